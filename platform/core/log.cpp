@@ -1,0 +1,76 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace jg {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct LogState {
+  std::int64_t frame = 0;
+  bool stderrEnabled = true;
+  std::unique_ptr<std::FILE, FileCloser> file;
+  Log::Listener listener;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Exception: return "exception";
+  }
+  return "info";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  LogState& state = State();
+  std::string line = std::to_string(state.frame);
+  line += ' ';
+  line += LogLevelName(level);
+  line += ' ';
+  line += message;
+  line += '\n';
+  if (state.stderrEnabled) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  if (state.file) {
+    std::fwrite(line.data(), 1, line.size(), state.file.get());
+    // Flushed per line so that a crash never loses the entries that led to it.
+    std::fflush(state.file.get());
+  }
+  if (state.listener) {
+    state.listener(level, message);
+  }
+}
+
+bool Log::OpenFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  if (file == nullptr) {
+    return false;
+  }
+  State().file.reset(file);
+  return true;
+}
+
+void Log::CloseFile() { State().file.reset(); }
+
+void Log::SetFrame(std::int64_t frame) { State().frame = frame; }
+
+void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+
+void Log::SetListener(Listener listener) { State().listener = std::move(listener); }
+
+}  // namespace jg
