@@ -1,0 +1,103 @@
+#pragma once
+// Component: a piece of behaviour on a scene object. The engine calls the lifecycle hooks below in the
+// frame order documented in engine.h; a component overrides only the hooks it needs, and only those
+// make the engine visit it.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/lifetime.h"
+#include "platform/core/routine.h"
+
+namespace jg {
+
+class Collider;
+class Engine;
+class SceneObject;
+
+// Which hooks a component type overrides, worked out at compile time by AddComponent.
+struct HookSet {
+  bool firstFrame = false;
+  bool frame = false;
+  bool lateFrame = false;
+  bool physicsStep = false;
+};
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  // Lifecycle hooks, in the words the game's design uses.
+  virtual void OnCreate() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnEnabled() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnTriggerEntered(Collider& /*other*/) {}
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  SceneObject& Object() const { return *object_; }
+  Engine& GetEngine() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object that is active in the hierarchy, and not stopped by a set-up error.
+  bool IsActiveAndEnabled() const;
+  bool IsCreated() const { return created_; }
+  bool IsInert() const { return inert_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Timed routines owned by this component.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  // Runs one of this component's own operations once, after this many seconds of game time.
+  template <class C>
+  void Invoke(void (C::*operation)(), float seconds) {
+    C* self = static_cast<C*>(this);
+    ScheduleCall([self, operation] { (self->*operation)(); }, seconds);
+  }
+  void CancelInvokes();
+
+  const LifetimeToken& LifeToken() const { return lifetime_; }
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+
+  void ScheduleCall(std::function<void()> call, float seconds);
+  bool CanRunFrameHooks() const;
+
+  SceneObject* object_ = nullptr;
+  LifetimeToken lifetime_ = MakeLifetime();
+  HookSet hooks_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool inert_ = false;
+  bool destroyRequested_ = false;
+};
+
+}  // namespace jg
+
+#include "platform/core/scene_object.h"
+
+namespace jg {
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+}  // namespace jg

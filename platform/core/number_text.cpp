@@ -1,0 +1,158 @@
+#include "platform/core/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace jg {
+namespace {
+
+constexpr int kFloatSignificantDigits = 7;
+constexpr int kDoubleSignificantDigits = 15;
+// Enough digits to print any float or double exactly (the longest are the subnormals).
+constexpr int kFloatExactDigits = 120;
+constexpr int kDoubleExactDigits = 780;
+
+// Adds one unit in the last place of a digit string; returns true when it overflowed ("99" -> "00").
+bool IncrementDigits(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return false;
+    }
+    *it = '0';
+  }
+  return true;
+}
+
+DecimalDigits Zero(bool negative) { return DecimalDigits{negative, "0", 1}; }
+
+// Keeps `kept` leading digits, rounding on the first dropped one.
+DecimalDigits RoundKeeping(const DecimalDigits& number, int kept) {
+  if (kept >= static_cast<int>(number.digits.size())) {
+    return number;
+  }
+  if (kept < 0) {
+    return Zero(number.negative);
+  }
+  DecimalDigits rounded = number;
+  const bool roundUp = number.digits[static_cast<std::size_t>(kept)] >= '5';
+  rounded.digits.resize(static_cast<std::size_t>(kept));
+  if (roundUp) {
+    if (rounded.digits.empty() || IncrementDigits(rounded.digits)) {
+      rounded.digits.insert(rounded.digits.begin(), '1');
+      ++rounded.pointPosition;
+    }
+  }
+  if (rounded.digits.empty()) {
+    return Zero(number.negative);
+  }
+  rounded.TrimTrailingZeros();
+  return rounded;
+}
+
+std::string FixedText(const DecimalDigits& number) {
+  std::string text = number.negative ? "-" : "";
+  const int count = static_cast<int>(number.digits.size());
+  if (number.pointPosition <= 0) {
+    text += "0.";
+    text.append(static_cast<std::size_t>(-number.pointPosition), '0');
+    text += number.digits;
+    return text;
+  }
+  for (int i = 0; i < std::max(count, number.pointPosition); ++i) {
+    if (i == number.pointPosition) {
+      text += '.';
+    }
+    text += i < count ? number.digits[static_cast<std::size_t>(i)] : '0';
+  }
+  return text;
+}
+
+std::string ScientificText(const DecimalDigits& number) {
+  std::string text = number.negative ? "-" : "";
+  text += number.digits[0];
+  if (number.digits.size() > 1) {
+    text += '.';
+    text.append(number.digits, 1);
+  }
+  const int exponent = number.pointPosition - 1;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return text + buffer;
+}
+
+std::string GeneralText(double value, int significant) {
+  if (std::isnan(value)) {
+    return "NaN";
+  }
+  if (std::isinf(value)) {
+    return value < 0 ? "-Infinity" : "Infinity";
+  }
+  const DecimalDigits exact = significant == kFloatSignificantDigits ? DecimalDigits::Exact(static_cast<float>(value))
+                                                                     : DecimalDigits::Exact(value);
+  const DecimalDigits rounded = exact.RoundedToSignificant(significant);
+  if (rounded.IsZero()) {
+    return "0";
+  }
+  const int exponent = rounded.pointPosition - 1;
+  if (exponent >= significant || exponent < -4) {
+    return ScientificText(rounded);
+  }
+  return FixedText(rounded);
+}
+
+}  // namespace
+
+DecimalDigits DecimalDigits::Exact(float value) { return ExactWithDigits(value, kFloatExactDigits); }
+
+DecimalDigits DecimalDigits::Exact(double value) { return ExactWithDigits(value, kDoubleExactDigits); }
+
+DecimalDigits DecimalDigits::ExactWithDigits(double value, int digitCount) {
+  if (value == 0.0 || !std::isfinite(value)) {
+    return Zero(std::signbit(value));
+  }
+  // glibc prints the exact binary value when given enough digits.
+  static thread_local char buffer[kDoubleExactDigits + 32];
+  std::snprintf(buffer, sizeof buffer, "%.*e", digitCount, std::fabs(value));
+  DecimalDigits number;
+  number.negative = value < 0;
+  const char* cursor = buffer;
+  for (; *cursor != 'e'; ++cursor) {
+    if (*cursor != '.') {
+      number.digits += *cursor;
+    }
+  }
+  number.pointPosition = std::atoi(cursor + 1) + 1;
+  number.TrimTrailingZeros();
+  return number;
+}
+
+DecimalDigits DecimalDigits::RoundedToSignificant(int significant) const {
+  if (IsZero()) {
+    return *this;
+  }
+  return RoundKeeping(*this, significant);
+}
+
+DecimalDigits DecimalDigits::RoundedToDecimals(int decimals) const {
+  if (IsZero()) {
+    return *this;
+  }
+  return RoundKeeping(*this, pointPosition + decimals);
+}
+
+void DecimalDigits::TrimTrailingZeros() {
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+  }
+  if (digits.empty()) {
+    digits = "0";
+  }
+}
+
+std::string ToText(float value) { return GeneralText(static_cast<double>(value), kFloatSignificantDigits); }
+
+std::string ToText(double value) { return GeneralText(value, kDoubleSignificantDigits); }
+
+}  // namespace jg

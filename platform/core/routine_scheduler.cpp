@@ -1,0 +1,118 @@
+#include "platform/core/routine_scheduler.h"
+
+#include <algorithm>
+
+namespace jg {
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+  Collect();
+}
+
+bool RoutineScheduler::Start(Component* owner, Routine routine) {
+  Routine::Handle root = routine.Release();
+  if (!root) {
+    return false;
+  }
+  auto record = std::make_unique<RoutineRecord>();
+  record->root = root;
+  record->current = root;
+  record->owner = owner;
+  record->scheduler = this;
+  root.promise().record = record.get();
+  RoutineRecord& started = *record;
+  records_.push_back(std::move(record));
+  Resume(started);
+  return started.wait != RoutineWait::Finished;
+}
+
+RoutineScheduler& RoutineScheduler::Of(Routine::Handle handle) {
+  return *handle.promise().record->scheduler;
+}
+
+void RoutineScheduler::Suspend(Routine::Handle waiting, RoutineWait wait, double wakeTime) {
+  RoutineRecord& record = *waiting.promise().record;
+  if (record.wait == RoutineWait::Finished) {
+    return;  // stopped from inside itself; it must never be resumed again
+  }
+  record.current = waiting;
+  record.wait = wait;
+  record.wakeTime = wakeTime;
+  record.waitFrame = frame_;
+}
+
+void RoutineScheduler::Resume(RoutineRecord& record) {
+  record.wait = RoutineWait::Running;
+  record.current.resume();
+}
+
+bool RoutineScheduler::IsDue(const RoutineRecord& record) const {
+  if (record.waitFrame >= frame_) {
+    return false;
+  }
+  switch (record.wait) {
+    case RoutineWait::NextFrame: return true;
+    case RoutineWait::Seconds: return gameTime_ >= record.wakeTime;
+    case RoutineWait::Condition: return record.ready(record.readyContext);
+    default: return false;
+  }
+}
+
+void RoutineScheduler::ResumeDue() {
+  // Routines started while this pass runs are appended and have waited in this frame, so the count
+  // taken here is all that can be due.
+  const std::size_t count = records_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineRecord& record = *records_[i];
+    if (IsDue(record)) {
+      Resume(record);
+    }
+  }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+  const std::size_t count = records_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineRecord& record = *records_[i];
+    if (record.wait == RoutineWait::EndOfFrame) {
+      Resume(record);
+    }
+  }
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+  for (const auto& record : records_) {
+    if (record->owner == owner) {
+      record->wait = RoutineWait::Finished;
+    }
+  }
+}
+
+void RoutineScheduler::StopAll() {
+  for (const auto& record : records_) {
+    record->wait = RoutineWait::Finished;
+  }
+}
+
+void RoutineScheduler::Collect() {
+  std::erase_if(records_, [](const std::unique_ptr<RoutineRecord>& record) {
+    if (record->wait != RoutineWait::Finished) {
+      return false;
+    }
+    record->root.destroy();
+    return true;
+  });
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+  return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](const auto& record) {
+    return record->wait != RoutineWait::Finished;
+  }));
+}
+
+std::size_t RoutineScheduler::RunningCountOf(const Component* owner) const {
+  return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [owner](const auto& record) {
+    return record->owner == owner && record->wait != RoutineWait::Finished;
+  }));
+}
+
+}  // namespace jg

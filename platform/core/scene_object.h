@@ -1,0 +1,182 @@
+#pragma once
+// SceneObject: a named node of a scene with a tag, an active flag, a 2D transform, children and
+// components. Scenes own their root objects; objects own their children and components. Game code
+// keeps Ref<SceneObject>, never a raw pointer across frames.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/lifetime.h"
+#include "platform/core/vector.h"
+
+namespace jg {
+
+class Component;
+class Engine;
+class Scene;
+
+class SceneObject {
+ public:
+  SceneObject(Engine& engine, Scene& scene, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  // Hierarchy.
+  SceneObject* Parent() const { return parent_; }
+  std::size_t ChildCount() const { return children_.size(); }
+  SceneObject& Child(std::size_t index) const { return *children_[index]; }
+  SceneObject* FindChild(std::string_view name) const;
+  SceneObject& CreateChild(std::string name);
+  // Moves this object under another parent (nullptr: to the scene root), keeping its world position.
+  void SetParent(SceneObject* parent);
+
+  // Transform: position, rotation (degrees about the screen normal) and scale, local and world.
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 position);
+  Vector3 Position() const;
+  void SetPosition(Vector3 position);
+  float LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees);
+  float Rotation() const;
+  void SetRotation(float degrees);
+  void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 scale);
+  Vector3 LossyScale() const;
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  // Grows whenever this object's own transform is written; physics uses it to spot teleports.
+  std::uint32_t TransformVersion() const { return transformVersion_; }
+
+  // Components.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  std::size_t ComponentCount() const { return components_.size(); }
+  Component& ComponentAt(std::size_t index) const { return *components_[index]; }
+
+  bool IsDestroyRequested() const { return destroyRequested_; }
+  const LifetimeToken& LifeToken() const { return lifetime_; }
+  Engine& GetEngine() const { return *engine_; }
+  Scene& GetScene() const { return *scene_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+
+  void AttachComponent(std::unique_ptr<Component> component, const struct HookSet& hooks);
+  void RefreshActiveInHierarchy(bool parentActive);
+  void MarkTransformChanged() { ++transformVersion_; }
+  void SetSceneRecursive(Scene& scene);
+
+  Engine* engine_;
+  Scene* scene_;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_;
+  LifetimeToken lifetime_ = MakeLifetime();
+  Vector3 localPosition_;
+  float localRotation_ = 0.0f;
+  Vector3 localScale_{1.0f, 1.0f, 1.0f};
+  std::uint32_t transformVersion_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyRequested_ = false;
+};
+
+}  // namespace jg
+
+#include "platform/core/component.h"
+
+namespace jg {
+
+template <class T>
+constexpr HookSet HooksOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  HookSet hooks;
+  hooks.firstFrame = !std::is_same_v<decltype(&T::OnFirstFrame), decltype(&Component::OnFirstFrame)>;
+  hooks.frame = !std::is_same_v<decltype(&T::OnFrame), decltype(&Component::OnFrame)>;
+  hooks.lateFrame = !std::is_same_v<decltype(&T::OnLateFrame), decltype(&Component::OnLateFrame)>;
+  hooks.physicsStep = !std::is_same_v<decltype(&T::OnPhysicsStep), decltype(&Component::OnPhysicsStep)>;
+  return hooks;
+}
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& added = *component;
+  AttachComponent(std::move(component), HooksOf<T>());
+  return added;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->destroyRequested_) {
+      return match;
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+  std::vector<T*> matches;
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->destroyRequested_) {
+      matches.push_back(match);
+    }
+  }
+  return matches;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) {
+    return nullptr;
+  }
+  if (T* own = GetComponent<T>()) {
+    return own;
+  }
+  for (const auto& child : children_) {
+    if (T* found = child->GetComponentInChildren<T>(includeInactive)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+  for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
+    if (T* found = object->GetComponent<T>()) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace jg
