@@ -1,0 +1,503 @@
+#include "platform/core/pref_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace jg {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFileName = "prefs.sqlite3";
+constexpr std::array<std::string_view, 2> kCompanionSuffixes{"-wal", "-shm"};
+constexpr std::string_view kKindInt = "int";
+constexpr std::string_view kKindFloat = "float";
+constexpr std::string_view kKindString = "string";
+// Long enough to ride out another connection's checkpoint, short enough not to freeze a frame for long.
+constexpr int kBusyTimeoutMs = 1000;
+constexpr int kMaxMovedNames = 100;
+
+struct DatabaseCloser {
+  // close_v2 waits for any statement still alive instead of failing, so teardown order cannot leak.
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+enum class Verdict { Ready, Unreadable, Unusable };
+
+struct Finding {
+  Verdict verdict = Verdict::Ready;
+  std::string reason;
+};
+
+struct OpenAttempt {
+  Database db;
+  Finding finding;
+};
+
+std::string ErrorText(sqlite3* db) { return sqlite3_errmsg(db); }
+
+// Only these codes say the bytes are not a database we can use; anything else (locks, permissions,
+// I/O) may pass, so such a file must not be moved aside.
+Finding SqliteFailure(sqlite3* db, int code) {
+  const int primary = code & 0xff;
+  const bool unreadable = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  return {unreadable ? Verdict::Unreadable : Verdict::Unusable, ErrorText(db)};
+}
+
+bool Prepare(sqlite3* db, const char* sql, Statement& statement, unsigned int flags = 0) {
+  sqlite3_stmt* raw = nullptr;
+  const int code = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
+  statement.reset(raw);
+  return code == SQLITE_OK;
+}
+
+// Runs a fixed statement and hands back the first column of each row.
+template <typename RowVisitor>
+int Query(sqlite3* db, const char* sql, RowVisitor&& visitRow) {
+  Statement statement;
+  if (!Prepare(db, sql, statement)) {
+    return sqlite3_errcode(db);
+  }
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+    visitRow(statement.get(), text != nullptr ? reinterpret_cast<const char*>(text) : "");
+  }
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+Finding CheckIntegrity(sqlite3* db) {
+  std::string firstRow;
+  const int code = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt*, std::string_view row) {
+    if (firstRow.empty()) {
+      firstRow = row;
+    }
+  });
+  if (code != SQLITE_OK) {
+    return SqliteFailure(db, code);
+  }
+  if (firstRow != "ok") {
+    // The report spans lines; a log entry must stay on one.
+    std::replace(firstRow.begin(), firstRow.end(), '\n', ' ');
+    return {Verdict::Unreadable, "integrity check: " + firstRow};
+  }
+  return {};
+}
+
+// A prefs table we did not make could hold anything; we would rather keep it intact than write into it.
+Finding CheckTableShape(sqlite3* db) {
+  struct Column {
+    std::string_view name;
+    int primaryKey;
+  };
+  constexpr std::array<Column, 3> kExpected{{{"key", 1}, {"kind", 0}, {"value", 0}}};
+  std::size_t rows = 0;
+  bool matches = true;
+  const int code = Query(db, "PRAGMA main.table_info(prefs)", [&](sqlite3_stmt* statement, std::string_view) {
+    const unsigned char* name = sqlite3_column_text(statement, 1);
+    const std::string_view actual = name != nullptr ? reinterpret_cast<const char*>(name) : "";
+    matches = matches && rows < kExpected.size() && actual == kExpected[rows].name &&
+              sqlite3_column_int(statement, 5) == kExpected[rows].primaryKey;
+    ++rows;
+  });
+  if (code != SQLITE_OK) {
+    return SqliteFailure(db, code);
+  }
+  if (rows != 0 && (!matches || rows != kExpected.size())) {
+    return {Verdict::Unreadable, "its prefs table has an unexpected shape"};
+  }
+  return {};
+}
+
+Finding Configure(sqlite3* db, bool onDisk) {
+  if (onDisk) {
+    std::string mode;
+    const int code = Query(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt*, std::string_view row) { mode = row; });
+    if (code != SQLITE_OK) {
+      return SqliteFailure(db, code);
+    }
+    if (mode != "wal") {
+      // Still safe: synchronous=FULL commits durably in the rollback journal modes too.
+      Log::Warning("Preference store " + std::string(sqlite3_db_filename(db, "main")) +
+                   " runs in journal mode " + mode + " instead of wal");
+    }
+  }
+  const int code = sqlite3_exec(db,
+                                "PRAGMA synchronous=FULL;"
+                                "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)",
+                                nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    return SqliteFailure(db, code);
+  }
+  return {};
+}
+
+// SQLite opens a -wal it finds before it reads the header, and rewrites the -shm as it does; a file
+// that plainly is no database is turned away first, so its companions move aside as they were.
+Finding CheckHeader(const fs::path& filePath) {
+  constexpr std::string_view kMagic("SQLite format 3\0", 16);
+  constexpr std::size_t kHeaderSize = 100;
+  std::ifstream in(filePath, std::ios::binary);
+  std::array<char, kHeaderSize> header{};
+  in.read(header.data(), header.size());
+  const auto size = static_cast<std::size_t>(in.gcount());
+  // Nothing read: absent (created next), empty (an empty database) or unreadable (SQLite reports why).
+  if (size == 0) {
+    return {};
+  }
+  if (size < kHeaderSize || std::string_view(header.data(), kMagic.size()) != kMagic) {
+    return {Verdict::Unreadable, "it does not start with an SQLite header"};
+  }
+  return {};
+}
+
+OpenAttempt OpenDatabase(const std::string& location, bool onDisk) {
+  if (onDisk) {
+    if (Finding header = CheckHeader(location); header.verdict != Verdict::Ready) {
+      return {nullptr, std::move(header)};
+    }
+  }
+  sqlite3* raw = nullptr;
+  const int code = sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  OpenAttempt attempt{Database(raw), {}};
+  if (code != SQLITE_OK) {
+    attempt.finding = SqliteFailure(raw, code);
+    return attempt;
+  }
+  sqlite3* db = attempt.db.get();
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file has proven readable, closing must not checkpoint a WAL into it: a file we move
+  // aside keeps the bytes it had.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  attempt.finding = CheckIntegrity(db);
+  if (attempt.finding.verdict == Verdict::Ready) {
+    attempt.finding = CheckTableShape(db);
+  }
+  if (attempt.finding.verdict == Verdict::Ready) {
+    attempt.finding = Configure(db, onDisk);
+  }
+  if (attempt.finding.verdict == Verdict::Ready) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  }
+  return attempt;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  return fs::path(path.string() + std::string(suffix));
+}
+
+// Moving aside must never replace an earlier moved-aside file.
+std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return {};
+  }
+  const int renameErrno = errno;
+  if (renameErrno != EINVAL && renameErrno != ENOSYS) {
+    return {renameErrno, std::generic_category()};
+  }
+#endif
+  // Without kernel support it takes a check and a rename; only the game opens its own store.
+  if (Exists(to)) {
+    return std::make_error_code(std::errc::file_exists);
+  }
+  std::error_code error;
+  fs::rename(from, to, error);
+  return error;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc);
+  return text.data();
+}
+
+fs::path FreeMovedName(const fs::path& filePath) {
+  const std::string base = filePath.string() + ".corrupt-" + UtcStamp();
+  for (int n = 1; n <= kMaxMovedNames; ++n) {
+    const fs::path candidate = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    bool taken = Exists(candidate);
+    for (const std::string_view suffix : kCompanionSuffixes) {
+      taken = taken || Exists(WithSuffix(candidate, suffix));
+    }
+    if (!taken) {
+      return candidate;
+    }
+  }
+  return {};
+}
+
+struct MoveOutcome {
+  fs::path movedTo;
+  std::string error;  // empty when everything moved
+};
+
+// The companions go first: a stale -wal beside a fresh database would be replayed into it.
+MoveOutcome MoveAside(const fs::path& filePath) {
+  const fs::path target = FreeMovedName(filePath);
+  if (target.empty()) {
+    return {{}, "no free name to move it to"};
+  }
+  for (const std::string_view suffix : kCompanionSuffixes) {
+    const fs::path companion = WithSuffix(filePath, suffix);
+    if (!Exists(companion)) {
+      continue;
+    }
+    if (const std::error_code error = RenameNoReplace(companion, WithSuffix(target, suffix))) {
+      return {{}, "moving " + companion.string() + " failed: " + error.message()};
+    }
+  }
+  if (const std::error_code error = RenameNoReplace(filePath, target)) {
+    return {{}, "moving it failed: " + error.message()};
+  }
+  return {target, {}};
+}
+
+}  // namespace
+
+struct PrefStore::Connection {
+  Database db;
+  Statement upsert;
+  Statement select;
+  Statement deleteOne;
+  Statement deleteAll;
+
+  // Null, with the reason, when a statement does not compile.
+  static std::unique_ptr<Connection> Create(Database db, std::string& reason) {
+    auto connection = std::make_unique<Connection>();
+    // Kept for the whole session; told so, SQLite keeps them out of its memory for short-lived ones.
+    const auto prepare = [raw = db.get()](const char* sql, Statement& statement) {
+      return Prepare(raw, sql, statement, SQLITE_PREPARE_PERSISTENT);
+    };
+    const bool prepared =
+        prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", connection->upsert) &&
+        prepare("SELECT kind, value FROM prefs WHERE key = ?1", connection->select) &&
+        prepare("DELETE FROM prefs WHERE key = ?1", connection->deleteOne) &&
+        prepare("DELETE FROM prefs", connection->deleteAll);
+    if (!prepared) {
+      reason = ErrorText(db.get());
+      return nullptr;
+    }
+    connection->db = std::move(db);
+    return connection;
+  }
+};
+
+// One use of a cached statement; leaves it reset and unbound however the use ends.
+class PrefStore::StatementUse {
+ public:
+  explicit StatementUse(const Statement& statement) : _statement(statement.get()) {}
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  ~StatementUse() {
+    if (_statement != nullptr) {
+      sqlite3_reset(_statement);
+      sqlite3_clear_bindings(_statement);
+    }
+  }
+
+  bool BindText(int index, std::string_view text) {
+    // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+    const char* data = text.empty() ? "" : text.data();
+    return _statement != nullptr &&
+           sqlite3_bind_text64(_statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+  }
+  bool BindInt(int index, int value) {
+    return _statement != nullptr && sqlite3_bind_int(_statement, index, value) == SQLITE_OK;
+  }
+  bool BindDouble(int index, double value) {
+    return _statement != nullptr && sqlite3_bind_double(_statement, index, value) == SQLITE_OK;
+  }
+  int Step() { return _statement != nullptr ? sqlite3_step(_statement) : SQLITE_MISUSE; }
+
+  int ColumnType(int column) const { return sqlite3_column_type(_statement, column); }
+  sqlite3_int64 ColumnInt64(int column) const { return sqlite3_column_int64(_statement, column); }
+  double ColumnDouble(int column) const { return sqlite3_column_double(_statement, column); }
+  std::string_view ColumnText(int column) const {
+    const unsigned char* text = sqlite3_column_text(_statement, column);
+    const int size = sqlite3_column_bytes(_statement, column);
+    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text), size) : std::string_view();
+  }
+
+ private:
+  sqlite3_stmt* _statement;
+};
+
+PrefStore::PrefStore(std::unique_ptr<Connection> connection, fs::path filePath)
+    : _connection(std::move(connection)), _filePath(std::move(filePath)) {}
+
+PrefStore::~PrefStore() = default;
+
+std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir) {
+  const fs::path filePath = dataDir / kFileName;
+  const std::string described = "Preference store " + filePath.string();
+  std::error_code directoryError;
+  fs::create_directories(dataDir, directoryError);
+  if (directoryError) {
+    return InMemoryInstead(described + " cannot be created (" + directoryError.message() + ")");
+  }
+
+  OpenAttempt attempt = OpenDatabase(filePath.string(), true);
+  if (attempt.finding.verdict == Verdict::Unreadable) {
+    attempt.db.reset();  // closed before its files move
+    const MoveOutcome moved = MoveAside(filePath);
+    if (!moved.error.empty()) {
+      return InMemoryInstead(described + " is not a readable database (" + attempt.finding.reason +
+                             ") and could not be moved aside (" + moved.error + ")");
+    }
+    Log::Error(described + " is not a readable database (" + attempt.finding.reason + "); moved it to " +
+               moved.movedTo.string() + " and started empty");
+    attempt = OpenDatabase(filePath.string(), true);
+  }
+  if (attempt.finding.verdict != Verdict::Ready) {
+    return InMemoryInstead(described + " cannot be opened (" + attempt.finding.reason + ")");
+  }
+
+  std::string reason;
+  std::unique_ptr<Connection> connection = Connection::Create(std::move(attempt.db), reason);
+  if (!connection) {
+    return InMemoryInstead(described + " cannot be used (" + reason + ")");
+  }
+  return std::unique_ptr<PrefStore>(new PrefStore(std::move(connection), filePath));
+}
+
+std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
+  OpenAttempt attempt = OpenDatabase(":memory:", false);
+  std::string reason = attempt.finding.reason;
+  std::unique_ptr<Connection> connection;
+  if (attempt.finding.verdict == Verdict::Ready) {
+    connection = Connection::Create(std::move(attempt.db), reason);
+  }
+  if (!connection) {
+    // Only when memory runs out; every call then answers with its default.
+    Log::Error("In-memory preference store cannot be opened (" + reason + "); nothing will be kept");
+    connection = std::make_unique<Connection>();
+  }
+  return std::unique_ptr<PrefStore>(new PrefStore(std::move(connection), {}));
+}
+
+std::unique_ptr<PrefStore> PrefStore::InMemoryInstead(std::string_view problem) {
+  Log::Error(std::string(problem) + "; preferences are kept in memory for this session only");
+  return OpenInMemory();
+}
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) const {
+  StatementUse use(_connection->select);
+  if (!Lookup(use, key, kKindInt) || use.ColumnType(1) != SQLITE_INTEGER) {
+    return defaultValue;
+  }
+  const sqlite3_int64 value = use.ColumnInt64(1);
+  return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+  StatementUse use(_connection->select);
+  if (!Lookup(use, key, kKindFloat) || use.ColumnType(1) != SQLITE_FLOAT) {
+    return defaultValue;
+  }
+  // The double was made from a float, so narrowing it gives back the same bits.
+  return static_cast<float>(use.ColumnDouble(1));
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  StatementUse use(_connection->select);
+  if (!Lookup(use, key, kKindString) || use.ColumnType(1) != SQLITE_TEXT) {
+    return std::string(defaultValue);
+  }
+  return std::string(use.ColumnText(1));
+}
+
+void PrefStore::SetInt(std::string_view key, int value) {
+  StatementUse use(_connection->upsert);
+  const bool bound = use.BindText(1, key) && use.BindText(2, kKindInt) && use.BindInt(3, value);
+  Finish(use, bound, "save", key);
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+  if (std::isnan(value)) {
+    ReportFailure("save", key, "NaN cannot be stored");
+    return;
+  }
+  StatementUse use(_connection->upsert);
+  const bool bound = use.BindText(1, key) && use.BindText(2, kKindFloat) && use.BindDouble(3, value);
+  Finish(use, bound, "save", key);
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+  StatementUse use(_connection->upsert);
+  const bool bound = use.BindText(1, key) && use.BindText(2, kKindString) && use.BindText(3, value);
+  Finish(use, bound, "save", key);
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+  StatementUse use(_connection->select);
+  return Find(use, key);
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+  StatementUse use(_connection->deleteOne);
+  const bool bound = use.BindText(1, key);
+  Finish(use, bound, "delete", key);
+}
+
+void PrefStore::DeleteAll() {
+  StatementUse use(_connection->deleteAll);
+  if (use.Step() != SQLITE_DONE) {
+    Log::Error(Name() + " could not delete all keys: " + ErrorText(_connection->db.get()));
+  }
+}
+
+bool PrefStore::Find(StatementUse& use, std::string_view key) const {
+  const int code = use.BindText(1, key) ? use.Step() : SQLITE_MISUSE;
+  if (code != SQLITE_ROW && code != SQLITE_DONE) {
+    ReportFailure("read", key, ErrorText(_connection->db.get()));
+  }
+  return code == SQLITE_ROW;
+}
+
+bool PrefStore::Lookup(StatementUse& use, std::string_view key, std::string_view kind) const {
+  return Find(use, key) && use.ColumnText(0) == kind;
+}
+
+void PrefStore::Finish(StatementUse& use, bool bound, std::string_view action, std::string_view key) const {
+  if (!bound || use.Step() != SQLITE_DONE) {
+    ReportFailure(action, key, ErrorText(_connection->db.get()));
+  }
+}
+
+void PrefStore::ReportFailure(std::string_view action, std::string_view key, std::string_view reason) const {
+  Log::Error(Name() + " could not " + std::string(action) + " \"" + std::string(key) + "\": " + std::string(reason));
+}
+
+std::string PrefStore::Name() const {
+  return _filePath.empty() ? std::string("In-memory preference store") : "Preference store " + _filePath.string();
+}
+
+}  // namespace jg
