@@ -1,0 +1,57 @@
+#pragma once
+// The game's command line: what to run, where its files live, and the headless test hooks.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jg {
+
+// The process environment the command line depends on, passed in so tests never touch the real one.
+struct Environment {
+  std::optional<std::string> home;
+  std::optional<std::string> xdgDataHome;
+
+  static Environment FromProcess();
+};
+
+struct ScreenshotRequest {
+  std::int64_t frame = 0;
+  std::filesystem::path path;
+
+  bool operator==(const ScreenshotRequest&) const = default;
+};
+
+struct CommandLineOptions {
+  bool headless = false;
+  std::optional<std::int64_t> frames;  // quit after this frame
+  double dt = 1.0 / 60.0;              // fixed frame time of headless runs, in seconds
+  std::optional<std::uint64_t> seed;   // absent: the caller seeds from the clock
+  std::filesystem::path dataDir;       // the caller creates it
+  std::optional<std::filesystem::path> settingsFile;
+  std::optional<std::filesystem::path> logFile;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  bool devBuild = false;
+  std::optional<std::filesystem::path> inputFile;  // scripted play
+  std::vector<ScreenshotRequest> screenshots;
+};
+
+struct ParseOutcome {
+  enum class Kind { Run, Exit };
+
+  Kind kind = Kind::Run;
+  int exitCode = 0;
+  // Help, version or the one-line error to print before exiting; never ends in a newline.
+  std::string message;
+  CommandLineOptions options;
+};
+
+// Exit code for a command line that cannot be run, as usual for usage errors.
+inline constexpr int kUsageExitCode = 2;
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, const Environment& env);
+
+}  // namespace jg

@@ -1,0 +1,90 @@
+#include "app/settings_schema.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace jg {
+
+// The game's settings. Declare a new key here and nowhere else.
+SettingsSchema GameSettingsSchema() {
+  SettingsSchema schema;
+  schema.Add({.name = "vsync",
+              .type = SettingType::Boolean,
+              .defaultValue = true,
+              .description = "sync the window to the display's refresh"});
+  schema.Add({.name = "master_volume",
+              .type = SettingType::Number,
+              .defaultValue = 1.0,
+              .description = "loudness of all sound, from 0 (silent) to 1 (full)",
+              .validator = NumberBetween(0.0, 1.0)});
+  return schema;
+}
+
+std::string_view SettingTypeDescription(SettingType type) {
+  switch (type) {
+    case SettingType::Boolean: return "a boolean";
+    case SettingType::Integer: return "an integer";
+    case SettingType::Number: return "a number";
+    case SettingType::String: return "a string";
+    case SettingType::Object: return "an object";
+    case SettingType::Array: return "an array";
+  }
+  return "a value";
+}
+
+bool MatchesSettingType(SettingType type, const nlohmann::json& value) {
+  switch (type) {
+    case SettingType::Boolean: return value.is_boolean();
+    case SettingType::Integer:
+      // Readers get an int64, so a larger unsigned value would silently wrap.
+      return value.is_number_integer() &&
+             !(value.is_number_unsigned() &&
+               value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+    case SettingType::Number: return value.is_number();
+    case SettingType::String: return value.is_string();
+    case SettingType::Object: return value.is_object();
+    case SettingType::Array: return value.is_array();
+  }
+  return false;
+}
+
+SettingValidator NumberBetween(double min, double max) {
+  std::ostringstream reason;
+  reason << "must be between " << min << " and " << max;
+  return [min, max, text = reason.str()](const nlohmann::json& value) -> std::optional<std::string> {
+    const double number = value.get<double>();
+    if (number < min || number > max) {
+      return text;
+    }
+    return std::nullopt;
+  };
+}
+
+SettingsSchema& SettingsSchema::Add(SettingDefinition definition) {
+  if (definition.name.empty() || Find(definition.name) != nullptr) {
+    throw std::logic_error("Setting '" + definition.name + "' is declared twice or has no name");
+  }
+  if (!MatchesSettingType(definition.type, definition.defaultValue)) {
+    throw std::logic_error("Setting '" + definition.name + "' has a default that is not " +
+                           std::string(SettingTypeDescription(definition.type)));
+  }
+  if (definition.validator) {
+    if (const auto problem = definition.validator(definition.defaultValue)) {
+      throw std::logic_error("Setting '" + definition.name + "' has a default that " + *problem);
+    }
+  }
+  definitions_.push_back(std::move(definition));
+  return *this;
+}
+
+const SettingDefinition* SettingsSchema::Find(std::string_view name) const {
+  const auto found = std::find_if(definitions_.begin(), definitions_.end(),
+                                  [name](const SettingDefinition& definition) { return definition.name == name; });
+  return found != definitions_.end() ? &*found : nullptr;
+}
+
+}  // namespace jg

@@ -1,0 +1,194 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace jg {
+namespace {
+
+const Environment kPlayerEnv{"/home/player", std::nullopt};
+
+ParseOutcome Parse(const std::vector<std::string>& arguments, const Environment& env = kPlayerEnv) {
+  std::vector<const char*> argv{"jellyglide"};
+  for (const std::string& argument : arguments) {
+    argv.push_back(argument.c_str());
+  }
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), env);
+}
+
+TEST(CommandLineTest, NoArgumentsRunWithDefaults) {
+  const ParseOutcome outcome = Parse({});
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  const CommandLineOptions& options = outcome.options;
+  EXPECT_FALSE(options.headless);
+  EXPECT_FALSE(options.frames);
+  EXPECT_DOUBLE_EQ(options.dt, 1.0 / 60.0);
+  EXPECT_FALSE(options.seed);
+  EXPECT_EQ(options.dataDir, "/home/player/.local/share/jellyglide");
+  EXPECT_FALSE(options.settingsFile);
+  EXPECT_FALSE(options.logFile);
+  EXPECT_EQ(options.screenWidth, 1080);
+  EXPECT_EQ(options.screenHeight, 1920);
+  EXPECT_FALSE(options.devBuild);
+  EXPECT_FALSE(options.inputFile);
+  EXPECT_TRUE(options.screenshots.empty());
+}
+
+TEST(CommandLineTest, EmptyArgvRunsWithDefaults) {
+  const char* const argv[] = {nullptr};
+  const ParseOutcome outcome = ParseCommandLine(0, argv, kPlayerEnv);
+  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+}
+
+TEST(CommandLineTest, EveryOptionReachesItsField) {
+  const ParseOutcome outcome =
+      Parse({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "18446744073709551615", "--data-dir", "/srv/jg",
+             "--settings", "ops.json", "--log", "run.log", "--screen", "720x1280", "--dev-build", "--input",
+             "level1.txt", "--screenshot", "30:a.png"});
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  const CommandLineOptions& options = outcome.options;
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.frames, 600);
+  EXPECT_DOUBLE_EQ(options.dt, 0.02);
+  EXPECT_EQ(options.seed, 18446744073709551615ULL);
+  EXPECT_EQ(options.dataDir, "/srv/jg");
+  EXPECT_EQ(options.settingsFile, std::filesystem::path("ops.json"));
+  EXPECT_EQ(options.logFile, std::filesystem::path("run.log"));
+  EXPECT_EQ(options.screenWidth, 720);
+  EXPECT_EQ(options.screenHeight, 1280);
+  EXPECT_TRUE(options.devBuild);
+  EXPECT_EQ(options.inputFile, std::filesystem::path("level1.txt"));
+  EXPECT_EQ(options.screenshots, (std::vector<ScreenshotRequest>{{30, "a.png"}}));
+}
+
+TEST(CommandLineTest, ScreenSidesAtTheLimitsAreAccepted) {
+  const ParseOutcome outcome = Parse({"--screen", "1x16384"});
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  EXPECT_EQ(outcome.options.screenWidth, 1);
+  EXPECT_EQ(outcome.options.screenHeight, 16384);
+}
+
+TEST(CommandLineTest, ScreenshotsRepeatInOrderAndPathsMayHoldColons) {
+  const ParseOutcome outcome = Parse({"--screenshot", "90:late.png", "--screenshot", "1:shots/a:b.png"});
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  EXPECT_EQ(outcome.options.screenshots,
+            (std::vector<ScreenshotRequest>{{90, "late.png"}, {1, "shots/a:b.png"}}));
+}
+
+struct DataDirCase {
+  const char* name;
+  Environment env;
+  std::vector<std::string> arguments;
+  const char* expected;
+};
+
+void PrintTo(const DataDirCase& c, std::ostream* os) { *os << c.name; }
+
+class DataDirTest : public ::testing::TestWithParam<DataDirCase> {};
+
+TEST_P(DataDirTest, ResolvesTheDataFolder) {
+  const ParseOutcome outcome = Parse(GetParam().arguments, GetParam().env);
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  EXPECT_EQ(outcome.options.dataDir, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineTest, DataDirTest,
+    ::testing::Values(
+        DataDirCase{"XdgSet", {"/home/p", "/xdg/data"}, {}, "/xdg/data/jellyglide"},
+        DataDirCase{"XdgEmpty", {"/home/p", ""}, {}, "/home/p/.local/share/jellyglide"},
+        DataDirCase{"XdgUnset", {"/home/p", std::nullopt}, {}, "/home/p/.local/share/jellyglide"},
+        DataDirCase{"XdgRelativeIsIgnored", {"/home/p", "data"}, {}, "/home/p/.local/share/jellyglide"},
+        DataDirCase{"OptionWinsOverXdg", {"/home/p", "/xdg/data"}, {"--data-dir", "/srv/jg"}, "/srv/jg"},
+        DataDirCase{"OptionNeedsNoHome", {std::nullopt, std::nullopt}, {"--data-dir", "/srv/jg"}, "/srv/jg"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCommandLine {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* mentions;  // the option, or the stray argument, the message must name
+};
+
+void PrintTo(const BadCommandLine& c, std::ostream* os) { *os << c.name; }
+
+class BadCommandLineTest : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(BadCommandLineTest, ExitsWithUsageErrorOnOneLine) {
+  const ParseOutcome outcome = Parse(GetParam().arguments);
+  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Exit);
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.message.find(GetParam().mentions), std::string::npos) << outcome.message;
+  EXPECT_EQ(outcome.message.find('\n'), std::string::npos) << outcome.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineTest, BadCommandLineTest,
+    ::testing::Values(
+        BadCommandLine{"FramesZero", {"--frames", "0"}, "--frames"},
+        BadCommandLine{"FramesNegative", {"--frames", "-3"}, "--frames"},
+        BadCommandLine{"FramesNotANumber", {"--frames", "ten"}, "--frames"},
+        BadCommandLine{"FramesTrailingText", {"--frames", "12abc"}, "--frames"},
+        BadCommandLine{"FramesOverflow", {"--frames", "99999999999999999999"}, "--frames"},
+        BadCommandLine{"FramesMissingValue", {"--frames"}, "--frames"},
+        BadCommandLine{"FramesTwice", {"--frames", "1", "--frames", "2"}, "--frames"},
+        BadCommandLine{"DtZero", {"--dt", "0"}, "--dt"},
+        BadCommandLine{"DtNegative", {"--dt", "-0.5"}, "--dt"},
+        BadCommandLine{"DtInfinite", {"--dt", "inf"}, "--dt"},
+        BadCommandLine{"DtNan", {"--dt", "nan"}, "--dt"},
+        BadCommandLine{"DtNotANumber", {"--dt", "fast"}, "--dt"},
+        BadCommandLine{"SeedNegative", {"--seed", "-1"}, "--seed"},
+        BadCommandLine{"SeedOverflow", {"--seed", "18446744073709551616"}, "--seed"},
+        BadCommandLine{"SeedHex", {"--seed", "0x10"}, "--seed"},
+        BadCommandLine{"ScreenNoHeight", {"--screen", "10x"}, "--screen"},
+        BadCommandLine{"ScreenNoWidth", {"--screen", "x10"}, "--screen"},
+        BadCommandLine{"ScreenNoCross", {"--screen", "720"}, "--screen"},
+        BadCommandLine{"ScreenThreeParts", {"--screen", "720x1280x2"}, "--screen"},
+        BadCommandLine{"ScreenZeroWidth", {"--screen", "0x100"}, "--screen"},
+        BadCommandLine{"ScreenTooTall", {"--screen", "100x16385"}, "--screen"},
+        BadCommandLine{"ScreenNewlineStaysOnOneLine", {"--screen", "10\nx"}, "--screen"},
+        BadCommandLine{"ScreenshotNoColon", {"--screenshot", "shot.png"}, "--screenshot"},
+        BadCommandLine{"ScreenshotNoPath", {"--screenshot", "10:"}, "--screenshot"},
+        BadCommandLine{"ScreenshotNoFrame", {"--screenshot", ":a.png"}, "--screenshot"},
+        BadCommandLine{"ScreenshotFrameZero", {"--screenshot", "0:a.png"}, "--screenshot"},
+        BadCommandLine{"ScreenshotTwoValuesAtOnce", {"--screenshot", "1:a.png", "2:b.png"}, "2:b.png"},
+        BadCommandLine{"DataDirEmpty", {"--data-dir", ""}, "--data-dir"},
+        BadCommandLine{"SettingsEmpty", {"--settings", ""}, "--settings"},
+        BadCommandLine{"LogEmpty", {"--log", ""}, "--log"},
+        BadCommandLine{"InputEmpty", {"--input", ""}, "--input"},
+        BadCommandLine{"FlagWithValue", {"--headless=yes"}, "headless"},
+        BadCommandLine{"UnknownOption", {"--turbo"}, "--turbo"},
+        BadCommandLine{"StrayArgument", {"level3"}, "level3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineTest, BadValueMessageSaysWhatWasExpectedAndWhatCame) {
+  EXPECT_EQ(Parse({"--screen", "10x"}).message, "--screen: expected WxH such as 1080x1920, got '10x'");
+}
+
+TEST(CommandLineTest, WithoutHomeOrDataDirTheDataFolderMustBeGiven) {
+  const ParseOutcome outcome = Parse({}, Environment{std::nullopt, std::nullopt});
+  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Exit);
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.message.find("--data-dir"), std::string::npos) << outcome.message;
+}
+
+TEST(CommandLineTest, HelpListsTheOptionsAndExitsCleanly) {
+  const ParseOutcome outcome = Parse({"--help"});
+  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Exit);
+  EXPECT_EQ(outcome.exitCode, 0);
+  for (const char* option : {"--headless", "--frames", "--screen", "--screenshot", "--data-dir", "--version"}) {
+    EXPECT_NE(outcome.message.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLineTest, VersionPrintsTheBuildVersionAndExitsCleanly) {
+  const ParseOutcome outcome = Parse({"--version"});
+  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Exit);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.message, std::string("jellyglide ") + JG_VERSION);
+}
+
+}  // namespace
+}  // namespace jg

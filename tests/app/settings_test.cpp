@@ -1,0 +1,232 @@
+#include "app/settings.h"
+
+#include "platform/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace jg {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's keys plus one of every other kind, so each type check is exercised.
+SettingsSchema TestSchema() {
+  SettingsSchema schema = GameSettingsSchema();
+  schema.Add({.name = "retry_count", .type = SettingType::Integer, .defaultValue = 3});
+  schema.Add({.name = "region", .type = SettingType::String, .defaultValue = "eu"});
+  schema.Add({.name = "limits", .type = SettingType::Object, .defaultValue = nlohmann::json::object()});
+  schema.Add({.name = "servers", .type = SettingType::Array, .defaultValue = nlohmann::json::array()});
+  schema.Add({.name = "api_key", .type = SettingType::String, .defaultValue = "", .secret = true});
+  schema.Add({.name = "pin",
+              .type = SettingType::Integer,
+              .defaultValue = 0,
+              .secret = true,
+              .validator = [](const nlohmann::json& value) -> std::optional<std::string> {
+                if (value.get<std::int64_t>() > 9999) {
+                  return "must have at most four digits";
+                }
+                return std::nullopt;
+              }});
+  return schema;
+}
+
+// A fresh folder per test, with warnings captured instead of printed.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "jg_settings_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    Log::SetStderrEnabled(false);
+    Log::SetListener([this](LogLevel level, std::string_view message) {
+      if (level == LogLevel::Warning) {
+        warnings_.emplace_back(message);
+      }
+    });
+  }
+
+  void TearDown() override {
+    Log::SetListener({});
+    Log::SetStderrEnabled(true);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path Write(const fs::path& relative, const std::string& text) const {
+    const fs::path file = dir_ / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+  SettingsLoad LoadFile(const fs::path& file) const { return LoadSettings(schema_, file, dir_ / "data"); }
+  SettingsLoad LoadFromDataDir() const { return LoadSettings(schema_, std::nullopt, dir_ / "data"); }
+
+  fs::path dir_;
+  SettingsSchema schema_ = TestSchema();
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(SettingsTest, WithoutAnyFileEveryKeyHasItsDefault) {
+  const SettingsLoad load = LoadFromDataDir();
+  ASSERT_TRUE(load.ok) << load.error;
+  EXPECT_TRUE(load.settings.GetBool("vsync"));
+  EXPECT_DOUBLE_EQ(load.settings.GetNumber("master_volume"), 1.0);
+  EXPECT_EQ(load.settings.GetInt("retry_count"), 3);
+  EXPECT_EQ(load.settings.GetString("region"), "eu");
+  EXPECT_TRUE(load.settings.SourceFile().empty());
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(SettingsTest, SettingsJsonInTheDataFolderIsPickedUp) {
+  const fs::path file = Write("data/settings.json", R"({"vsync": false, "master_volume": 0.25})");
+  const SettingsLoad load = LoadFromDataDir();
+  ASSERT_TRUE(load.ok) << load.error;
+  EXPECT_FALSE(load.settings.GetBool("vsync"));
+  EXPECT_DOUBLE_EQ(load.settings.GetNumber("master_volume"), 0.25);
+  EXPECT_EQ(load.settings.SourceFile(), file);
+}
+
+TEST_F(SettingsTest, BrokenSettingsJsonInTheDataFolderIsAnErrorNotDefaults) {
+  Write("data/settings.json", "{");
+  const SettingsLoad load = LoadFromDataDir();
+  EXPECT_FALSE(load.ok);
+  EXPECT_NE(load.error.find("settings.json"), std::string::npos) << load.error;
+}
+
+TEST_F(SettingsTest, ExplicitFileWinsOverTheDataFolder) {
+  Write("data/settings.json", R"({"master_volume": 0.25})");
+  const fs::path file = Write("ops.json", R"({"master_volume": 0.75})");
+  const SettingsLoad load = LoadFile(file);
+  ASSERT_TRUE(load.ok) << load.error;
+  EXPECT_DOUBLE_EQ(load.settings.GetNumber("master_volume"), 0.75);
+  EXPECT_EQ(load.settings.SourceFile(), file);
+}
+
+TEST_F(SettingsTest, KeysLeftOutOfTheFileKeepTheirDefaults) {
+  const SettingsLoad load = LoadFile(Write("ops.json", R"({"master_volume": 0})"));
+  ASSERT_TRUE(load.ok) << load.error;
+  EXPECT_DOUBLE_EQ(load.settings.GetNumber("master_volume"), 0.0);  // an integer is a number too
+  EXPECT_TRUE(load.settings.GetBool("vsync"));
+}
+
+TEST_F(SettingsTest, UnknownKeysAreWarnedAboutAndIgnored) {
+  const fs::path file = Write("ops.json", R"({"colour": "red", "vsync": false, "volume": 1})");
+  const SettingsLoad load = LoadFile(file);
+  ASSERT_TRUE(load.ok) << load.error;
+  EXPECT_FALSE(load.settings.GetBool("vsync"));
+  EXPECT_EQ(warnings_, (std::vector<std::string>{"Unknown setting 'colour' in " + file.string() + "; ignored",
+                                                 "Unknown setting 'volume' in " + file.string() + "; ignored"}));
+}
+
+TEST_F(SettingsTest, MisspeltKeyIsStillWarnedAboutWhenAValueIsWrong) {
+  const SettingsLoad load = LoadFile(Write("ops.json", R"({"vsnyc": false, "vsync": "off"})"));
+  EXPECT_FALSE(load.ok);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("'vsnyc'"), std::string::npos) << warnings_[0];
+}
+
+TEST_F(SettingsTest, MissingExplicitFileIsAnErrorEvenWithSettingsInTheDataFolder) {
+  Write("data/settings.json", "{}");
+  const fs::path missing = dir_ / "absent.json";
+  const SettingsLoad load = LoadFile(missing);
+  EXPECT_FALSE(load.ok);
+  EXPECT_NE(load.error.find(missing.string()), std::string::npos) << load.error;
+  EXPECT_NE(load.error.find("not found"), std::string::npos) << load.error;
+}
+
+TEST_F(SettingsTest, FolderGivenAsTheFileIsAnError) {
+  fs::create_directories(dir_ / "conf");
+  const SettingsLoad load = LoadFile(dir_ / "conf");
+  EXPECT_FALSE(load.ok);
+  EXPECT_NE(load.error.find("folder"), std::string::npos) << load.error;
+}
+
+TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
+  const SettingsLoad load = LoadFile(Write("ops.json", R"({"api_key": "hunter2", "pin": 1234, "region": "us"})"));
+  ASSERT_TRUE(load.ok) << load.error;
+  EXPECT_EQ(load.settings.GetString("api_key"), "hunter2");  // hidden from the log only
+  const std::string text = load.settings.Describe();
+  EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+  EXPECT_EQ(text.find("1234"), std::string::npos) << text;
+  EXPECT_EQ(text,
+            "vsync = true\n"
+            "master_volume = 1.0\n"
+            "retry_count = 3\n"
+            "region = \"us\"\n"
+            "limits = {}\n"
+            "servers = []\n"
+            "api_key = <secret>\n"
+            "pin = <secret>");
+}
+
+TEST_F(SettingsTest, RejectedSecretIsNotRepeatedInTheError) {
+  const SettingsLoad load = LoadFile(Write("ops.json", R"({"pin": 123456})"));
+  EXPECT_FALSE(load.ok);
+  EXPECT_NE(load.error.find("'pin' must have at most four digits"), std::string::npos) << load.error;
+  EXPECT_EQ(load.error.find("123456"), std::string::npos) << load.error;
+}
+
+TEST_F(SettingsTest, AskingForAnUndeclaredKeyOrTheWrongTypeIsAProgrammingError) {
+  const Settings settings = LoadFromDataDir().settings;
+  EXPECT_THROW(settings.Get("no_such_key"), std::out_of_range);
+  EXPECT_THROW(settings.GetBool("master_volume"), std::logic_error);
+  EXPECT_THROW(settings.GetInt("master_volume"), std::logic_error);
+  EXPECT_DOUBLE_EQ(settings.GetNumber("retry_count"), 3.0);  // an integer setting reads as a number
+}
+
+struct BadFile {
+  const char* name;
+  const char* text;
+  std::vector<const char*> mentions;  // besides the file's name
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class BadSettingsFileTest : public SettingsTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadSettingsFileTest, FailsWithOneLineNamingTheFileAndTheFault) {
+  const fs::path file = Write("ops.json", GetParam().text);
+  const SettingsLoad load = LoadFile(file);
+  EXPECT_FALSE(load.ok);
+  EXPECT_NE(load.error.find(file.string()), std::string::npos) << load.error;
+  for (const char* fragment : GetParam().mentions) {
+    EXPECT_NE(load.error.find(fragment), std::string::npos) << load.error;
+  }
+  EXPECT_EQ(load.error.find('\n'), std::string::npos) << load.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsTest, BadSettingsFileTest,
+    ::testing::Values(
+        BadFile{"MissingValue", "{\n  \"vsync\": true,\n  \"master_volume\": }\n", {"line 3, column 20", "JSON"}},
+        BadFile{"ColumnCountsCharactersNotBytes", "{\"region\": \"h\xC3\xA9llo\", x}", {"line 1, column 21"}},
+        BadFile{"UnexpectedEnd", "{\"vsync\": true", {"line 1, column 15", "end of input"}},
+        BadFile{"RawNewlineInString", "{\"region\": \"eu\n\"}", {"line 1, column 15"}},
+        BadFile{"Empty", "", {"line 1, column 1"}},
+        BadFile{"NumberTooLarge", "{\"master_volume\": 1e999}", {"not valid JSON", "1e999"}},
+        BadFile{"TopLevelArray", "[1, 2]", {"top level must be a JSON object", "got array"}},
+        BadFile{"TopLevelNumber", "42", {"top level must be a JSON object", "got integer"}},
+        BadFile{"BooleanGotString", R"({"vsync": "yes"})", {"setting 'vsync' must be a boolean, got string"}},
+        BadFile{"BooleanGotInteger", R"({"vsync": 1})", {"setting 'vsync' must be a boolean, got integer"}},
+        BadFile{"NumberGotString", R"({"master_volume": "loud"})", {"setting 'master_volume' must be a number, got string"}},
+        BadFile{"NumberGotNull", R"({"master_volume": null})", {"setting 'master_volume' must be a number, got null"}},
+        BadFile{"IntegerGotFraction", R"({"retry_count": 1.5})", {"setting 'retry_count' must be an integer, got number"}},
+        BadFile{"IntegerBeyondInt64", R"({"retry_count": 18446744073709551615})", {"'retry_count' must be an integer"}},
+        BadFile{"StringGotInteger", R"({"region": 5})", {"setting 'region' must be a string, got integer"}},
+        BadFile{"ObjectGotArray", R"({"limits": []})", {"setting 'limits' must be an object, got array"}},
+        BadFile{"ArrayGotObject", R"({"servers": {}})", {"setting 'servers' must be an array, got object"}},
+        BadFile{"VolumeAboveOne", R"({"master_volume": 1.5})", {"'master_volume' must be between 0 and 1, got 1.5"}},
+        BadFile{"VolumeBelowZero", R"({"master_volume": -0.1})", {"'master_volume' must be between 0 and 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace jg
