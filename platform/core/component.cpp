@@ -17,10 +17,6 @@ void Component::SetEnabled(bool enabled) {
   GetEngine().OnComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !inert_ && object_->ActiveInHierarchy(); }
-
-bool Component::CanRunFrameHooks() const { return started_ && created_ && IsActiveAndEnabled(); }
-
 void Component::StartRoutine(Routine routine) {
   if (!object_->ActiveInHierarchy()) {
     Log::Warning("Routine not started: scene object " + object_->Name() + " is inactive");

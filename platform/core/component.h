@@ -87,6 +87,8 @@ class Component {
   bool started_ = false;
   bool inert_ = false;
   bool destroyRequested_ = false;
+  // A copy of the object's active-in-hierarchy flag, kept so the per-frame check stays on this object.
+  bool objectActive_ = false;
 };
 
 }  // namespace jg
@@ -94,6 +96,11 @@ class Component {
 #include "platform/core/scene_object.h"
 
 namespace jg {
+
+// Inline: these run for every component on every frame.
+inline bool Component::IsActiveAndEnabled() const { return enabled_ && !inert_ && objectActive_; }
+
+inline bool Component::CanRunFrameHooks() const { return started_ && created_ && IsActiveAndEnabled(); }
 
 template <class T>
 T* Component::GetComponent() const {

@@ -209,6 +209,7 @@ std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------------------------- component upkeep
 
 void Engine::OnComponentAttached(Component& component) {
+  component.objectActive_ = component.Object().ActiveInHierarchy();
   const HookSet& hooks = component.hooks_;
   if (hooks.firstFrame || hooks.frame || hooks.lateFrame || hooks.physicsStep) {
     pendingStart_.push_back(&component);
@@ -244,6 +245,9 @@ void Engine::ActivateComponent(Component& component) {
 }
 
 void Engine::OnObjectActivated(SceneObject& object) {
+  for (const auto& each : object.components_) {
+    each->objectActive_ = true;
+  }
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& component = *object.components_[i];
     if (constructionDepth_ > 0 && !component.created_) {
@@ -255,6 +259,9 @@ void Engine::OnObjectActivated(SceneObject& object) {
 }
 
 void Engine::OnObjectDeactivated(SceneObject& object) {
+  for (const auto& each : object.components_) {
+    each->objectActive_ = false;
+  }
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& component = *object.components_[i];
     if (component.created_ && component.enabled_ && !component.inert_) {

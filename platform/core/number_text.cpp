@@ -40,7 +40,7 @@ DecimalDigits RoundKeeping(const DecimalDigits& number, int kept) {
   rounded.digits.resize(static_cast<std::size_t>(kept));
   if (roundUp) {
     if (rounded.digits.empty() || IncrementDigits(rounded.digits)) {
-      rounded.digits.insert(rounded.digits.begin(), '1');
+      rounded.digits = "1" + rounded.digits;
       ++rounded.pointPosition;
     }
   }
@@ -147,7 +147,7 @@ void DecimalDigits::TrimTrailingZeros() {
     digits.pop_back();
   }
   if (digits.empty()) {
-    digits = "0";
+    digits.push_back('0');
   }
 }
 
