@@ -91,7 +91,8 @@ int Application::Run() {
     return Fail("no display is available to open the game window; run it headless with --headless");
   }
   Screen::SetSize(options_.screenWidth, options_.screenHeight);
-  engine_ = std::make_unique<Engine>(EngineConfig{.seed = SeedFrom(options_), .headless = options_.headless});
+  engine_ = std::make_unique<Engine>(EngineConfig{
+      .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
   RegisterScenes();
   InstallInterruptHandlers();
   RunHeadless();

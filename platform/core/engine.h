@@ -35,6 +35,7 @@ namespace jg {
 struct EngineConfig {
   std::uint64_t seed = 0;
   bool headless = true;
+  bool developmentBuild = false;
 };
 
 class Engine {
