@@ -15,6 +15,8 @@ struct Touch {
   int fingerId = 0;
   Vector2 position;  // screen pixels, origin bottom-left
   TouchPhase phase = TouchPhase::Began;
+
+  constexpr bool operator==(const Touch&) const = default;
 };
 
 struct InputState {

@@ -1,0 +1,219 @@
+#include "platform/input/input_script.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string_view>
+
+namespace jg {
+namespace {
+
+using nlohmann::json;
+
+// Thrown while reading one line; the loop turns it into "<file>:<line>: <reason>".
+struct BadLine {
+  std::string reason;
+};
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+constexpr std::array<std::string_view, 5> kActionKeys{"touch", "mouse", "click", "pause", "quit"};
+
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kBlank = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kBlank);
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+}
+
+std::int64_t ReadInteger(const json& line, std::string_view key, std::int64_t minimum, std::int64_t maximum,
+                         const std::string& rangeText) {
+  const json& value = line.at(key);
+  const bool tooLargeForSigned =
+      value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(maximum);
+  if (!value.is_number_integer() || tooLargeForSigned) {
+    throw BadLine{Quoted(key) + " must be " + rangeText};
+  }
+  const auto number = value.get<std::int64_t>();
+  if (number < minimum || number > maximum) {
+    throw BadLine{Quoted(key) + " must be " + rangeText};
+  }
+  return number;
+}
+
+float ReadNumber(const json& line, std::string_view key) {
+  if (!line.contains(key)) {
+    throw BadLine{"missing " + Quoted(key)};
+  }
+  const json& value = line.at(key);
+  // 1e300 is a JSON number too, but no float.
+  if (!value.is_number() || !(std::abs(value.get<double>()) <= std::numeric_limits<float>::max())) {
+    throw BadLine{Quoted(key) + " must be a number"};
+  }
+  return value.get<float>();
+}
+
+Vector2 ReadPosition(const json& line) { return {ReadNumber(line, "x"), ReadNumber(line, "y")}; }
+
+// The value of a string field that must be one of a few words; returns its index in `words`.
+template <std::size_t N>
+std::size_t ReadWord(const json& line, std::string_view key, const std::array<std::string_view, N>& words) {
+  const json& value = line.at(key);
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    const auto it = std::find(words.begin(), words.end(), text);
+    if (it != words.end()) {
+      return static_cast<std::size_t>(it - words.begin());
+    }
+  }
+  std::string choices;
+  for (const std::string_view word : words) {
+    choices += (choices.empty() ? "" : ", ") + std::string(word);
+  }
+  throw BadLine{Quoted(key) + " must be one of " + choices};
+}
+
+void RequireOnlyFields(const json& line, std::initializer_list<std::string_view> allowed) {
+  for (const auto& [key, value] : line.items()) {
+    if (key != "frame" && std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+      throw BadLine{"unexpected field " + Quoted(key)};
+    }
+  }
+}
+
+ScriptedAction ReadTouch(const json& line) {
+  RequireOnlyFields(line, {"touch", "x", "y", "finger"});
+  constexpr std::array<std::string_view, 5> kPhases{"began", "moved", "stationary", "ended", "canceled"};
+  Touch touch;
+  touch.phase = static_cast<TouchPhase>(ReadWord(line, "touch", kPhases));
+  touch.position = ReadPosition(line);
+  if (line.contains("finger")) {
+    touch.fingerId =
+        static_cast<int>(ReadInteger(line, "finger", 0, std::numeric_limits<int>::max(), "an integer of at least 0"));
+  }
+  return ScriptedTouch{touch};
+}
+
+ScriptedAction ReadMouse(const json& line) {
+  RequireOnlyFields(line, {"mouse", "x", "y"});
+  constexpr std::array<std::string_view, 3> kKinds{"down", "up", "move"};
+  const auto kind = static_cast<ScriptedMouseKind>(ReadWord(line, "mouse", kKinds));
+  return ScriptedMouse{kind, ReadPosition(line)};
+}
+
+ScriptedAction ReadClick(const json& line) {
+  RequireOnlyFields(line, {"click"});
+  const json& value = line.at("click");
+  if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+    throw BadLine{"\"click\" must be the name of a button"};
+  }
+  return ScriptedClick{value.get<std::string>()};
+}
+
+ScriptedAction ReadPause(const json& line) {
+  RequireOnlyFields(line, {"pause"});
+  if (!line.at("pause").is_boolean()) {
+    throw BadLine{"\"pause\" must be true or false"};
+  }
+  return ScriptedPause{line.at("pause").get<bool>()};
+}
+
+ScriptedAction ReadQuit(const json& line) {
+  RequireOnlyFields(line, {"quit"});
+  if (line.at("quit") != json(true)) {
+    throw BadLine{"\"quit\" must be true"};
+  }
+  return ScriptedQuit{};
+}
+
+std::string_view FindActionKey(const json& line) {
+  std::vector<std::string_view> found;
+  for (const std::string_view key : kActionKeys) {
+    if (line.contains(key)) {
+      found.push_back(key);
+    }
+  }
+  if (found.size() > 1) {
+    throw BadLine{"two actions on one line (" + Quoted(found[0]) + " and " + Quoted(found[1]) + ")"};
+  }
+  if (found.empty()) {
+    for (const auto& [key, value] : line.items()) {
+      if (key != "frame") {
+        throw BadLine{"unknown action " + Quoted(key)};
+      }
+    }
+    throw BadLine{"unknown action: the line has only a frame"};
+  }
+  return found.front();
+}
+
+ScriptedAction ReadAction(const json& line) {
+  const std::string_view key = FindActionKey(line);
+  if (key == "touch") return ReadTouch(line);
+  if (key == "mouse") return ReadMouse(line);
+  if (key == "click") return ReadClick(line);
+  if (key == "pause") return ReadPause(line);
+  return ReadQuit(line);
+}
+
+ScriptStep ReadStep(std::string_view text, int lineNumber) {
+  const json line = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (line.is_discarded()) {
+    throw BadLine{"not JSON"};
+  }
+  if (!line.is_object()) {
+    throw BadLine{"not a JSON object"};
+  }
+  if (!line.contains("frame")) {
+    throw BadLine{"missing \"frame\""};
+  }
+  const std::int64_t frame =
+      ReadInteger(line, "frame", 1, std::numeric_limits<std::int64_t>::max(), "an integer of at least 1");
+  return ScriptStep{frame, lineNumber, ReadAction(line)};
+}
+
+// Game code looks touches up by finger; a frame that lists one finger twice would be ambiguous.
+class FingerCheck {
+ public:
+  void Add(const ScriptStep& step) {
+    const auto* touch = std::get_if<ScriptedTouch>(&step.action);
+    if (touch != nullptr && !fingersByFrame_[step.frame].insert(touch->touch.fingerId).second) {
+      throw BadLine{"finger " + std::to_string(touch->touch.fingerId) + " is already touching in frame " +
+                    std::to_string(step.frame)};
+    }
+  }
+
+ private:
+  std::map<std::int64_t, std::set<int>> fingersByFrame_;
+};
+
+}  // namespace
+
+ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
+  InputScript script{fileName, {}};
+  FingerCheck fingers;
+  std::string raw;
+  for (int lineNumber = 1; std::getline(text, raw); ++lineNumber) {
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    try {
+      script.steps.push_back(ReadStep(line, lineNumber));
+      fingers.Add(script.steps.back());
+    } catch (const BadLine& bad) {
+      return ScriptLoad{std::nullopt, fileName + ":" + std::to_string(lineNumber) + ": " + bad.reason};
+    }
+  }
+  std::stable_sort(script.steps.begin(), script.steps.end(),
+                   [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
+  return ScriptLoad{std::move(script), {}};
+}
+
+}  // namespace jg

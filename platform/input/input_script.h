@@ -1,0 +1,71 @@
+#pragma once
+// InputScript: the actions of a scripted play-test, read from a JSON Lines file (--input FILE), one
+// action per line:
+//
+//   {"frame": 12, "touch": "began", "x": 540, "y": 300, "finger": 0}
+//   {"frame": 40, "mouse": "down", "x": 540, "y": 300}     down / up / move
+//   {"frame": 90, "click": "PlayButton"}                    press on a UI button, release next frame
+//   {"frame": 95, "pause": true}
+//   {"frame": 99, "quit": true}
+//
+// Frames count from 1; positions are screen pixels from the bottom-left. Blank lines and lines that
+// start with '#' are skipped. The whole file is checked before play starts, so a typo stops the run
+// with the file and line at once instead of quietly playing a different test.
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/input/input.h"
+
+namespace jg {
+
+struct ScriptedTouch {
+  Touch touch;
+};
+
+enum class ScriptedMouseKind { Down, Up, Move };
+
+struct ScriptedMouse {
+  ScriptedMouseKind kind = ScriptedMouseKind::Move;
+  Vector2 position;
+};
+
+struct ScriptedClick {
+  std::string buttonName;
+};
+
+struct ScriptedPause {
+  bool paused = false;
+};
+
+struct ScriptedQuit {};
+
+using ScriptedAction = std::variant<ScriptedTouch, ScriptedMouse, ScriptedClick, ScriptedPause, ScriptedQuit>;
+
+struct ScriptStep {
+  std::int64_t frame = 1;
+  int line = 0;  // where it came from, for messages
+  ScriptedAction action;
+};
+
+struct InputScript {
+  std::string fileName;
+  std::vector<ScriptStep> steps;  // by frame; within a frame in file order
+};
+
+// A loaded script, or the one message that says why it could not be: "<file>:<line>: <reason>".
+struct ScriptLoad {
+  std::optional<InputScript> script;
+  std::string error;
+
+  bool Ok() const { return script.has_value(); }
+};
+
+// Reads a script from text; `fileName` is only used in the error message.
+ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName);
+
+}  // namespace jg

@@ -1,0 +1,61 @@
+#pragma once
+// ScriptedInputSource: plays an input script back frame by frame, for automated play-tests. Each
+// step fills the state in the frame it names: touches form that frame's touch list in file order;
+// the mouse button stays held from "down" to "up"; a click presses on a UI button's centre and lets
+// go in the next frame; pause and quit go to the callbacks the app sets.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/vector.h"
+#include "platform/input/input_script.h"
+#include "platform/input/input_source.h"
+
+namespace jg {
+
+class ScriptedInputSource : public InputSource {
+ public:
+  // The screen centre of the active UI button with this name, if there is one (the UI system's).
+  using ButtonResolver = std::function<std::optional<Vector2>(const std::string& name)>;
+  using PauseHandler = std::function<void(bool paused)>;
+  using QuitHandler = std::function<void()>;
+
+  // Reads and checks the whole file up front.
+  static ScriptLoad Load(const std::string& path);
+
+  explicit ScriptedInputSource(InputScript script, ButtonResolver resolver = {});
+
+  void SetButtonResolver(ButtonResolver resolver) { resolveButton_ = std::move(resolver); }
+  void SetPauseHandler(PauseHandler handler) { onPause_ = std::move(handler); }
+  void SetQuitHandler(QuitHandler handler) { onQuit_ = std::move(handler); }
+
+  // Every step has been played, a click's release included.
+  bool Finished() const { return next_ == script_.steps.size() && !clickRelease_; }
+
+  void Fill(InputState& state, std::int64_t frame) override;
+
+ private:
+  struct PendingRelease {
+    Vector2 position;
+    std::int64_t frame = 0;
+  };
+
+  void SkipPassedSteps(std::int64_t frame);
+  void ReleaseClick(InputState& state, std::int64_t frame);
+  void Play(const ScriptedTouch& step, InputState& state, std::int64_t frame);
+  void Play(const ScriptedMouse& step, InputState& state, std::int64_t frame);
+  void Play(const ScriptedClick& step, InputState& state, std::int64_t frame);
+  void Play(const ScriptedPause& step, InputState& state, std::int64_t frame);
+  void Play(const ScriptedQuit& step, InputState& state, std::int64_t frame);
+
+  InputScript script_;
+  std::size_t next_ = 0;
+  std::optional<PendingRelease> clickRelease_;
+  ButtonResolver resolveButton_;
+  PauseHandler onPause_;
+  QuitHandler onQuit_;
+};
+
+}  // namespace jg

@@ -1,0 +1,156 @@
+#include "platform/input/input_script.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/input/scripted_input_source.h"
+#include "tests/platform/input/input_probe.h"
+
+namespace jg {
+namespace {
+
+// A script on disk for the length of a test.
+class ScriptFile {
+ public:
+  explicit ScriptFile(const std::string& text) {
+    static int counter = 0;
+    path_ = (std::filesystem::temp_directory_path() /
+             ("jg_script_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".jsonl"))
+                .string();
+    std::ofstream(path_) << text;
+  }
+  ~ScriptFile() { std::filesystem::remove(path_); }
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Three lines that are fine, a comment and a blank one among them, so a bad line lands on line 4.
+constexpr const char* kGoodStart =
+    "# a scripted launch\n"
+    "\n"
+    "{\"frame\": 1, \"touch\": \"began\", \"x\": 10, \"y\": 20}\n";
+
+struct BadLineCase {
+  const char* name;
+  const char* line;
+  const char* reason;
+};
+
+class MalformedLineTest : public ::testing::TestWithParam<BadLineCase> {};
+
+TEST_P(MalformedLineTest, MessageNamesFileLineAndReason) {
+  const ScriptFile file(std::string(kGoodStart) + GetParam().line + "\n{\"frame\": 9, \"quit\": true}\n");
+  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
+  EXPECT_FALSE(load.Ok());
+  EXPECT_EQ(load.error, file.Path() + ":4: " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedLineTest,
+    ::testing::Values(
+        BadLineCase{"CutShort", "{\"frame\": 2, \"touch\": ", "not JSON"},
+        BadLineCase{"Array", "[2, \"touch\"]", "not a JSON object"},
+        BadLineCase{"NoFrame", "{\"touch\": \"began\", \"x\": 1, \"y\": 2}", "missing \"frame\""},
+        BadLineCase{"FrameZero", "{\"frame\": 0, \"quit\": true}", "\"frame\" must be an integer of at least 1"},
+        BadLineCase{"FrameNegative", "{\"frame\": -3, \"quit\": true}", "\"frame\" must be an integer of at least 1"},
+        BadLineCase{"FrameFraction", "{\"frame\": 2.5, \"quit\": true}", "\"frame\" must be an integer of at least 1"},
+        BadLineCase{"FrameText", "{\"frame\": \"2\", \"quit\": true}", "\"frame\" must be an integer of at least 1"},
+        BadLineCase{"FrameTooLarge", "{\"frame\": 18446744073709551615, \"quit\": true}",
+                    "\"frame\" must be an integer of at least 1"},
+        BadLineCase{"UnknownAction", "{\"frame\": 2, \"jump\": true}", "unknown action \"jump\""},
+        BadLineCase{"OnlyFrame", "{\"frame\": 2}", "unknown action: the line has only a frame"},
+        BadLineCase{"TwoActions", "{\"frame\": 2, \"click\": \"Play\", \"quit\": true}",
+                    "two actions on one line (\"click\" and \"quit\")"},
+        BadLineCase{"TouchPhaseUnknown", "{\"frame\": 2, \"touch\": \"pressed\", \"x\": 1, \"y\": 2}",
+                    "\"touch\" must be one of began, moved, stationary, ended, canceled"},
+        BadLineCase{"TouchWithoutY", "{\"frame\": 2, \"touch\": \"began\", \"x\": 1}", "missing \"y\""},
+        BadLineCase{"TouchXText", "{\"frame\": 2, \"touch\": \"began\", \"x\": \"1\", \"y\": 2}",
+                    "\"x\" must be a number"},
+        BadLineCase{"TouchYHuge", "{\"frame\": 2, \"touch\": \"began\", \"x\": 1, \"y\": 1e300}",
+                    "\"y\" must be a number"},
+        BadLineCase{"FingerNegative", "{\"frame\": 2, \"touch\": \"began\", \"x\": 1, \"y\": 2, \"finger\": -1}",
+                    "\"finger\" must be an integer of at least 0"},
+        BadLineCase{"FingerFraction", "{\"frame\": 2, \"touch\": \"began\", \"x\": 1, \"y\": 2, \"finger\": 1.5}",
+                    "\"finger\" must be an integer of at least 0"},
+        BadLineCase{"MisspelledField", "{\"frame\": 2, \"touch\": \"began\", \"x\": 1, \"y\": 2, \"fnger\": 1}",
+                    "unexpected field \"fnger\""},
+        BadLineCase{"FingerTwiceInAFrame", "{\"frame\": 1, \"touch\": \"moved\", \"x\": 1, \"y\": 2, \"finger\": 0}",
+                    "finger 0 is already touching in frame 1"},
+        BadLineCase{"MouseKindUnknown", "{\"frame\": 2, \"mouse\": \"click\", \"x\": 1, \"y\": 2}",
+                    "\"mouse\" must be one of down, up, move"},
+        BadLineCase{"MouseWithoutX", "{\"frame\": 2, \"mouse\": \"down\", \"y\": 2}", "missing \"x\""},
+        BadLineCase{"ClickNumber", "{\"frame\": 2, \"click\": 7}", "\"click\" must be the name of a button"},
+        BadLineCase{"ClickEmpty", "{\"frame\": 2, \"click\": \"\"}", "\"click\" must be the name of a button"},
+        BadLineCase{"ClickWithPosition", "{\"frame\": 2, \"click\": \"Play\", \"x\": 5}", "unexpected field \"x\""},
+        BadLineCase{"PauseText", "{\"frame\": 2, \"pause\": \"yes\"}", "\"pause\" must be true or false"},
+        BadLineCase{"QuitFalse", "{\"frame\": 2, \"quit\": false}", "\"quit\" must be true"}),
+    [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
+TEST(InputScriptLoadTest, MissingFileOrAFolderIsNamed) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  for (const std::string& path : {(folder / "jg_no_such_script.jsonl").string(), folder.string()}) {
+    const ScriptLoad load = ScriptedInputSource::Load(path);
+    EXPECT_FALSE(load.Ok());
+    EXPECT_EQ(load.error, path + ": cannot open the file");
+  }
+}
+
+TEST(InputScriptLoadTest, OnlyTheFirstBadLineIsReported) {
+  const ScriptFile file("{\"frame\": 1, \"quit\": true}\nnonsense\n{\"frame\": 0, \"quit\": true}\n");
+  EXPECT_EQ(ScriptedInputSource::Load(file.Path()).error, file.Path() + ":2: not JSON");
+}
+
+TEST(InputScriptLoadTest, StepsAreSortedByFrameKeepingFileOrderWithinAFrame) {
+  const ScriptFile file(
+      "  {\"frame\": 5, \"click\": \"Retry\"}  \r\n"
+      "# comments and blank lines are skipped\n"
+      "\n"
+      "{\"frame\": 2, \"touch\": \"began\", \"x\": 1.5, \"y\": 2, \"finger\": 3}\n"
+      "{\"frame\": 5, \"pause\": false}\n"
+      "{\"frame\": 2, \"mouse\": \"move\", \"x\": 4, \"y\": 5}\n");
+  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
+  ASSERT_TRUE(load.Ok()) << load.error;
+  const std::vector<ScriptStep>& steps = load.script->steps;
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].line, 4);
+  EXPECT_EQ(std::get<ScriptedTouch>(steps[0].action).touch, (Touch{3, {1.5f, 2.0f}, TouchPhase::Began}));
+  EXPECT_EQ(steps[1].line, 6);
+  EXPECT_EQ(std::get<ScriptedMouse>(steps[1].action).position, (Vector2{4.0f, 5.0f}));
+  EXPECT_EQ(steps[2].line, 1);
+  EXPECT_EQ(std::get<ScriptedClick>(steps[2].action).buttonName, "Retry");
+  EXPECT_EQ(steps[3].line, 5);
+  EXPECT_FALSE(std::get<ScriptedPause>(steps[3].action).paused);
+}
+
+// Long enough that an unstable sort would reorder lines of the same frame.
+TEST(InputScriptLoadTest, ManyStepsOfOneFrameKeepTheirFileOrder) {
+  std::string text;
+  constexpr int kLines = 60;
+  for (int finger = 0; finger < kLines; ++finger) {
+    text += "{\"frame\": " + std::to_string(3 - finger % 3) +
+            ", \"touch\": \"moved\", \"x\": 0, \"y\": 0, \"finger\": " + std::to_string(finger) + "}\n";
+  }
+  std::istringstream lines(text);
+  const ScriptLoad load = ParseInputScript(lines, "many.jsonl");
+  ASSERT_TRUE(load.Ok()) << load.error;
+  const std::vector<ScriptStep>& steps = load.script->steps;
+  ASSERT_EQ(steps.size(), static_cast<std::size_t>(kLines));
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    const bool inOrder = steps[i - 1].frame < steps[i].frame ||
+                         (steps[i - 1].frame == steps[i].frame && steps[i - 1].line < steps[i].line);
+    EXPECT_TRUE(inOrder) << "line " << steps[i - 1].line << " before line " << steps[i].line;
+  }
+}
+
+}  // namespace
+}  // namespace jg
