@@ -1,0 +1,64 @@
+#pragma once
+// UISystem: plugs the UI into the frame. In the input step it feeds the primary button to the current
+// event system (clicks); as a draw layer above the world it draws the canvases, lowest sortingOrder
+// first. Canvases, event systems and buttons register themselves, so nothing searches the scene.
+// Add it to the engine after the input system and before any UI is built.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/render/renderer.h"
+
+namespace jg {
+
+class Button;
+class Canvas;
+class EventSystem;
+
+class UISystem : public EngineSystem, public DrawLayer {
+ public:
+  static constexpr int kDrawOrder = 100;
+
+  void PollInput() override;
+  int DrawOrder() const override { return kDrawOrder; }
+  void Draw(Renderer& renderer) override;
+
+  // The Button on the active object of that name, or nullptr. Scripted play-tests click by name.
+  Button* FindButton(std::string_view objectName) const;
+  // The most recently enabled event system that is still enabled, or nullptr.
+  EventSystem* CurrentEventSystem() const;
+
+  // Enabled canvases from the bottom up: by sortingOrder, equal orders in the order they were enabled.
+  template <class Visit>
+  void ForEachCanvasBottomUp(Visit&& visit) {
+    SortCanvases();
+    for (const CanvasEntry& entry : canvases_) {
+      visit(*entry.canvas);
+    }
+  }
+
+  // Registration, called by the components themselves.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(const Canvas& canvas);
+  void AddEventSystem(EventSystem& eventSystem);
+  void RemoveEventSystem(const EventSystem& eventSystem);
+  void AddButton(Button& button);
+  void RemoveButton(const Button& button);
+
+ private:
+  struct CanvasEntry {
+    Canvas* canvas;
+    std::uint64_t enabledSequence;
+  };
+
+  void SortCanvases();
+
+  std::vector<CanvasEntry> canvases_;
+  std::uint64_t nextCanvasSequence_ = 0;
+  std::vector<EventSystem*> eventSystems_;
+  std::vector<Button*> buttons_;
+};
+
+}  // namespace jg
