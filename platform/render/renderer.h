@@ -58,18 +58,27 @@ class Renderer {
   // Subsequent drawing goes into this target; nullptr draws to the output again.
   virtual void SetTarget(Texture* target) = 0;
 
+  // Clears the current target (the output, or the texture SetTarget chose) and drops the clip stack.
   virtual void BeginFrame(Color clear) = 0;
   // Draws the texture stretched over the rectangle, turned by this many degrees (counter-clockwise)
   // about the rectangle's centre and multiplied by the tint (alpha included).
   virtual void DrawTexture(const Texture& texture, const ScreenRect& destination, float rotationDegrees,
                            Color tint) = 0;
+  // The same, mirrored left-right before turning (sprites facing the other way). A backend that cannot
+  // mirror draws the picture as it is.
+  virtual void DrawTextureFlipped(const Texture& texture, const ScreenRect& destination, float rotationDegrees,
+                                  Color tint, bool flipX) {
+    (void)flipX;
+    DrawTexture(texture, destination, rotationDegrees, tint);
+  }
   virtual void FillRect(const ScreenRect& area, Color color) = 0;
   // Clipping rectangles nest: each push intersects with the one before.
   virtual void PushClip(const ScreenRect& area) = 0;
   virtual void PopClip() = 0;
   // Shows the frame (window backend) or keeps it for Capture (offscreen backend).
   virtual void EndFrame() = 0;
-  // The last finished frame.
+  // The picture of the output drawn so far; call it after the frame's last draw and before EndFrame,
+  // since a window's back buffer is undefined once shown. The offscreen backend keeps it after EndFrame.
   virtual bool Capture(Image& out) = 0;
 
   // Text in DejaVu Sans. Rasterising is slow: callers cache the texture while the text is unchanged.

@@ -1,0 +1,115 @@
+#include "platform/render/image_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace jg {
+namespace {
+
+std::uint8_t ToByte(float channel) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+// Signed distances are in pixels; a pixel half inside an edge is half covered.
+float CoverageFromDistance(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
+
+float EllipseDistance(Vector2 offset, Vector2 radii) {
+  // The first-order estimate |f| / |grad f| of f = |p/r| - 1: exact for circles, close enough at the
+  // edge of an ellipse, where antialiasing needs it.
+  const Vector2 scaled{offset.x / radii.x, offset.y / radii.y};
+  const float k = scaled.Length();
+  if (k == 0.0f) {
+    return -std::min(radii.x, radii.y);
+  }
+  const Vector2 gradient{offset.x / (radii.x * radii.x), offset.y / (radii.y * radii.y)};
+  return k * (k - 1.0f) / gradient.Length();
+}
+
+float RoundedRectDistance(Vector2 offset, Vector2 halfSize, float radius) {
+  const Vector2 q{std::abs(offset.x) - halfSize.x + radius, std::abs(offset.y) - halfSize.y + radius};
+  const Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+  return outside.Length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+}  // namespace
+
+ImageCanvas::ImageCanvas(int width, int height) {
+  image_.width = std::max(width, 0);
+  image_.height = std::max(height, 0);
+  image_.rgba.assign(static_cast<std::size_t>(image_.width) * image_.height * 4, 0);
+}
+
+void ImageCanvas::Fill(Color color) {
+  const std::uint8_t bytes[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  for (std::size_t i = 0; i < image_.rgba.size(); i += 4) {
+    std::copy(bytes, bytes + 4, image_.rgba.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+template <class Paint>
+void ImageCanvas::ForEachPixelIn(const ScreenRect& area, Paint paint) {
+  const int left = std::max(0, static_cast<int>(std::floor(area.x)));
+  const int bottom = std::max(0, static_cast<int>(std::floor(area.y)));
+  const int right = std::min(image_.width, static_cast<int>(std::ceil(area.x + area.width)));
+  const int top = std::min(image_.height, static_cast<int>(std::ceil(area.y + area.height)));
+  for (int y = bottom; y < top; ++y) {
+    for (int x = left; x < right; ++x) {
+      paint(x, y, Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+    }
+  }
+}
+
+void ImageCanvas::FillCircle(Vector2 center, float radius, Color color) { FillEllipse(center, {radius, radius}, color); }
+
+void ImageCanvas::FillEllipse(Vector2 center, Vector2 radii, Color color) {
+  if (radii.x <= 0.0f || radii.y <= 0.0f) {
+    return;
+  }
+  const ScreenRect box{center.x - radii.x - 1.0f, center.y - radii.y - 1.0f, 2.0f * radii.x + 2.0f, 2.0f * radii.y + 2.0f};
+  ForEachPixelIn(box, [&](int x, int y, Vector2 pixel) {
+    BlendPixel(x, y, color, CoverageFromDistance(EllipseDistance(pixel - center, radii)));
+  });
+}
+
+void ImageCanvas::FillRoundedRect(const ScreenRect& area, float cornerRadius, Color color) {
+  const Vector2 halfSize{area.width * 0.5f, area.height * 0.5f};
+  const float radius = std::clamp(cornerRadius, 0.0f, std::min(halfSize.x, halfSize.y));
+  const Vector2 center = area.Center();
+  const ScreenRect box{area.x - 1.0f, area.y - 1.0f, area.width + 2.0f, area.height + 2.0f};
+  ForEachPixelIn(box, [&](int x, int y, Vector2 pixel) {
+    BlendPixel(x, y, color, CoverageFromDistance(RoundedRectDistance(pixel - center, halfSize, radius)));
+  });
+}
+
+void ImageCanvas::FillVerticalGradient(const ScreenRect& area, Color bottom, Color top) {
+  ForEachPixelIn(area, [&](int x, int y, Vector2 pixel) {
+    const float t = area.height > 0.0f ? std::clamp((pixel.y - area.y) / area.height, 0.0f, 1.0f) : 0.0f;
+    BlendPixel(x, y, Color::Lerp(bottom, top, t));
+  });
+}
+
+void ImageCanvas::BlendPixel(int x, int y, Color color, float coverage) {
+  const float sourceAlpha = std::clamp(color.a * coverage, 0.0f, 1.0f);
+  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height || sourceAlpha <= 0.0f) {
+    return;
+  }
+  std::uint8_t* pixel = PixelBytes(x, y);
+  const float destinationAlpha = static_cast<float>(pixel[3]) / 255.0f;
+  // Straight alpha "over": what sprites expect when they are blended again on screen.
+  const float outAlpha = sourceAlpha + destinationAlpha * (1.0f - sourceAlpha);
+  const float source[3] = {color.r, color.g, color.b};
+  for (int channel = 0; channel < 3; ++channel) {
+    const float destination = static_cast<float>(pixel[channel]) / 255.0f;
+    const float blended =
+        (source[channel] * sourceAlpha + destination * destinationAlpha * (1.0f - sourceAlpha)) / outAlpha;
+    pixel[channel] = ToByte(blended);
+  }
+  pixel[3] = ToByte(outAlpha);
+}
+
+Color ImageCanvas::PixelAt(int x, int y) const {
+  const std::uint8_t* pixel = image_.Pixel(x, image_.height - 1 - y);
+  return {pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f, pixel[3] / 255.0f};
+}
+
+}  // namespace jg

@@ -1,0 +1,283 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <exception>
+#include <tuple>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/png_file.h"
+#include "platform/render/view_transform.h"
+#include "platform/render/world_renderer.h"
+
+namespace jg {
+namespace {
+
+constexpr int kLayerCount = 32;
+constexpr Color kNoCameraBackground{0.0f, 0.0f, 0.0f, 1.0f};
+
+bool MaskHasLayer(std::uint32_t mask, int layer) {
+  return layer >= 0 && layer < kLayerCount && ((mask >> static_cast<unsigned>(layer)) & 1u) != 0;
+}
+
+// The hooks are game code: an exception is logged and the pass goes on, as with every other hook.
+template <class Call>
+void RunGuarded(Call call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    Log::Exception(error.what());
+  }
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() {
+  renderers_.reserve(256);
+  drawList_.reserve(256);
+  cameras_.reserve(4);
+  views_.reserve(4);
+  cameraDraws_.reserve(4);
+  layerDraws_.reserve(4);
+}
+
+// --------------------------------------------------------------------------------------- registration
+
+void RenderSystem::Register(WorldRenderer& renderer) {
+  if (renderer.listed_) {
+    return;  // disabled and enabled again before the pass noticed: it keeps its place
+  }
+  renderer.listed_ = true;
+  renderers_.push_back({&renderer, renderer.LifeToken(), nextOrder_++, WorldRect::Empty()});
+}
+
+void RenderSystem::Register(Camera& camera) {
+  const bool listed =
+      std::any_of(cameras_.begin(), cameras_.end(), [&camera](const CameraEntry& entry) { return entry.camera == &camera; });
+  if (!listed) {
+    cameras_.push_back({&camera, nextOrder_++});
+  }
+}
+
+void RenderSystem::Unregister(const Camera& camera) {
+  std::erase_if(cameras_, [&camera](const CameraEntry& entry) { return entry.camera == &camera; });
+}
+
+void RenderSystem::AddLayer(DrawLayer& layer) {
+  if (std::find(layers_.begin(), layers_.end(), &layer) == layers_.end()) {
+    layers_.push_back(&layer);
+  }
+}
+
+void RenderSystem::RemoveLayer(const DrawLayer& layer) { std::erase(layers_, &layer); }
+
+Camera* RenderSystem::MainCamera() const {
+  for (const CameraEntry& entry : cameras_) {
+    if (entry.camera->Object().Tag() == Camera::kMainCameraTag) {
+      return entry.camera;
+    }
+  }
+  return cameras_.empty() ? nullptr : cameras_.front().camera;
+}
+
+void RenderSystem::RequestScreenshot(std::int64_t frame, std::string path) {
+  screenshots_.push_back({frame, std::move(path)});
+}
+
+// ------------------------------------------------------------------------------------------ the frame
+
+void RenderSystem::Present() {
+  UpdateVisibility();
+  if (renderer_ != nullptr) {
+    Draw(*renderer_);
+  } else {
+    DropScreenshotsWithoutRenderer();
+  }
+}
+
+void RenderSystem::UpdateVisibility() {
+  CollectCameraViews();
+  bool anyDropped = false;
+  // Hooks may enable renderers (appended, looked at next frame) or disable them (seen next pass);
+  // entries are addressed by index because appending may move them.
+  const std::size_t count = renderers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!renderers_[i].lifetime->alive) {
+      renderers_[i].renderer = nullptr;  // destroyed: dropped without hooks
+      anyDropped = true;
+      continue;
+    }
+    WorldRenderer& renderer = *renderers_[i].renderer;
+    bool nowVisible = false;
+    if (renderer.wanted_) {
+      renderers_[i].bounds = renderer.WorldBounds();
+      nowVisible = SeenByAnyCamera(renderers_[i].bounds, renderer.layer);
+    } else {
+      renderers_[i].renderer = nullptr;
+      renderer.listed_ = false;
+      anyDropped = true;
+    }
+    if (nowVisible != renderer.visible_) {
+      renderer.visible_ = nowVisible;
+      TellVisibility(renderer.Object(), nowVisible);
+    }
+  }
+  if (anyDropped) {
+    std::erase_if(renderers_, [](const RendererEntry& entry) { return entry.renderer == nullptr; });
+  }
+}
+
+void RenderSystem::CollectCameraViews() {
+  views_.clear();
+  for (const CameraEntry& entry : cameras_) {
+    views_.push_back({entry.camera->VisibleArea(), entry.camera->cullingMask});
+  }
+}
+
+bool RenderSystem::SeenByAnyCamera(const WorldRect& bounds, int layer) const {
+  return std::any_of(views_.begin(), views_.end(), [&](const CameraView& view) {
+    return MaskHasLayer(view.cullingMask, layer) && bounds.Intersects(view.area);
+  });
+}
+
+void RenderSystem::TellVisibility(SceneObject& object, bool visible) {
+  // Indexes again on every step: a hook may add components to the object.
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& component = object.ComponentAt(i);
+    if (!component.IsCreated() || !component.Enabled() || component.IsInert()) {
+      continue;
+    }
+    RunGuarded([&] {
+      if (visible) {
+        component.OnBecameVisible();
+      } else {
+        component.OnBecameInvisible();
+      }
+    });
+  }
+}
+
+// -------------------------------------------------------------------------------------------- drawing
+
+void RenderSystem::Draw(Renderer& renderer) {
+  DrawCameras(renderer);
+  DrawLayers(renderer);
+  if (ScreenshotDue()) {
+    TakeScreenshots(renderer);
+  }
+  renderer.EndFrame();
+}
+
+void RenderSystem::DrawCameras(Renderer& renderer) {
+  cameraDraws_.clear();
+  for (const CameraEntry& entry : cameras_) {
+    cameraDraws_.push_back({!entry.camera->targetTexture, entry.camera->depth, entry.order, entry.camera});
+  }
+  std::sort(cameraDraws_.begin(), cameraDraws_.end(), [](const CameraDraw& a, const CameraDraw& b) {
+    return std::tie(a.ontoScreen, a.depth, a.order) < std::tie(b.ontoScreen, b.depth, b.order);
+  });
+
+  bool screenCleared = false;
+  for (const CameraDraw& draw : cameraDraws_) {
+    const Camera& camera = *draw.camera;
+    if (!draw.ontoScreen) {
+      Texture* target = camera.targetTexture->TargetFor(renderer);
+      if (target == nullptr) {
+        continue;
+      }
+      renderer.SetTarget(target);
+      renderer.BeginFrame(camera.backgroundColor);
+      DrawCamera(renderer, camera,
+                 camera.ViewFor({static_cast<float>(target->Width()), static_cast<float>(target->Height())}));
+      renderer.SetTarget(nullptr);
+      continue;
+    }
+    const Vector2 output{static_cast<float>(renderer.Width()), static_cast<float>(renderer.Height())};
+    if (!screenCleared) {
+      renderer.BeginFrame(camera.backgroundColor);
+      screenCleared = true;
+    } else {
+      renderer.FillRect({0.0f, 0.0f, output.x, output.y}, camera.backgroundColor);
+    }
+    DrawCamera(renderer, camera, camera.ViewFor(output));
+  }
+  if (!screenCleared) {
+    renderer.BeginFrame(kNoCameraBackground);
+  }
+}
+
+void RenderSystem::DrawCamera(Renderer& renderer, const Camera& camera, const ViewTransform& view) {
+  const WorldRect area = view.VisibleArea();
+  drawList_.clear();
+  for (const RendererEntry& entry : renderers_) {
+    if (!entry.lifetime->alive) {
+      continue;
+    }
+    WorldRenderer& candidate = *entry.renderer;
+    if (candidate.wanted_ && candidate.visible_ && MaskHasLayer(camera.cullingMask, candidate.layer) &&
+        entry.bounds.Intersects(area)) {
+      drawList_.push_back({candidate.sortingOrder, entry.order, &candidate});
+    }
+  }
+  std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return std::tie(a.sortingOrder, a.order) < std::tie(b.sortingOrder, b.order);
+  });
+  for (const DrawItem& item : drawList_) {
+    item.renderer->Draw(renderer, view);
+  }
+}
+
+void RenderSystem::DrawLayers(Renderer& renderer) {
+  layerDraws_.clear();
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    layerDraws_.push_back({layers_[i]->DrawOrder(), i, layers_[i]});
+  }
+  std::sort(layerDraws_.begin(), layerDraws_.end(), [](const LayerDraw& a, const LayerDraw& b) {
+    return std::tie(a.drawOrder, a.added) < std::tie(b.drawOrder, b.added);
+  });
+  for (const LayerDraw& draw : layerDraws_) {
+    draw.layer->Draw(renderer);
+  }
+}
+
+// ---------------------------------------------------------------------------------------- screenshots
+
+bool RenderSystem::ScreenshotDue() const {
+  const std::int64_t frame = Engine::Current().FrameCount();
+  return std::any_of(screenshots_.begin(), screenshots_.end(),
+                     [frame](const Screenshot& shot) { return shot.frame <= frame; });
+}
+
+void RenderSystem::TakeScreenshots(Renderer& renderer) {
+  const std::int64_t frame = Engine::Current().FrameCount();
+  const bool captured = renderer.Capture(capture_);
+  for (const Screenshot& shot : screenshots_) {
+    if (shot.frame > frame) {
+      continue;
+    }
+    if (!captured) {
+      Log::Error("Screenshot " + shot.path + " not taken: the frame could not be captured");
+    } else if (WritePng(capture_, shot.path)) {
+      Log::Info("Screenshot " + shot.path);
+    } else {
+      Log::Error("Screenshot " + shot.path + " not written");
+    }
+  }
+  std::erase_if(screenshots_, [frame](const Screenshot& shot) { return shot.frame <= frame; });
+}
+
+void RenderSystem::DropScreenshotsWithoutRenderer() {
+  if (!ScreenshotDue()) {
+    return;
+  }
+  const std::int64_t frame = Engine::Current().FrameCount();
+  for (const Screenshot& shot : screenshots_) {
+    if (shot.frame <= frame) {
+      Log::Error("Screenshot " + shot.path + " not taken: nothing draws in this run");
+    }
+  }
+  std::erase_if(screenshots_, [frame](const Screenshot& shot) { return shot.frame <= frame; });
+}
+
+}  // namespace jg

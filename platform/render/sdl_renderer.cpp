@@ -1,0 +1,274 @@
+#include "platform/render/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/render/sdl_texture.h"
+
+namespace jg {
+namespace {
+
+Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdlColor(Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
+
+ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
+  const float left = std::max(a.x, b.x);
+  const float bottom = std::max(a.y, b.y);
+  const float right = std::min(a.x + a.width, b.x + b.width);
+  const float top = std::min(a.y + a.height, b.y + b.height);
+  return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
+void LogSdlError(const std::string& what) { Log::Error(what + ": " + SDL_GetError()); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SdlRendererPtr device, std::string fontPath, SDL_ScaleMode scaleMode)
+    : device_(std::move(device)), fonts_(std::move(fontPath)), scaleMode_(scaleMode) {
+  targetHeight_ = Height();
+  clips_.reserve(8);
+}
+
+SdlRenderer::~SdlRenderer() { DestroyDevice(); }
+
+void SdlRenderer::DestroyDevice() {
+  deviceLifetime_->alive = false;
+  device_.reset();
+}
+
+int SdlRenderer::Width() const {
+  int width = 0;
+  SDL_GetRendererOutputSize(device_.get(), &width, nullptr);
+  return width;
+}
+
+int SdlRenderer::Height() const {
+  int height = 0;
+  SDL_GetRendererOutputSize(device_.get(), nullptr, &height);
+  return height;
+}
+
+// ---------------------------------------------------------------------------------------------- textures
+
+std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image) {
+  const auto expectedBytes = static_cast<std::size_t>(std::max(image.width, 0)) * std::max(image.height, 0) * 4;
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() < expectedBytes) {
+    Log::Error("Texture not made: the image is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+               " with " + std::to_string(image.rgba.size()) + " bytes");
+    return std::make_shared<SdlTexture>(nullptr, image.width, image.height, deviceLifetime_);
+  }
+  SDL_Texture* handle =
+      SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  auto texture = std::make_shared<SdlTexture>(handle, image.width, image.height, deviceLifetime_);
+  if (handle == nullptr) {
+    LogSdlError("Texture not made");
+    return texture;
+  }
+  SDL_UpdateTexture(handle, nullptr, image.rgba.data(), image.width * 4);
+  SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(handle, scaleMode_);
+  return texture;
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTarget(int width, int height) {
+  SDL_Texture* handle = SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          std::max(width, 1), std::max(height, 1));
+  if (handle == nullptr) {
+    LogSdlError("Render target not made");
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(handle, scaleMode_);
+  return std::make_shared<SdlTexture>(handle, std::max(width, 1), std::max(height, 1), deviceLifetime_);
+}
+
+SDL_Texture* SdlRenderer::HandleOf(const Texture& texture) {
+  const auto* own = dynamic_cast<const SdlTexture*>(&texture);
+  if (own == nullptr || !own->BelongsTo(deviceLifetime_)) {
+    if (!warnedForeignTexture_) {
+      warnedForeignTexture_ = true;
+      Log::Error("A texture made by another renderer was drawn; it is skipped");
+    }
+    return nullptr;
+  }
+  return own->Handle();
+}
+
+void SdlRenderer::SetTarget(Texture* target) {
+  SDL_Texture* handle = target == nullptr ? nullptr : HandleOf(*target);
+  if (target != nullptr && handle == nullptr) {
+    return;
+  }
+  if (SDL_SetRenderTarget(device_.get(), handle) != 0) {
+    LogSdlError("Render target not set");
+    return;
+  }
+  targetHeight_ = target == nullptr ? Height() : target->Height();
+  // Each target starts unclipped; a clip pushed for one picture means nothing in another.
+  clips_.clear();
+  ApplyClip();
+}
+
+// ----------------------------------------------------------------------------------------------- drawing
+
+SDL_FRect SdlRenderer::ToSdl(const ScreenRect& rect) const {
+  return {rect.x, TargetHeight() - (rect.y + rect.height), rect.width, rect.height};
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+  if (SDL_GetRenderTarget(device_.get()) == nullptr) {
+    targetHeight_ = Height();  // the window may have been resized
+  }
+  clips_.clear();
+  ApplyClip();
+  const SDL_Color color = ToSdlColor(clear);
+  SDL_SetRenderDrawColor(device_.get(), color.r, color.g, color.b, color.a);
+  SDL_RenderClear(device_.get());
+}
+
+void SdlRenderer::DrawTexture(const Texture& texture, const ScreenRect& destination, float rotationDegrees,
+                              Color tint) {
+  DrawTextureFlipped(texture, destination, rotationDegrees, tint, false);
+}
+
+void SdlRenderer::DrawTextureFlipped(const Texture& texture, const ScreenRect& destination, float rotationDegrees,
+                                     Color tint, bool flipX) {
+  if (clipIsEmpty_ || tint.a <= 0.0f) {
+    return;
+  }
+  SDL_Texture* handle = HandleOf(texture);
+  if (handle == nullptr) {
+    return;
+  }
+  const SDL_Color mod = ToSdlColor(tint);
+  SDL_SetTextureColorMod(handle, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(handle, mod.a);
+  const SDL_FRect rect = ToSdl(destination);
+  // SDL turns clockwise on its y-down screen; ours is counter-clockwise with y up, the same sense on
+  // screen once flipped, so only the sign changes.
+  SDL_RenderCopyExF(device_.get(), handle, nullptr, &rect, -static_cast<double>(rotationDegrees), nullptr,
+                    flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::FillRect(const ScreenRect& area, Color color) {
+  if (clipIsEmpty_ || color.a <= 0.0f) {
+    return;
+  }
+  const SDL_Color sdlColor = ToSdlColor(color);
+  SDL_SetRenderDrawBlendMode(device_.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(device_.get(), sdlColor.r, sdlColor.g, sdlColor.b, sdlColor.a);
+  const SDL_FRect rect = ToSdl(area);
+  SDL_RenderFillRectF(device_.get(), &rect);
+}
+
+void SdlRenderer::PushClip(const ScreenRect& area) {
+  clips_.push_back(clips_.empty() ? area : Intersection(clips_.back(), area));
+  ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+  if (clips_.empty()) {
+    Log::Warning("PopClip without a matching PushClip");
+    return;
+  }
+  clips_.pop_back();
+  ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+  clipIsEmpty_ = false;
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(device_.get(), nullptr);
+    return;
+  }
+  const ScreenRect& clip = clips_.back();
+  const long left = std::lround(clip.x);
+  const long right = std::lround(clip.x + clip.width);
+  const long top = std::lround(TargetHeight() - (clip.y + clip.height));
+  const long bottom = std::lround(TargetHeight() - clip.y);
+  // Nothing left to draw into: skip drawing outright rather than trust every backend with a clip
+  // rectangle of no area.
+  if (right <= left || bottom <= top) {
+    clipIsEmpty_ = true;
+    return;
+  }
+  const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                      static_cast<int>(bottom - top)};
+  SDL_RenderSetClipRect(device_.get(), &rect);
+}
+
+void SdlRenderer::EndFrame() {
+  if (SDL_GetRenderTarget(device_.get()) != nullptr) {
+    SetTarget(nullptr);
+  }
+  SDL_RenderPresent(device_.get());
+}
+
+bool SdlRenderer::Capture(Image& out) {
+  SDL_Texture* const previousTarget = SDL_GetRenderTarget(device_.get());
+  if (previousTarget != nullptr) {
+    SDL_SetRenderTarget(device_.get(), nullptr);
+  }
+  out.width = Width();
+  out.height = Height();
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  const bool read =
+      SDL_RenderReadPixels(device_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0;
+  if (!read) {
+    LogSdlError("Frame not captured");
+  }
+  if (previousTarget != nullptr) {
+    SDL_SetRenderTarget(device_.get(), previousTarget);
+  }
+  return read;
+}
+
+// -------------------------------------------------------------------------------------------------- text
+
+const char* SdlRenderer::Terminated(std::string_view text) {
+  scratch_.assign(text);
+  return scratch_.c_str();
+}
+
+TTF_Font* SdlRenderer::FontFor(int pixelSize) { return fonts_.FontFor(std::clamp(pixelSize, 1, kMaxTextPixelSize)); }
+
+std::shared_ptr<Texture> SdlRenderer::RenderText(std::string_view utf8, int pixelSize, Color color) {
+  TTF_Font* font = FontFor(pixelSize);
+  if (utf8.empty() || font == nullptr) {
+    return nullptr;
+  }
+  ++textRasterisations_;
+  const SdlSurfacePtr surface(TTF_RenderUTF8_Blended(font, Terminated(utf8), ToSdlColor(color)));
+  if (!surface) {
+    Log::Error(std::string("Text not rasterised: ") + TTF_GetError());
+    return nullptr;
+  }
+  SDL_Texture* handle = SDL_CreateTextureFromSurface(device_.get(), surface.get());
+  auto texture = std::make_shared<SdlTexture>(handle, surface->w, surface->h, deviceLifetime_);
+  if (handle == nullptr) {
+    LogSdlError("Text texture not made");
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(handle, scaleMode_);
+  return texture;
+}
+
+Vector2 SdlRenderer::MeasureText(std::string_view utf8, int pixelSize) {
+  TTF_Font* font = FontFor(pixelSize);
+  if (font == nullptr) {
+    return {};
+  }
+  if (utf8.empty()) {
+    return {0.0f, static_cast<float>(TTF_FontHeight(font))};
+  }
+  int width = 0;
+  int height = 0;
+  TTF_SizeUTF8(font, Terminated(utf8), &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace jg
