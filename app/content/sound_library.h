@@ -1,0 +1,25 @@
+#pragma once
+// SoundLibrary: every sound of the game, synthesised on request from a recipe in code. A recipe uses
+// fixed seeds only, so a name always gives the same samples. Making a clip takes a few milliseconds;
+// callers keep the clip instead of making it again each time it plays.
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace jg {
+
+class SoundLibrary {
+ public:
+  // The clip named `name`, or nullptr when there is no such sound.
+  static std::shared_ptr<const AudioClip> Make(std::string_view name);
+  // The raw samples behind Make, before they become 16-bit PCM; nullopt for an unknown name.
+  static std::optional<std::vector<float>> Render(std::string_view name);
+  // Every name Make knows, in a fixed order.
+  static const std::vector<std::string_view>& Names();
+};
+
+}  // namespace jg
