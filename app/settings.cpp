@@ -194,6 +194,8 @@ const nlohmann::json& Settings::Get(std::string_view key) const {
   return found != values_.end() ? *found : definition.defaultValue;
 }
 
+bool Settings::Contains(std::string_view key) const { return values_.contains(Definition(key).name); }
+
 const nlohmann::json& Settings::Typed(std::string_view key, std::initializer_list<SettingType> types) const {
   const SettingDefinition& definition = Definition(key);
   if (std::find(types.begin(), types.end(), definition.type) == types.end()) {

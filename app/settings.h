@@ -24,6 +24,8 @@ class Settings {
   // programming error and throws std::out_of_range; the typed getters also throw
   // std::logic_error when the key is declared with another type.
   const nlohmann::json& Get(std::string_view key) const;
+  // Whether the file gave the key (rather than the default standing in for it).
+  bool Contains(std::string_view key) const;
   bool GetBool(std::string_view key) const;
   double GetNumber(std::string_view key) const;
   std::int64_t GetInt(std::string_view key) const;

@@ -9,6 +9,20 @@
 
 namespace jg {
 
+namespace {
+
+std::optional<std::string> RemoteSettingsShape(const nlohmann::json& value) {
+  if (value.contains("values") && !value["values"].is_object()) {
+    return "must hold \"values\" as an object";
+  }
+  if (value.contains("latency_s") && (!value["latency_s"].is_number() || value["latency_s"].get<double>() < 0.0)) {
+    return "must hold \"latency_s\" as a number of seconds, 0 or more";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 // The game's settings. Declare a new key here and nowhere else.
 SettingsSchema GameSettingsSchema() {
   SettingsSchema schema;
@@ -21,6 +35,12 @@ SettingsSchema GameSettingsSchema() {
               .defaultValue = 1.0,
               .description = "loudness of all sound, from 0 (silent) to 1 (full)",
               .validator = NumberBetween(0.0, 1.0)});
+  schema.Add({.name = "remote_settings",
+              .type = SettingType::Object,
+              .defaultValue = nlohmann::json::object(),
+              .description = "values the remote-settings service answers with: {\"values\": {...}, \"latency_s\": 0.5}; "
+                             "without it the service never answers",
+              .validator = RemoteSettingsShape});
   return schema;
 }
 

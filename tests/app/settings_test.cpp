@@ -160,6 +160,7 @@ TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
   EXPECT_EQ(text,
             "vsync = true\n"
             "master_volume = 1.0\n"
+            "remote_settings = {}\n"
             "retry_count = 3\n"
             "region = \"us\"\n"
             "limits = {}\n"
