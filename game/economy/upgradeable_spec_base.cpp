@@ -1,0 +1,104 @@
+#include "game/economy/upgradeable_spec_base.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "platform/core/log.h"
+#include "platform/core/number_text.h"
+#include "platform/core/player_prefs.h"
+
+namespace jg {
+namespace {
+
+std::string JoinKey(std::string_view prefix, std::string_view key) {
+  std::string joined(prefix);
+  joined += key;
+  return joined;
+}
+
+// Costs grow without bound, so a ceiling past the int range saturates instead of overflowing.
+int CeilingToInt(float value) {
+  const float ceiling = std::ceil(value);
+  if (std::isnan(ceiling)) {
+    return 0;
+  }
+  if (ceiling >= static_cast<float>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  if (ceiling <= static_cast<float>(std::numeric_limits<int>::min())) {
+    return std::numeric_limits<int>::min();
+  }
+  return static_cast<int>(ceiling);
+}
+
+}  // namespace
+
+UpgradeableSpecBase::UpgradeableSpecBase(const Identity& identity, std::vector<float> upgradesIncrements,
+                                         std::vector<float> costIncrements, bool isLinearUpgrade)
+    : _upgradesIncrementsArr(std::move(upgradesIncrements)),
+      _costIncrementsArr(std::move(costIncrements)),
+      _isLinearUpgrade(isLinearUpgrade) {
+  assert(!_upgradesIncrementsArr.empty() && _costIncrementsArr.size() >= _upgradesIncrementsArr.size());
+  _cost = PlayerPrefs::GetFloat(JoinKey(identity.prefix, CostKey), identity.defaultCost);
+  _specValue = PlayerPrefs::GetFloat(JoinKey(identity.prefix, SpecKey), identity.defaultSpecValue);
+  // A negative count can only come from a damaged store; it would index before the tables.
+  _upgradeIncrements = std::max(0, PlayerPrefs::GetInt(JoinKey(identity.prefix, _upgradeIncrementsKey), 0));
+}
+
+void UpgradeableSpecBase::SetCost(float cost) {
+  PlayerPrefs::SetFloat(GetKey(CostKey), cost);
+  _cost = cost;
+}
+
+void UpgradeableSpecBase::SetSpecValue(float specValue) {
+  PlayerPrefs::SetFloat(GetKey(SpecKey), specValue);
+  _specValue = specValue;
+}
+
+void UpgradeableSpecBase::SetUpgradeIncrements(int upgradeIncrements) {
+  PlayerPrefs::SetInt(GetKey(_upgradeIncrementsKey), upgradeIncrements);
+  _upgradeIncrements = upgradeIncrements;
+}
+
+int UpgradeableSpecBase::GetSpecIntValue() const { return CeilingToInt(_specValue); }
+
+int UpgradeableSpecBase::GetCostIntValue() const { return CeilingToInt(_cost); }
+
+std::string UpgradeableSpecBase::GetKey(std::string_view key) const { return JoinKey(SpecPrefix(), key); }
+
+void UpgradeableSpecBase::Upgrade() {
+  ClampUpgradeIncrements();
+  const auto index = static_cast<std::size_t>(_upgradeIncrements);
+  UpgradeValue(_upgradesIncrementsArr[index]);
+  UpgradeCost(_costIncrementsArr[index]);
+  SetUpgradeIncrements(_upgradeIncrements + 1);
+  OnSpecUpgraded.Raise(_specValue, _cost);
+}
+
+void UpgradeableSpecBase::ClampUpgradeIncrements() {
+  const int lastIndex = static_cast<int>(_upgradesIncrementsArr.size()) - 1;
+  if (_upgradeIncrements > lastIndex) {
+    _upgradeIncrements = lastIndex;
+  }
+}
+
+void UpgradeableSpecBase::UpgradeValue(float step) {
+  const std::string prefix = SpecPrefix();
+  Log::Info(prefix + " SpecValue BEFORE =  " + ToText(_specValue) + ". Inc by *" + ToText(step));
+  SetSpecValue(_isLinearUpgrade ? _specValue + step : _specValue * step);
+  // Rounded as a float, not through the int: a value past the int range keeps growing.
+  SetSpecValue(std::ceil(_specValue));
+  Log::Info(prefix + " SpecValue AFTER  =  " + ToText(_specValue));
+  Log::Info(prefix + " GetSpecIntValue() =   " + ToText(GetSpecIntValue()));
+}
+
+void UpgradeableSpecBase::UpgradeCost(float factor) {
+  Log::Info(SpecPrefix() + " Cost BEFORE =  " + ToText(_cost) + ". Inc by *" + ToText(factor));
+  SetCost(_cost * factor);
+  SetCost(std::ceil(_cost));
+}
+
+}  // namespace jg
