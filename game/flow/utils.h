@@ -4,11 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/vector.h"
+
 namespace jg {
 
 class Utils {
  public:
   Utils() = delete;
+
+  // True when a and b differ by strictly less than the tolerance.
+  static bool Approximation(float a, float b, float tolerance);
+  // The world position of the screen's top-right corner as the main camera sees it; with the camera
+  // on x = 0 its x is the half-width of the playing field.
+  static Vector3 StageWorldDimensions();
+  // Whether the pointer is over a UI button or UI text; false in a scene without an event system.
+  static bool IsPointerOverButtonObject();
 
   // The short number format of money, prices and stats: divided by 1000 up to eight times and
   // suffixed "K", "M", "B", "Q", "x10¹⁵", "x10¹⁸", "x10²¹" or "x10²⁴", then written with at most two

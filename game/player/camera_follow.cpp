@@ -1,0 +1,19 @@
+#include "game/player/camera_follow.h"
+
+namespace jg {
+
+void CameraFollow::ResetOffset() {
+  if (player) {
+    Offset = Object().Position() - player->Position();
+  }
+}
+
+void CameraFollow::OnLateFrame() {
+  if (!follow || !player) {
+    return;
+  }
+  const Vector3 position = Object().Position();
+  Object().SetPosition({position.x, player->Position().y + Offset.y, position.z});
+}
+
+}  // namespace jg

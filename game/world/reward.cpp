@@ -1,0 +1,64 @@
+#include "game/world/reward.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/world_text.h"
+
+namespace jg {
+
+int Reward::ValueAtHeight(float worldY, int multiplier) {
+  // Heights far beyond the field would not fit a 32-bit count; they saturate.
+  const double tenths = std::floor(static_cast<double>(worldY) / 10.0);
+  const double clamped = std::min(tenths, static_cast<double>(std::numeric_limits<int>::max()));
+  const int h = std::max(static_cast<int>(clamped), 20);
+  const long long value = static_cast<long long>(multiplier) * (h / 20) * 20;
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void Reward::CalculateRewardValue() { RewardAmount = ValueAtHeight(Object().Position().y, _rewardMulti); }
+
+void Reward::SetIsSpecial(bool special) {
+  _rewardMulti = 2;
+  SetMarkerActive(true);
+  _isSpecial = special;
+}
+
+void Reward::SetMarkerActive(bool active) {
+  if (Object().ChildCount() > 0) {
+    Object().Child(0).SetActive(active);
+  }
+}
+
+void Reward::SetPictureEnabled(bool enabled) {
+  if (SpriteRenderer* picture = GetComponent<SpriteRenderer>()) {
+    picture->SetEnabled(enabled);
+  }
+}
+
+void Reward::InitializeCollectedText() {
+  if (RewardTextExplosionPrefab == nullptr) {
+    return;
+  }
+  SceneObject& burst = GetEngine().Instantiate(*RewardTextExplosionPrefab, Object().Position());
+  if (WorldText* text = burst.GetComponentInChildren<WorldText>()) {
+    text->text = std::to_string(RewardAmount);
+  }
+  GetEngine().Destroy(burst, kBurstSeconds);
+}
+
+void Reward::HandleHideReward() {
+  SetPictureEnabled(false);
+  SetMarkerActive(false);
+  Invoke(&Reward::ShowReward, kHiddenSeconds);
+}
+
+void Reward::ShowReward() {
+  SetPictureEnabled(true);
+  SetMarkerActive(_isSpecial);
+}
+
+}  // namespace jg
