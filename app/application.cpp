@@ -1,27 +1,47 @@
 #include "app/application.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
+#include "app/game_systems.h"
 #include "app/scenes/scene_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
+#include "platform/input/scripted_input_source.h"
+#include "platform/input/sdl_input_source.h"
+#include "platform/render/offscreen_renderer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_window_renderer.h"
+#include "platform/services/analytics.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 
 namespace jg {
 namespace {
+
+constexpr const char* kNoDisplayMessage =
+    "no display is available to open the game window; run it headless with --headless";
+// The tallest window the game opens unasked; the picture keeps its aspect.
+constexpr int kLargestWindowHeight = 960;
+constexpr float kFrameSecondsWithoutVsync = 1.0f / 60.0f;
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
 void OnInterrupt(int) { interruptRequested = 1; }
 
-// Ctrl+C and a service stop quit through the normal path, so quit hooks still run.
+// Ctrl+C and a service stop quit through the normal path, so the quit hooks still run.
 void InstallInterruptHandlers() {
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
@@ -30,6 +50,16 @@ void InstallInterruptHandlers() {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "jellyglide: %s\n", message.c_str());
   return kUsageExitCode;
+}
+
+bool DisplayLooksAvailable() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::uint64_t SeedFrom(const CommandLineOptions& options) {
@@ -46,6 +76,15 @@ void LogSettings(const Settings& settings) {
   for (std::string line; std::getline(lines, line);) {
     Log::Info("  " + line);
   }
+}
+
+SdlWindowOptions WindowOptionsFor(const CommandLineOptions& options, bool vsync) {
+  const float scale = std::min(1.0f, static_cast<float>(kLargestWindowHeight) / static_cast<float>(options.screenHeight));
+  SdlWindowOptions window;
+  window.width = std::max(1, static_cast<int>(static_cast<float>(options.screenWidth) * scale));
+  window.height = std::max(1, static_cast<int>(static_cast<float>(options.screenHeight) * scale));
+  window.vsync = vsync;
+  return window;
 }
 
 }  // namespace
@@ -69,51 +108,158 @@ int Application::Main(int argc, const char* const* argv) {
   if (!settings.ok) {
     return Fail(settings.error);
   }
-  Application application(options, std::move(settings.settings));
+  std::optional<InputScript> script;
+  if (options.inputFile) {
+    ScriptLoad load = ScriptedInputSource::Load(options.inputFile->string());
+    if (!load.Ok()) {
+      return Fail(load.error);
+    }
+    script = std::move(load.script);
+  }
+  Application application(options, std::move(settings.settings), std::move(script));
   return application.Run();
 }
 
-Application::Application(CommandLineOptions options, Settings settings)
-    : options_(std::move(options)), settings_(std::move(settings)) {}
+Application::Application(CommandLineOptions options, Settings settings, std::optional<InputScript> script)
+    : options_(std::move(options)), settings_(std::move(settings)), script_(std::move(script)) {}
 
 Application::~Application() {
+  // The engine's components may still hold textures of the renderer and keys of the store.
   engine_.reset();
+  renderer_.reset();
   PlayerPrefs::Install(nullptr);
 }
 
 int Application::Run() {
   Log::Info("jellyglide " JG_VERSION " starting; data in " + options_.dataDir.string());
   LogSettings(settings_);
+  if (!options_.headless && !DisplayLooksAvailable()) {
+    return Fail(kNoDisplayMessage);
+  }
+  if (!CreateRenderer()) {
+    return Fail(options_.headless ? "cannot make the offscreen picture for screenshots" : kNoDisplayMessage);
+  }
   prefs_ = PrefStore::Open(options_.dataDir);
   PlayerPrefs::Install(prefs_.get());
+  Analytics::SetOutputFile(options_.dataDir / "analytics.jsonl");
 
-  if (!options_.headless) {
-    return Fail("no display is available to open the game window; run it headless with --headless");
-  }
-  Screen::SetSize(options_.screenWidth, options_.screenHeight);
   engine_ = std::make_unique<Engine>(EngineConfig{
       .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
-  RegisterScenes();
+  AddEngineSystems();
+  RegisterGameScenes(*engine_);
+  engine_->LoadScene(kFirstSceneName);
   InstallInterruptHandlers();
-  RunHeadless();
+  if (window_ != nullptr) {
+    RunWindowed();
+  } else {
+    RunHeadless();
+  }
   engine_->RunQuitHooks();
   Log::Info("Quit after frame " + std::to_string(engine_->FrameCount()));
   return 0;
 }
 
-void Application::RegisterScenes() {
-  RegisterGameScenes(*engine_);
-  engine_->LoadScene(kFirstSceneName);
+bool Application::CreateRenderer() {
+  try {
+    if (!options_.headless) {
+      auto window = std::make_unique<SdlWindowRenderer>(WindowOptionsFor(options_, settings_.GetBool("vsync")));
+      window_ = window.get();
+      renderer_ = std::move(window);
+    } else if (!options_.screenshots.empty()) {
+      renderer_ = std::make_unique<OffscreenRenderer>(options_.screenWidth, options_.screenHeight);
+    }
+  } catch (const std::exception& error) {
+    Log::Error(std::string("No picture: ") + error.what());
+    return false;
+  }
+  if (renderer_) {
+    Screen::SetSize(renderer_->Width(), renderer_->Height());
+  } else {
+    Screen::SetSize(options_.screenWidth, options_.screenHeight);
+  }
+  return true;
 }
 
-bool Application::FrameLimitReached() const {
-  return options_.frames && engine_->FrameCount() >= *options_.frames;
+void Application::AddEngineSystems() {
+  GameSystemsSetup setup;
+  setup.input = MakeInputSource();
+  setup.renderer = renderer_.get();
+  setup.headless = options_.headless;
+  setup.masterVolume = static_cast<float>(settings_.GetNumber("master_volume"));
+  setup.remoteSettings = RemoteSettingsFrom(settings_);
+  AddGameSystems(*engine_, std::move(setup));
+  RequestScreenshots();
+}
+
+std::unique_ptr<InputSource> Application::MakeInputSource() {
+  Engine& engine = *engine_;
+  if (script_) {
+    auto scripted = std::make_unique<ScriptedInputSource>(std::move(*script_), [&engine](const std::string& name) {
+      const Button* button = engine.GetSystem<UISystem>()->FindButton(name);
+      return button != nullptr ? std::optional<Vector2>(button->ScreenCenter()) : std::nullopt;
+    });
+    scripted->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
+    scripted->SetQuitHandler([&engine] { engine.Quit(); });
+    return scripted;
+  }
+  if (window_ == nullptr) {
+    return nullptr;
+  }
+  auto live = std::make_unique<SdlInputSource>(window_->Window());
+  live->SetQuitHandler([&engine] { engine.Quit(); });
+  live->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
+  live->SetResizeHandler([](int width, int height) { Screen::SetSize(width, height); });
+  return live;
+}
+
+void Application::RequestScreenshots() {
+  RenderSystem& render = *engine_->GetSystem<RenderSystem>();
+  for (const ScreenshotRequest& request : options_.screenshots) {
+    render.RequestScreenshot(request.frame, request.path.string());
+  }
+}
+
+bool Application::ShouldStop() const {
+  return engine_->QuitRequested() || interruptRequested != 0 ||
+         (options_.frames && engine_->FrameCount() >= *options_.frames);
 }
 
 void Application::RunHeadless() {
   const auto frameTime = static_cast<float>(options_.dt);
-  while (!engine_->QuitRequested() && !FrameLimitReached() && interruptRequested == 0) {
+  while (!ShouldStop()) {
     engine_->RunFrame(frameTime);
+  }
+}
+
+void Application::RunWindowed() {
+  using Clock = std::chrono::steady_clock;
+  const bool vsync = settings_.GetBool("vsync");
+  auto last = Clock::now();
+  while (!ShouldStop()) {
+    PumpWindowEventsWhenScripted();
+    const auto now = Clock::now();
+    const float elapsed = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine_->RunFrame(elapsed);
+    if (!vsync) {
+      const float spent = std::chrono::duration<float>(Clock::now() - now).count();
+      if (spent < kFrameSecondsWithoutVsync) {
+        std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSecondsWithoutVsync - spent));
+      }
+    }
+  }
+}
+
+// A script replaces live input, but the window still has to answer its own events (closing it).
+void Application::PumpWindowEventsWhenScripted() {
+  if (!script_.has_value() && !options_.inputFile) {
+    return;
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) {
+      engine_->Quit();
+    }
   }
 }
 

@@ -2,32 +2,47 @@
 // Application: the game's process from command line to exit code.
 
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "platform/input/input_script.h"
 
 namespace jg {
 
 class Engine;
+class InputSource;
 class PrefStore;
+class Renderer;
+class SdlWindowRenderer;
 
 class Application {
  public:
   // Runs the game and returns the process exit code: 0 after a normal quit, 2 when the command line,
-  // the settings or the machine (no display) do not allow a start.
+  // the settings, the input script or the machine (no display) do not allow a start.
   static int Main(int argc, const char* const* argv);
 
  private:
-  Application(CommandLineOptions options, Settings settings);
+  Application(CommandLineOptions options, Settings settings, std::optional<InputScript> script);
   ~Application();
+
   int Run();
+  // Makes the window, or the offscreen picture a headless run needs for screenshots.
+  bool CreateRenderer();
+  void AddEngineSystems();
+  std::unique_ptr<InputSource> MakeInputSource();
+  void RequestScreenshots();
   void RunHeadless();
-  void RegisterScenes();
-  bool FrameLimitReached() const;
+  void RunWindowed();
+  void PumpWindowEventsWhenScripted();
+  bool ShouldStop() const;
 
   CommandLineOptions options_;
   Settings settings_;
+  std::optional<InputScript> script_;
   std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Renderer> renderer_;
+  SdlWindowRenderer* window_ = nullptr;  // renderer_ when the game has a window
   std::unique_ptr<Engine> engine_;
 };
 

@@ -5,7 +5,7 @@
 namespace jg {
 
 void RegisterGameScenes(Engine& engine) {
-  engine.RegisterScene(std::string(kFirstSceneName), [&engine](Scene&) { engine.CreateObject("Boot"); });
+  engine.RegisterScene(std::string(kGameSceneName), [&engine](Scene& scene) { BuildGameScene(engine, scene); });
 }
 
 }  // namespace jg

@@ -3,12 +3,14 @@
 
 #include <string_view>
 
+#include "app/scenes/game_scene.h"
+
 namespace jg {
 
 class Engine;
 
 // The scene the application opens first.
-inline constexpr std::string_view kFirstSceneName = "Boot";
+inline constexpr std::string_view kFirstSceneName = kGameSceneName;
 
 void RegisterGameScenes(Engine& engine);
 

@@ -1,0 +1,38 @@
+#include "app/game_systems.h"
+
+#include "app/settings.h"
+#include "platform/anim/animation_system.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_system.h"
+
+namespace jg {
+
+void AddGameSystems(Engine& engine, GameSystemsSetup setup) {
+  engine.AddSystem<InputSystem>(std::move(setup.input));
+  UISystem& ui = engine.AddSystem<UISystem>();
+  engine.AddSystem<PhysicsWorld>();
+  engine.AddSystem<AnimationSystem>();
+  AudioSystem& audio = engine.AddSystem<AudioSystem>(AudioSystem::OpenBackend(setup.headless));
+  audio.SetMasterVolume(setup.masterVolume);
+  engine.AddSystem<RemoteSettingsService>(std::move(setup.remoteSettings));
+  RenderSystem& render = engine.AddSystem<RenderSystem>();
+  render.SetRenderer(setup.renderer);
+  render.AddLayer(ui);
+}
+
+std::optional<RemoteSettingsService::Source> RemoteSettingsFrom(const Settings& settings) {
+  if (!settings.Contains("remote_settings")) {
+    return std::nullopt;
+  }
+  const nlohmann::json& section = settings.Get("remote_settings");
+  RemoteSettingsService::Source source;
+  source.values = section.value("values", nlohmann::json::object());
+  source.latencySeconds = section.value("latency_s", 0.5);
+  return source;
+}
+
+}  // namespace jg

@@ -1,0 +1,30 @@
+#pragma once
+// The engine systems the game runs on, added in the order the frame needs them: input before the UI
+// (whose clicks read it), physics and animation, sound, the remote-settings service, and drawing last.
+
+#include <memory>
+#include <optional>
+
+#include "platform/services/remote_settings_service.h"
+
+namespace jg {
+
+class Engine;
+class InputSource;
+class Renderer;
+class Settings;
+
+struct GameSystemsSetup {
+  std::unique_ptr<InputSource> input;  // nullptr: no input at all
+  Renderer* renderer = nullptr;        // nullptr: nothing is drawn (the visibility pass still runs)
+  bool headless = true;                // headless runs play sound into a silent recorder
+  float masterVolume = 1.0f;
+  std::optional<RemoteSettingsService::Source> remoteSettings;
+};
+
+void AddGameSystems(Engine& engine, GameSystemsSetup setup);
+
+// The remote-settings answer the settings file describes, or nullopt for an unreachable service.
+std::optional<RemoteSettingsService::Source> RemoteSettingsFrom(const Settings& settings);
+
+}  // namespace jg

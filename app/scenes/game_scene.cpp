@@ -1,0 +1,179 @@
+#include "app/scenes/game_scene.h"
+
+#include "app/content/art_library.h"
+#include "app/content/jelly_animations.h"
+#include "app/content/sky_backdrop.h"
+#include "app/content/sound_library.h"
+#include "app/scenes/game_scene_layout.h"
+#include "app/scenes/game_scene_ui.h"
+#include "app/scenes/start_listening_for_taps.h"
+#include "game/feedback/audio_manager.h"
+#include "game/feedback/reward_pop_and_of_round.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/input_manager.h"
+#include "game/flow/remote_conf.h"
+#include "game/flow/round_manager.h"
+#include "game/flow/tap_to_bounce.h"
+#include "game/player/camera_follow.h"
+#include "game/player/camera_zoom.h"
+#include "game/player/canon.h"
+#include "game/player/canon_player.h"
+#include "game/player/canon_player_child.h"
+#include "game/player/eating_anim_behave.h"
+#include "game/player/pointer_mover.h"
+#include "game/player/yeet.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/physics/polygon_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace jg {
+namespace {
+
+struct WorldObjects {
+  SceneObject* camera = nullptr;
+  SceneObject* followPoint = nullptr;
+  SceneObject* returnPoint = nullptr;
+  SceneObject* player = nullptr;
+  Canon* launcher = nullptr;
+  TapToBounce* tapHint = nullptr;
+};
+
+SpriteRenderer& AddSprite(SceneObject& object, std::string_view art, int sortingOrder) {
+  SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>(ArtLibrary::Get(art));
+  renderer.sortingOrder = sortingOrder;
+  return renderer;
+}
+
+// Made first: the fitted camera size must be in place before anything reads the stage's size.
+SceneObject& BuildCamera(Engine& engine) {
+  SceneObject& object = engine.CreateObject("Main Camera");
+  object.SetTag(Camera::kMainCameraTag);
+  object.SetPosition(layout::kCameraRest);
+  Camera& camera = object.AddComponent<Camera>();
+  camera.orthographicSize = layout::kCameraSceneSize;
+  camera.backgroundColor = {0.55f, 0.78f, 0.98f, 1.0f};
+  object.AddComponent<CameraZoom>();
+  object.CreateChild("Sky").AddComponent<SkyBackdrop>();
+  return object;
+}
+
+Canon& BuildLauncher(Engine& engine) {
+  SceneObject& ground = engine.CreateObject("Ground");
+  ground.SetPosition(layout::kGround);
+  AddSprite(ground, "ground", -10);
+  SceneObject& base = engine.CreateObject("LauncherBase");
+  base.SetPosition(layout::kLauncher + Vector3{0.0f, -0.12f, 0.1f});
+  AddSprite(base, "launcher_base", -2);
+
+  SceneObject& object = engine.CreateObject("Jello");
+  object.SetPosition(layout::kLauncher);
+  AddSprite(object, "launcher", -1);
+  Canon& launcher = object.AddComponent<Canon>();
+  object.AddComponent<Animator>(MakeLauncherController(launcher));
+  return launcher;
+}
+
+void BuildBody(SceneObject& player) {
+  SceneObject& body = player.CreateChild("Body");
+  AddSprite(body, "jelly_body", 10);
+  AddSprite(body.CreateChild("Face"), "jelly_face", 11);
+  SceneObject& eatingFace = body.CreateChild("FaceEat");
+  AddSprite(eatingFace, "jelly_face_eat", 11);
+  eatingFace.SetActive(false);
+  PolygonCollider& collider = body.AddComponent<PolygonCollider>();
+  collider.SetBox(0.8f, 0.7f, {0.0f, 0.38f});
+  collider.SetEnabled(false);  // switched on for the glide only
+  CanonPlayerChild& child = body.AddComponent<CanonPlayerChild>();
+  Animator& animator = body.AddComponent<Animator>(MakeJellyBodyController(child));
+  animator.AddBehaviour(kEatingState, std::make_unique<EatingAnimBehave>());
+}
+
+// The body rests on the launcher until the glide: no gravity, no drift, but never asleep.
+void AddRestingBody(SceneObject& player) {
+  RigidBody& body = player.AddComponent<RigidBody>();
+  body.SetType(BodyType::Dynamic);
+  body.SetGravityScale(0.0f);
+  body.SetLinearDrag(0.0f);
+  body.SetFreezeRotation(true);
+  body.SetNeverSleep(true);
+}
+
+SceneObject& BuildPlayer(Engine& engine, SceneObject& followPoint, SceneObject& returnPoint) {
+  SceneObject& player = engine.CreateObject("Player");
+  player.SetTag("Player");
+  player.SetPosition(layout::kPlayerRest);
+  BuildBody(player);  // the body must be the first child
+  AddRestingBody(player);
+  CanonPlayer& controller = player.AddComponent<CanonPlayer>();
+  controller.CameraFollowPoint = followPoint;
+  controller.ReturnPointTransform = returnPoint;
+  player.AddComponent<Yeet>().CameraFollowPoint = followPoint;
+  player.AddComponent<PointerMover>().ShouldMovePointer = false;
+  return player;
+}
+
+TapToBounce& BuildTapHint(Engine& engine) {
+  SceneObject& hint = engine.CreateObject("TapToBounce");
+  hint.SetPosition(layout::kTapHint);
+  AddSprite(hint, "tap_hint", 30);
+  hint.AddComponent<Animator>(MakeTapHintController());
+  return hint.AddComponent<TapToBounce>();
+}
+
+WorldObjects BuildWorld(Engine& engine) {
+  WorldObjects world;
+  world.camera = &BuildCamera(engine);
+  world.followPoint = &engine.CreateObject("CameraFollowPoint");
+  world.followPoint->SetPosition(layout::kCameraFollowPoint);
+  world.returnPoint = &engine.CreateObject("ReturnPoint");
+  world.returnPoint->SetPosition(layout::kPlayerRest);
+  world.launcher = &BuildLauncher(engine);
+  world.player = &BuildPlayer(engine, *world.followPoint, *world.returnPoint);
+  world.camera->AddComponent<CameraFollow>().player = *world.player;
+  world.tapHint = &BuildTapHint(engine);
+  return world;
+}
+
+void AddSounds(AudioManager& audio) {
+  for (std::string_view name : SoundLibrary::Names()) {
+    Sound sound;
+    sound.name = std::string(name);
+    sound.Clip = SoundLibrary::Make(name);
+    sound.Loop = name == "swoosh_loop";
+    sound.Volume = sound.Loop ? 0.45f : 0.8f;
+    audio.Sounds.push_back(std::move(sound));
+  }
+}
+
+// After the player: the sequencer subscribes to the player controller on creation.
+void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi& ui) {
+  SceneObject& managers = engine.CreateObject("Managers");
+  managers.AddComponent<InputManager>();
+  managers.AddComponent<GameManager>();
+  managers.AddComponent<RewardPopAndOfRound>();
+  AddSounds(managers.AddComponent<AudioManager>());
+  RoundManager& rounds = managers.AddComponent<RoundManager>();
+  rounds.tapToBounce = world.tapHint;
+  rounds.jello = world.launcher;
+  rounds.endOfRoundPanel = ui.endOfRoundPanel;
+  rounds.reviePanel = ui.revivePanel;
+  rounds.tutorialPanel = ui.tutorialPanel;
+  rounds.BalancePanelAnimator = ui.balancePanelAnimator;
+  rounds.StoragePanelAnimator = ui.storagePanelAnimator;
+  rounds.UpgradesPanelAnimator = ui.upgradesPanelAnimator;
+  managers.AddComponent<StartListeningForTaps>();
+  engine.CreateObject("RemoteConf").AddComponent<RemoteConf>();
+}
+
+}  // namespace
+
+void BuildGameScene(Engine& engine, Scene&) {
+  const WorldObjects world = BuildWorld(engine);
+  const GameSceneUi ui = BuildGameSceneUi(engine);
+  BuildManagers(engine, world, ui);
+}
+
+}  // namespace jg

@@ -1,0 +1,27 @@
+#pragma once
+// Where things stand in the game scene, in world units (10 units are one displayed metre) and UI
+// reference units (the canvas is 1080 x 1920).
+
+#include "platform/core/vector.h"
+
+namespace jg::layout {
+
+inline constexpr Vector3 kCameraRest{0.0f, 0.0f, -10.0f};
+inline constexpr float kCameraSceneSize = 5.0f;  // kept on screens taller than 9:21
+inline constexpr Vector3 kGround{0.0f, -1.65f, 1.0f};
+inline constexpr Vector3 kLauncher{0.0f, -1.7f, 0.5f};
+inline constexpr Vector3 kPlayerRest{0.0f, -1.1f, 0.0f};
+// The rise's dash ends here and the camera starts following; it is also where the return hands over.
+inline constexpr Vector3 kCameraFollowPoint{0.0f, 2.0f, 0.0f};
+inline constexpr Vector3 kTapHint{1.05f, -0.2f, -0.5f};
+
+inline constexpr Vector2 kUpgradesPanelSize{1000.0f, 380.0f};
+inline constexpr float kUpgradesPanelY = 240.0f;  // centre above the bottom edge
+inline constexpr Vector2 kBalancePanelSize{560.0f, 150.0f};
+inline constexpr float kBalancePanelY = -130.0f;  // centre below the top edge
+inline constexpr Vector2 kStoragePanelSize{900.0f, 150.0f};
+inline constexpr float kStoragePanelY = -130.0f;
+inline constexpr Vector2 kHiddenBelow{0.0f, -700.0f};
+inline constexpr Vector2 kHiddenAbove{0.0f, 400.0f};
+
+}  // namespace jg::layout

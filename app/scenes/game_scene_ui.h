@@ -1,0 +1,26 @@
+#pragma once
+// The game scene's UI: the shop panels, the round's storage bar, the first-run tutorial and the
+// round-end panels.
+
+#include "platform/core/scene_object.h"
+
+namespace jg {
+
+class Animator;
+class Engine;
+
+struct GameSceneUi {
+  SceneObject* upgradesPanel = nullptr;
+  SceneObject* balancePanel = nullptr;
+  SceneObject* storagePanel = nullptr;
+  SceneObject* tutorialPanel = nullptr;
+  SceneObject* endOfRoundPanel = nullptr;
+  SceneObject* revivePanel = nullptr;
+  Animator* upgradesPanelAnimator = nullptr;
+  Animator* balancePanelAnimator = nullptr;
+  Animator* storagePanelAnimator = nullptr;
+};
+
+GameSceneUi BuildGameSceneUi(Engine& engine);
+
+}  // namespace jg

@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers for building UI in scene code: elements placed by anchor, size and offset in
+// reference units (the canvas is 1080 x 1920).
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/vector.h"
+#include "platform/ui/ui_text.h"
+
+namespace jg {
+
+class UIImage;
+
+namespace ui {
+
+// An element anchored at `anchor` (fractions of the parent), its centre `offset` away from it.
+SceneObject& Element(SceneObject& parent, std::string name, Vector2 anchor, Vector2 offset, Vector2 size);
+// An element covering its parent.
+SceneObject& Stretched(SceneObject& parent, std::string name);
+
+UIImage& Image(SceneObject& object, std::string_view art, Color tint = {});
+UIText& Text(SceneObject& object, std::string text, float fontSize, Color color,
+             HorizontalAlignment alignment = HorizontalAlignment::Center);
+
+inline constexpr Color kInk{0.22f, 0.16f, 0.36f, 1.0f};
+inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+}  // namespace ui
+}  // namespace jg
