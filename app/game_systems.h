@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/input/input_source.h"
 #include "platform/services/remote_settings_service.h"
 
 namespace jg {

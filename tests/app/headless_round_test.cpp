@@ -1,0 +1,69 @@
+// The real binary plays a round headless from a script: tap, tutorial, glide with steering, the
+// return, and the next tap.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "platform/core/pref_store.h"
+#include "tests/support/run_game.h"
+
+namespace jg {
+namespace {
+
+// Positions the tap hits in the open sky of a 1080 x 1920 picture.
+constexpr const char* kScript = R"(# tap to start, tap through the tutorial, steer, and tap again once the round is over
+{"frame": 30, "mouse": "down", "x": 540, "y": 1100}
+{"frame": 31, "mouse": "up", "x": 540, "y": 1100}
+{"frame": 220, "touch": "began", "x": 540, "y": 1100}
+{"frame": 221, "touch": "ended", "x": 540, "y": 1100}
+{"frame": 300, "mouse": "down", "x": 540, "y": 1100}
+{"frame": 310, "mouse": "move", "x": 760, "y": 1100}
+{"frame": 320, "mouse": "up", "x": 760, "y": 1100}
+{"frame": 1600, "mouse": "down", "x": 540, "y": 1100}
+{"frame": 1601, "mouse": "up", "x": 540, "y": 1100}
+)";
+
+std::size_t PositionOf(const std::string& output, const std::string& text, std::size_t from = 0) {
+  return output.find(text, from);
+}
+
+TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
+  testing::TempDir data;
+  std::ofstream(data / "round.jsonl") << kScript;
+  const auto run = testing::RunGame({"--headless", "--frames", "1800", "--seed", "3", "--data-dir",
+                                     data.Path().string(), "--input", data / "round.jsonl"});
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+
+  const std::vector<std::string> inOrder = {
+      "info StartGame",
+      "info HandleShowTutorialFlow isFirstRun = -1",
+      "info CanonPlayer StartGlide ",
+      "info EndOfRoundStorageFull",
+      "info ShowCollected",
+      "info StartGame",
+      "info HandleShowTutorialFlow isFirstRun = 1",
+      "info CanonPlayer StartGlide ",
+  };
+  std::size_t cursor = 0;
+  for (const std::string& line : inOrder) {
+    const std::size_t found = PositionOf(run.output, line, cursor);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line;
+    cursor = found + line.size();
+  }
+  const auto prefs = PrefStore::Open(data.Path());
+  EXPECT_EQ(prefs->GetInt("SHOW_ONBOARDING", -1), 1);
+}
+
+TEST(HeadlessRoundTest, ABrokenScriptStopsTheStart) {
+  testing::TempDir data;
+  std::ofstream(data / "bad.jsonl") << "{\"frame\": 3, \"mouse\": \"down\", \"x\": 1, \"y\": 2}\n{\"mouse\": \"up\"}\n";
+  const auto run =
+      testing::RunGame({"--headless", "--data-dir", data.Path().string(), "--input", data / "bad.jsonl"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("bad.jsonl:2"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace jg

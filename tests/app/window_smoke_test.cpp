@@ -1,0 +1,39 @@
+// The real binary in a real window (an X server in memory): it opens the window, draws and writes a
+// screenshot that is not blank.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/render/png_file.h"
+#include "tests/support/run_game.h"
+
+namespace jg {
+namespace {
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+TEST(WindowSmokeTest, OpensAWindowDrawsAndWritesAScreenshot) {
+  if (!HaveXvfb()) {
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  }
+  testing::TempDir data;
+  const std::string shot = data / "window.png";
+  const auto run = testing::RunGame({"--frames", "60", "--screenshot", "45:" + shot, "--data-dir", data.Path().string()},
+                                    "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::optional<Image> picture = ReadPng(shot);
+  ASSERT_TRUE(picture.has_value()) << run.output;
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < picture->height; y += 7) {
+    for (int x = 0; x < picture->width; x += 7) {
+      const std::uint8_t* p = picture->Pixel(x, y);
+      colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+    }
+  }
+  EXPECT_GT(colours.size(), 50u) << "the window picture is blank or nearly so";
+}
+
+}  // namespace
+}  // namespace jg
