@@ -1,5 +1,7 @@
 #include "game/economy/upgradeable_spec_base.h"
 
+#include "game/economy/saturating_int.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -17,21 +19,6 @@ std::string JoinKey(std::string_view prefix, std::string_view key) {
   std::string joined(prefix);
   joined += key;
   return joined;
-}
-
-// Costs grow without bound, so a ceiling past the int range saturates instead of overflowing.
-int CeilingToInt(float value) {
-  const float ceiling = std::ceil(value);
-  if (std::isnan(ceiling)) {
-    return 0;
-  }
-  if (ceiling >= static_cast<float>(std::numeric_limits<int>::max())) {
-    return std::numeric_limits<int>::max();
-  }
-  if (ceiling <= static_cast<float>(std::numeric_limits<int>::min())) {
-    return std::numeric_limits<int>::min();
-  }
-  return static_cast<int>(ceiling);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/economy/storage_left_round.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/tap_to_bounce.h"
 #include "game/player/canon.h"
@@ -94,7 +95,12 @@ void RoundManager::RoundResume() {
   CanonPlayer::Instance()->StartGlide();
 }
 
-void RoundManager::RoundEnd() { CanonPlayer::Instance()->EndOfRoundStorageFull(); }
+void RoundManager::RoundEnd() {
+  if (storageLeftRound) {
+    storageLeftRound->ResetStorageLeftProperties();
+  }
+  CanonPlayer::Instance()->EndOfRoundStorageFull();
+}
 
 void RoundManager::EndRoundStep11() { CanonPlayer::Instance()->RollOut(); }
 

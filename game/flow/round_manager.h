@@ -15,6 +15,7 @@ namespace jg {
 class Animator;
 class Canon;
 class Reward;
+class StorageLeftRound;
 class TapToBounce;
 class Yeet;
 
@@ -29,6 +30,7 @@ class RoundManager : public Component, public SingleInstance<RoundManager> {
   Ref<SceneObject> endOfRoundPanel;
   Ref<SceneObject> reviePanel;
   Ref<SceneObject> tutorialPanel;
+  Ref<StorageLeftRound> storageLeftRound;
   Ref<Animator> BalancePanelAnimator;
   Ref<Animator> StoragePanelAnimator;
   Ref<Animator> UpgradesPanelAnimator;

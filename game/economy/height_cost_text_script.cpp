@@ -1,0 +1,18 @@
+#include "game/economy/height_cost_text_script.h"
+
+#include "game/economy/upgradeable_spec_base.h"
+
+namespace jg {
+
+void HeightCostTextScript::InitComps() {
+  UpdateableStat::InitComps();
+  _heightSpec = LookUpSpec("HEIGHT");
+}
+
+void HeightCostTextScript::Refresh() {
+  if (_heightSpec != nullptr) {
+    ShowIfChanged(_heightSpec->Cost(), _currentHeightCost, " EVO");
+  }
+}
+
+}  // namespace jg

@@ -1,0 +1,18 @@
+#include "game/economy/height_text_script.h"
+
+#include "game/economy/upgradeable_spec_base.h"
+
+namespace jg {
+
+void HeightTextScript::InitComps() {
+  UpdateableStat::InitComps();
+  _heightSpec = LookUpSpec("HEIGHT");
+}
+
+void HeightTextScript::Refresh() {
+  if (_heightSpec != nullptr) {
+    ShowIfChanged(_heightSpec->SpecValue(), _currentHeightValue, "m");
+  }
+}
+
+}  // namespace jg

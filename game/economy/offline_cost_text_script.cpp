@@ -1,0 +1,18 @@
+#include "game/economy/offline_cost_text_script.h"
+
+#include "game/economy/upgradeable_spec_base.h"
+
+namespace jg {
+
+void OfflineCostTextScript::InitComps() {
+  UpdateableStat::InitComps();
+  _offlineSpec = LookUpSpec("OFFLINE");
+}
+
+void OfflineCostTextScript::Refresh() {
+  if (_offlineSpec != nullptr) {
+    ShowIfChanged(_offlineSpec->Cost(), _currentOfflineCost, " EVO");
+  }
+}
+
+}  // namespace jg

@@ -1,0 +1,18 @@
+#include "game/economy/offline_text_script.h"
+
+#include "game/economy/upgradeable_spec_base.h"
+
+namespace jg {
+
+void OfflineTextScript::InitComps() {
+  UpdateableStat::InitComps();
+  _offlineSpec = LookUpSpec("OFFLINE");
+}
+
+void OfflineTextScript::Refresh() {
+  if (_offlineSpec != nullptr) {
+    ShowIfChanged(_offlineSpec->SpecValue(), _currentOfflineValue, " Evo/min");
+  }
+}
+
+}  // namespace jg

@@ -1,0 +1,18 @@
+#include "game/economy/storage_text_script.h"
+
+#include "game/economy/upgradeable_spec_base.h"
+
+namespace jg {
+
+void StorageTextScript::InitComps() {
+  UpdateableStat::InitComps();
+  _storageSpec = LookUpSpec("STORAGE");
+}
+
+void StorageTextScript::Refresh() {
+  if (_storageSpec != nullptr) {
+    ShowIfChanged(_storageSpec->SpecValue(), _currentStorageValue, "");
+  }
+}
+
+}  // namespace jg
