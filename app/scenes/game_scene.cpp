@@ -7,6 +7,7 @@
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/game_scene_ui.h"
 #include "app/scenes/start_listening_for_taps.h"
+#include "game/economy/storage_left_round.h"
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/reward_pop_and_of_round.h"
 #include "game/flow/game_manager.h"
@@ -63,6 +64,7 @@ SceneObject& BuildCamera(Engine& engine) {
 Canon& BuildLauncher(Engine& engine) {
   SceneObject& ground = engine.CreateObject("Ground");
   ground.SetPosition(layout::kGround);
+  ground.SetLocalScale({1.3f, 2.4f, 1.0f});  // down past the bottom of the tallest screens
   AddSprite(ground, "ground", -10);
   SceneObject& base = engine.CreateObject("LauncherBase");
   base.SetPosition(layout::kLauncher + Vector3{0.0f, -0.12f, 0.1f});
@@ -161,6 +163,7 @@ void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi&
   rounds.endOfRoundPanel = ui.endOfRoundPanel;
   rounds.reviePanel = ui.revivePanel;
   rounds.tutorialPanel = ui.tutorialPanel;
+  rounds.storageLeftRound = ui.storageLeftRound;
   rounds.BalancePanelAnimator = ui.balancePanelAnimator;
   rounds.StoragePanelAnimator = ui.storagePanelAnimator;
   rounds.UpgradesPanelAnimator = ui.upgradesPanelAnimator;

@@ -3,6 +3,16 @@
 #include "app/content/jelly_animations.h"
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/ui_builder.h"
+#include "game/economy/balance_text_script.h"
+#include "game/economy/height_cost_text_script.h"
+#include "game/economy/height_text_script.h"
+#include "game/economy/offline_cost_text_script.h"
+#include "game/economy/offline_text_script.h"
+#include "game/economy/storage_cost_text_script.h"
+#include "game/economy/storage_left_round.h"
+#include "game/economy/storage_text_script.h"
+#include "game/economy/upgrade_base.h"
+#include "game/economy/upgrade_button.h"
 #include "game/flow/hand_left_right.h"
 #include "game/flow/start_game.h"
 #include "game/flow/tutorial_panel.h"
@@ -10,6 +20,9 @@
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 
 namespace jg {
@@ -19,11 +32,54 @@ constexpr Vector2 kBottom{0.5f, 0.0f};
 constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
 
+struct UpgradeCard {
+  const char* objectName;
+  const char* specName;
+  const char* title;
+  const char* icon;
+  float x;
+};
+
+constexpr UpgradeCard kUpgradeCards[] = {
+    {"UpgradeHeightButton", "HEIGHT", "HEIGHT", "icon_height", -320.0f},
+    {"UpgradeStorageButton", "STORAGE", "STORAGE", "icon_storage", 0.0f},
+    {"UpgradeOfflineButton", "OFFLINE", "OFFLINE", "icon_offline", 320.0f},
+};
+
+template <class ValueLabel, class CostLabel>
+void AddStatLabels(SceneObject& button) {
+  SceneObject& value = ui::Element(button, "Value", kCentre, {0.0f, -5.0f}, {280.0f, 64.0f});
+  ui::Text(value, "", 50.0f, ui::kWhite);
+  value.AddComponent<ValueLabel>();
+  SceneObject& price = ui::Element(button, "Cost", kBottom, {12.0f, 48.0f}, {230.0f, 50.0f});
+  ui::Text(price, "", 38.0f, ui::kWhite);
+  price.AddComponent<CostLabel>();
+  ui::Image(ui::Element(button, "Coin", kBottom, {-112.0f, 48.0f}, {44.0f, 44.0f}), "icon_evo");
+}
+
+// A card of the shop: a click buys the upgrade; the labels show the value and the next price.
+SceneObject& BuildUpgradeButton(SceneObject& panel, const UpgradeCard& card) {
+  SceneObject& object = ui::Element(panel, card.objectName, kCentre, {card.x, -30.0f}, {300.0f, 260.0f});
+  ui::Image(object, "button");
+  UpgradeBase& upgrade = object.AddComponent<UpgradeBase>();
+  upgrade.SpecName = card.specName;
+  UpgradeButton& sounds = object.AddComponent<UpgradeButton>();
+  upgrade.OnUpgraded.AddCall(&sounds, &UpgradeButton::OnUpgradeSuccess);
+  upgrade.CantUpgrade.AddCall(&sounds, &UpgradeButton::OnCantUpgrade);
+  object.AddComponent<Button>().onClick.AddCall(&upgrade, &UpgradeBase::OnUpgradeClicked);
+  ui::Image(ui::Element(object, "Icon", kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), card.icon);
+  ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, ui::kWhite);
+  return object;
+}
+
 SceneObject& BuildUpgradesPanel(SceneObject& canvas, GameSceneUi& ui) {
   SceneObject& panel = ui::Element(canvas, "UpgradesPanel", kBottom, {0.0f, layout::kUpgradesPanelY},
                                    layout::kUpgradesPanelSize);
   ui::Image(panel, "panel");
-  ui::Text(ui::Element(panel, "Title", kTop, {0.0f, -50.0f}, {900.0f, 70.0f}), "UPGRADES", 52.0f, ui::kInk);
+  ui::Text(ui::Element(panel, "Title", kTop, {0.0f, -42.0f}, {900.0f, 60.0f}), "UPGRADES", 46.0f, ui::kInk);
+  AddStatLabels<HeightTextScript, HeightCostTextScript>(BuildUpgradeButton(panel, kUpgradeCards[0]));
+  AddStatLabels<StorageTextScript, StorageCostTextScript>(BuildUpgradeButton(panel, kUpgradeCards[1]));
+  AddStatLabels<OfflineTextScript, OfflineCostTextScript>(BuildUpgradeButton(panel, kUpgradeCards[2]));
   // The panel's hide and show animations carry the round's start and end.
   StartGame& relay = panel.AddComponent<StartGame>();
   ui.upgradesPanelAnimator = &panel.AddComponent<Animator>(MakePanelController(layout::kHiddenBelow, true, &relay));
@@ -35,6 +91,11 @@ SceneObject& BuildBalancePanel(SceneObject& canvas, GameSceneUi& ui) {
                                    layout::kBalancePanelSize);
   ui::Image(panel, "panel_small");
   ui::Image(ui::Element(panel, "Icon", {0.0f, 0.5f}, {85.0f, 0.0f}, {90.0f, 90.0f}), "icon_evo");
+  SceneObject& amount = ui::Element(panel, "Balance", kCentre, {-40.0f, 0.0f}, {260.0f, 90.0f});
+  ui::Text(amount, "", 64.0f, ui::kInk, HorizontalAlignment::Right);
+  amount.AddComponent<BalanceTextScript>();
+  ui::Text(ui::Element(panel, "Unit", {1.0f, 0.5f}, {-80.0f, -4.0f}, {140.0f, 70.0f}), "EVO", 46.0f, ui::kInkSoft,
+           HorizontalAlignment::Left);
   ui.balancePanelAnimator = &panel.AddComponent<Animator>(MakePanelController(layout::kHiddenAbove, true, nullptr));
   return panel;
 }
@@ -43,7 +104,18 @@ SceneObject& BuildStoragePanel(SceneObject& canvas, GameSceneUi& ui) {
   SceneObject& panel = ui::Element(canvas, "StoragePanel", kTop, {0.0f, layout::kStoragePanelY},
                                    layout::kStoragePanelSize);
   ui::Image(panel, "panel_small");
-  ui::Image(ui::Element(panel, "BarBack", kCentre, {0.0f, -10.0f}, {860.0f, 70.0f}), "bar_back");
+  SceneObject& bar = ui::Element(panel, "BarBack", kCentre, {-40.0f, 0.0f}, {700.0f, 70.0f});
+  ui::Image(bar, "bar_back");
+  // The fill is masked from the top: the meter lowers the top inset as the store fills.
+  SceneObject& fillMask = ui::Stretched(bar, "FillMask");
+  RectMask& mask = fillMask.AddComponent<RectMask>();
+  ui::Image(ui::Stretched(fillMask, "Fill"), "bar_fill");
+  SceneObject& left = ui::Element(panel, "StorageLeft", {1.0f, 0.5f}, {-80.0f, 0.0f}, {140.0f, 80.0f});
+  ui::Text(left, "", 56.0f, ui::kInk);
+  StorageLeftRound& meter = left.AddComponent<StorageLeftRound>();
+  meter.FillMask = mask;
+  meter.progressTransform = bar.GetComponent<RectTransform>();
+  ui.storageLeftRound = &meter;
   ui.storagePanelAnimator = &panel.AddComponent<Animator>(MakePanelController(layout::kHiddenAbove, false, nullptr));
   return panel;
 }

@@ -8,6 +8,7 @@ namespace jg {
 
 class Animator;
 class Engine;
+class StorageLeftRound;
 
 struct GameSceneUi {
   SceneObject* upgradesPanel = nullptr;
@@ -19,6 +20,7 @@ struct GameSceneUi {
   Animator* upgradesPanelAnimator = nullptr;
   Animator* balancePanelAnimator = nullptr;
   Animator* storagePanelAnimator = nullptr;
+  StorageLeftRound* storageLeftRound = nullptr;
 };
 
 GameSceneUi BuildGameSceneUi(Engine& engine);

@@ -25,6 +25,7 @@ UIText& Text(SceneObject& object, std::string text, float fontSize, Color color,
              HorizontalAlignment alignment = HorizontalAlignment::Center);
 
 inline constexpr Color kInk{0.22f, 0.16f, 0.36f, 1.0f};
+inline constexpr Color kInkSoft{0.45f, 0.38f, 0.6f, 1.0f};
 inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace ui

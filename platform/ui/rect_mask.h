@@ -11,6 +11,7 @@ namespace jg {
 class RectMask : public Component {
  public:
   void SetPadding(float left, float bottom, float right, float top);
+  float TopInset() const { return top_; }
 
   // The visible area for descendants of an element laid out in this frame; zero-sized when the
   // insets eat the whole rectangle.

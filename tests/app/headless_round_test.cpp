@@ -6,6 +6,9 @@
 #include <fstream>
 #include <vector>
 
+#include <cmath>
+
+#include "platform/core/number_text.h"
 #include "platform/core/pref_store.h"
 #include "tests/support/run_game.h"
 
@@ -63,6 +66,34 @@ TEST(HeadlessRoundTest, ABrokenScriptStopsTheStart) {
       testing::RunGame({"--headless", "--data-dir", data.Path().string(), "--input", data / "bad.jsonl"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("bad.jsonl:2"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace jg
+
+namespace jg {
+namespace {
+
+TEST(HeadlessShopTest, ScriptedClickBuysHeightAndTheNextRiseStopsAtTheNewMarker) {
+  testing::TempDir data;
+  PrefStore::Open(data.Path())->SetFloat("PLAYER_BALANCE", 100.0f);
+  std::ofstream(data / "shop.jsonl") << R"({"frame": 20, "click": "UpgradeHeightButton"}
+{"frame": 40, "mouse": "down", "x": 540, "y": 1100}
+{"frame": 41, "mouse": "up", "x": 540, "y": 1100}
+)";
+  const auto run = testing::RunGame({"--headless", "--frames", "260", "--data-dir", data.Path().string(), "--input",
+                                     data / "shop.jsonl"});
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+  const auto prefs = PrefStore::Open(data.Path());
+  EXPECT_EQ(prefs->GetFloat("PLAYER_BALANCE", -1.0f), 0.0f);
+  EXPECT_EQ(prefs->GetFloat("HEIGHTSPEC_VALUE", -1.0f), 30.0f);
+  EXPECT_EQ(prefs->GetFloat("HEIGHTCOST", -1.0f), 117.0f);
+  // The marker moved to 300 at the purchase: the climb is timed from the resting jelly to it.
+  const float restingY = -1.1f;
+  const float climb = std::log10((300.0f - restingY) / 10.0f) / 1.5f;
+  EXPECT_NE(run.output.find("info lerpDuration set: " + ToText(climb)), std::string::npos) << run.output.substr(0, 3000);
+  EXPECT_NE(run.output.find("info HandleShowTutorialFlow isFirstRun = -1"), std::string::npos)
+      << "the rise reached its marker";
 }
 
 }  // namespace
