@@ -1,0 +1,87 @@
+// Tutorial hints: the tapping finger over the launcher and the swiping hand on the steering card.
+
+#include "app/content/art_recipe.h"
+#include "app/content/paint.h"
+
+namespace jg {
+namespace {
+
+using namespace paint;
+
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kInk = Hex(0x2B2D42);
+
+// A hand pointing up with its index finger; `wrist` is the bottom centre, sizes scale with `scale`.
+struct Hand {
+  Vector2 wrist;
+  float scale = 1.0f;
+
+  Vector2 At(float x, float y) const { return wrist + Vector2{x, y} * scale; }
+  Vector2 Fingertip() const { return At(-8.0f, 60.0f); }
+
+  Shape Outline() const {
+    Shape hand = Box({wrist.x - 17.0f * scale, wrist.y, 34.0f * scale, 36.0f * scale}, 12.0f * scale);
+    hand = SmoothUnion(std::move(hand), Capsule(At(-8.0f, 28.0f), Fingertip(), 7.0f * scale), 3.0f * scale);
+    hand = SmoothUnion(std::move(hand), Capsule(At(-17.0f, 14.0f), At(-25.0f, 27.0f), 6.0f * scale), 3.0f * scale);
+    for (const Vector2 knuckle : {Vector2{1.5f, 31.0f}, {9.0f, 30.0f}, {15.5f, 27.0f}}) {
+      hand = SmoothUnion(std::move(hand), Circle(At(knuckle.x, knuckle.y), 6.2f * scale), 2.0f * scale);
+    }
+    return hand;
+  }
+
+  void Draw(ImageCanvas& canvas) const {
+    const Shape hand = Outline();
+    DropShadow(canvas, hand, Vector2{1.5f, -2.5f} * scale, 4.0f * scale, 0.3f);
+    Fill(canvas, hand, VerticalGradient(wrist.y, Hex(0xE4E8F2), wrist.y + 40.0f * scale, kWhite));
+    // Creases between the folded fingers.
+    for (const float x : {5.2f, 12.3f}) {
+      Fill(canvas, Capsule(At(x, 25.0f), At(x, 31.0f), 0.7f * scale), WithAlpha(kInk, 0.6f));
+    }
+    Stroke(canvas, hand, 3.0f * scale, kInk);
+  }
+};
+
+void DrawOutlined(ImageCanvas& canvas, const Shape& shape, float outline) {
+  Fill(canvas, Grown(shape, outline), kInk);
+  Fill(canvas, shape, kWhite);
+}
+
+std::shared_ptr<const Sprite> DrawTapHint() {
+  ImageCanvas canvas(90, 90);
+  const Hand hand{{50.0f, 3.0f}, 0.92f};
+  const Vector2 tip = hand.Fingertip();
+  DrawOutlined(canvas, Arc(tip, 13.0f, 35.0f, 145.0f, 3.0f), 1.5f);
+  DrawOutlined(canvas, Arc(tip, 20.0f, 45.0f, 135.0f, 3.0f), 1.5f);
+  hand.Draw(canvas);
+  return WorldSprite(canvas);
+}
+
+// A fat arrow pointing along `direction` (+1 right, -1 left) from its tail.
+Shape SideArrow(Vector2 tail, float direction) {
+  const Vector2 head = tail + Vector2{36.0f * direction, 0.0f};
+  const Shape shaft = Capsule(tail, head - Vector2{8.0f * direction, 0.0f}, 9.0f);
+  const Shape tip = Grown(Polygon({head + Vector2{10.0f * direction, 0.0f}, head + Vector2{-12.0f * direction, 21.0f},
+                                   head + Vector2{-12.0f * direction, -21.0f}}),
+                          3.0f);
+  return Union(shaft, tip);
+}
+
+std::shared_ptr<const Sprite> DrawHandSwipe() {
+  ImageCanvas canvas(260, 200);
+  DrawOutlined(canvas, SideArrow({88.0f, 140.0f}, -1.0f), 3.0f);
+  DrawOutlined(canvas, SideArrow({172.0f, 140.0f}, 1.0f), 3.0f);
+  const Hand hand{{145.0f, 6.0f}, 2.1f};
+  hand.Draw(canvas);
+  return UiSprite(canvas);
+}
+
+constexpr ArtRecipe kRecipes[] = {
+    {"tap_hint", DrawTapHint},
+    {"hand_swipe", DrawHandSwipe},
+};
+
+}  // namespace
+
+std::span<const ArtRecipe> HintArt() { return kRecipes; }
+
+}  // namespace jg
