@@ -29,8 +29,8 @@ struct TintKey {
 // White leaves the day sky as drawn; the later keys darken it through a lavender dusk to night.
 constexpr std::array<TintKey, 4> kTintKeys{{
     {0.0f, {1.0f, 1.0f, 1.0f, 1.0f}},
-    {600.0f, {0.93f, 0.88f, 1.0f, 1.0f}},
-    {1250.0f, {0.52f, 0.42f, 0.84f, 1.0f}},
+    {220.0f, {0.86f, 0.84f, 1.0f, 1.0f}},
+    {650.0f, {0.52f, 0.42f, 0.84f, 1.0f}},
     {SkyBackdrop::kNightHeight, {0.13f, 0.11f, 0.32f, 1.0f}},
 }};
 

@@ -21,9 +21,9 @@ class SkyBackdrop final : public Component {
  public:
   static constexpr int kStarCount = 40;
   static constexpr int kSkySortingOrder = -1000;
-  static constexpr float kNightHeight = 2000.0f;
-  static constexpr float kStarsAppearHeight = 300.0f;
-  static constexpr float kStarsFullHeight = 1500.0f;
+  static constexpr float kNightHeight = 1200.0f;
+  static constexpr float kStarsAppearHeight = 150.0f;
+  static constexpr float kStarsFullHeight = 900.0f;
 
   // The sky's tint with the camera at this world height.
   static Color TintAt(float cameraHeight);

@@ -8,7 +8,7 @@ namespace jg::layout {
 
 inline constexpr Vector3 kCameraRest{0.0f, 0.0f, -10.0f};
 inline constexpr float kCameraSceneSize = 5.0f;  // kept on screens taller than 9:21
-inline constexpr Vector3 kGround{0.0f, -1.65f, 1.0f};
+inline constexpr Vector3 kGround{0.0f, -0.95f, 1.0f};
 inline constexpr Vector3 kLauncher{0.0f, -1.7f, 0.5f};
 inline constexpr Vector3 kPlayerRest{0.0f, -1.1f, 0.0f};
 // The rise's dash ends here and the camera starts following; it is also where the return hands over.

@@ -146,8 +146,8 @@ TEST_F(SkyBackdropTest, StarsFadeInWithHeightAndTwinkle) {
     changed += after[i] != before[i] ? 1 : 0;
   }
   EXPECT_GT(changed, 0) << "the stars twinkle";
-  EXPECT_GT(SkyBackdrop::StarVisibilityAt(900.0f), 0.0f);
-  EXPECT_LT(SkyBackdrop::StarVisibilityAt(900.0f), 1.0f);
+  EXPECT_GT(SkyBackdrop::StarVisibilityAt(500.0f), 0.0f);
+  EXPECT_LT(SkyBackdrop::StarVisibilityAt(500.0f), 1.0f);
 }
 
 TEST_F(SkyBackdropTest, FramesAllocateNothingWhileClimbingAndZooming) {
