@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/economy/height_spec.h"
-#include "game/economy/offline_spec.h"
+#include "game/economy/specs/height.h"
+#include "game/economy/specs/offline.h"
 #include "game/economy/player_props_base.h"
-#include "game/economy/storage_spec.h"
+#include "game/economy/specs/storage.h"
 
 namespace jg {
 

@@ -1,6 +1,6 @@
 #include "game/economy/offline_text_script.h"
 
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 
 namespace jg {
 

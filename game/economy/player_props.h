@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/economy/fuel_spec.h"
-#include "game/economy/offline_spec.h"
+#include "game/economy/specs/fuel.h"
+#include "game/economy/specs/offline.h"
 #include "game/economy/player_props_base.h"
 
 namespace jg {

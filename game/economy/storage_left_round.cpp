@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/economy/saturating_int.h"
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 #include "game/flow/round_manager.h"
 #include "game/player/canon_player.h"
 #include "platform/core/log.h"

@@ -1,7 +1,7 @@
 #include "game/economy/upgrade_base.h"
 
 #include "game/economy/player_props_base.h"
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/setup_error.h"

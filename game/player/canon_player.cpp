@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 #include "game/feedback/reward_pop_and_of_round.h"
 #include "game/flow/remote_conf.h"
 #include "game/flow/round_manager.h"

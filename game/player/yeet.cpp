@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 #include "game/feedback/audio_manager.h"
 #include "game/player/camera_follow.h"
 #include "game/player/canon_player.h"

@@ -1,22 +1,22 @@
 #pragma once
-// OfflineSpec: the offline earnings per minute while the game is closed.
+// StorageSpec: how many rewards one round can carry.
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 
 namespace jg {
 
-class OfflineSpec final : public UpgradeableSpecBase {
+class StorageSpec final : public UpgradeableSpecBase {
  public:
-  static constexpr std::string_view SpecName = "OFFLINE";
-  static constexpr float kDefaultCost = 100.0f;
-  static constexpr float kDefaultSpecValue = 4.0f;
+  static constexpr std::string_view SpecName = "STORAGE";
+  static constexpr float kDefaultCost = 163.0f;
+  static constexpr float kDefaultSpecValue = 5.0f;
 
-  OfflineSpec(std::vector<float> upgradesIncrements, std::vector<float> costIncrements, bool isLinearUpgrade)
+  StorageSpec(std::vector<float> upgradesIncrements, std::vector<float> costIncrements, bool isLinearUpgrade)
       : UpgradeableSpecBase({SpecName, kDefaultCost, kDefaultSpecValue}, std::move(upgradesIncrements),
                             std::move(costIncrements), isLinearUpgrade) {}
 

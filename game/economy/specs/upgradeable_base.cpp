@@ -1,4 +1,4 @@
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 
 #include "game/economy/saturating_int.h"
 

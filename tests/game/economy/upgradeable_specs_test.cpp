@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/fuel_spec.h"
-#include "game/economy/height_spec.h"
-#include "game/economy/offline_spec.h"
-#include "game/economy/storage_spec.h"
+#include "game/economy/specs/fuel.h"
+#include "game/economy/specs/height.h"
+#include "game/economy/specs/offline.h"
+#include "game/economy/specs/storage.h"
 #include "platform/core/number_text.h"
 #include "tests/game/economy/prefs_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 
 namespace jg {
 

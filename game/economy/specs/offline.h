@@ -1,22 +1,22 @@
 #pragma once
-// HeightSpec: the launch height in metres; the ascent climbs to its whole value × 10 world units.
+// OfflineSpec: the offline earnings per minute while the game is closed.
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 
 namespace jg {
 
-class HeightSpec final : public UpgradeableSpecBase {
+class OfflineSpec final : public UpgradeableSpecBase {
  public:
-  static constexpr std::string_view SpecName = "HEIGHT";
+  static constexpr std::string_view SpecName = "OFFLINE";
   static constexpr float kDefaultCost = 100.0f;
-  static constexpr float kDefaultSpecValue = 20.0f;
+  static constexpr float kDefaultSpecValue = 4.0f;
 
-  HeightSpec(std::vector<float> upgradesIncrements, std::vector<float> costIncrements, bool isLinearUpgrade)
+  OfflineSpec(std::vector<float> upgradesIncrements, std::vector<float> costIncrements, bool isLinearUpgrade)
       : UpgradeableSpecBase({SpecName, kDefaultCost, kDefaultSpecValue}, std::move(upgradesIncrements),
                             std::move(costIncrements), isLinearUpgrade) {}
 

@@ -1,22 +1,22 @@
 #pragma once
-// StorageSpec: how many rewards one round can carry.
+// HeightSpec: the launch height in metres; the ascent climbs to its whole value × 10 world units.
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 
 namespace jg {
 
-class StorageSpec final : public UpgradeableSpecBase {
+class HeightSpec final : public UpgradeableSpecBase {
  public:
-  static constexpr std::string_view SpecName = "STORAGE";
-  static constexpr float kDefaultCost = 163.0f;
-  static constexpr float kDefaultSpecValue = 5.0f;
+  static constexpr std::string_view SpecName = "HEIGHT";
+  static constexpr float kDefaultCost = 100.0f;
+  static constexpr float kDefaultSpecValue = 20.0f;
 
-  StorageSpec(std::vector<float> upgradesIncrements, std::vector<float> costIncrements, bool isLinearUpgrade)
+  HeightSpec(std::vector<float> upgradesIncrements, std::vector<float> costIncrements, bool isLinearUpgrade)
       : UpgradeableSpecBase({SpecName, kDefaultCost, kDefaultSpecValue}, std::move(upgradesIncrements),
                             std::move(costIncrements), isLinearUpgrade) {}
 
