@@ -2,32 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/allocation_counter.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
-
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -85,14 +64,14 @@ void IdleSceneFrameAllocations(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) {
     engine.RunFrame(1.0f / 60.0f);  // past the first wake-ups, so every path has run once
   }
-  const long before = allocationCount.load();
+  const long before = jg::bench::AllocationCount();
   long frames = 0;
   for (auto _ : state) {
     engine.RunFrame(1.0f / 60.0f);
     ++frames;
   }
   state.counters["allocations_per_frame"] =
-      static_cast<double>(allocationCount.load() - before) / static_cast<double>(frames);
+      static_cast<double>(jg::bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(IdleSceneFrameAllocations)->Unit(benchmark::kMicrosecond);
 

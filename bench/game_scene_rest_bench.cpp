@@ -2,9 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/allocation_counter.h"
 
 #include "app/game_systems.h"
 #include "app/scenes/scene_catalog.h"
@@ -13,25 +11,6 @@
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
-
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -48,14 +27,14 @@ void RestingSceneFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
       engine.RunFrame(1.0f / 60.0f);  // labels written once, routines and animators settled
     }
-    const long before = allocationCount.load();
+    const long before = jg::bench::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
       engine.RunFrame(1.0f / 60.0f);
       ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocationCount.load() - before) / static_cast<double>(frames);
+        static_cast<double>(jg::bench::AllocationCount() - before) / static_cast<double>(frames);
   }
   jg::PlayerPrefs::Install(nullptr);
 }
