@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -64,14 +64,17 @@ void IdleSceneFrameAllocations(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) {
     engine.RunFrame(1.0f / 60.0f);  // past the first wake-ups, so every path has run once
   }
-  const long before = jg::bench::AllocationCount();
   long frames = 0;
-  for (auto _ : state) {
-    engine.RunFrame(1.0f / 60.0f);
-    ++frames;
+  long allocations = 0;
+  {
+    const jg::testing::AllocationCount counted;
+    for (auto _ : state) {
+      engine.RunFrame(1.0f / 60.0f);
+      ++frames;
+    }
+    allocations = counted.Counted();
   }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(jg::bench::AllocationCount() - before) / static_cast<double>(frames);
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(IdleSceneFrameAllocations)->Unit(benchmark::kMicrosecond);
 

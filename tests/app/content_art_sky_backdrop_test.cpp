@@ -11,30 +11,8 @@
 #include "platform/render/render_system.h"
 #include "tests/support/engine_fixture.h"
 
-// Counts what C++ code allocates while `counting` is on, so a test can hold the backdrop to an
-// allocation-free frame. Replacing operator new is program-wide: app_tests gets it from this file.
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-  allocations += counting ? 1 : 0;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-// Only the plain forms: app code asks for no over-aligned memory, and sized delete goes to free too.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+// app_tests takes its counting allocator from this file.
+#include "tests/support/allocation_counter.h"
 
 namespace jg {
 namespace {
@@ -153,14 +131,16 @@ TEST_F(SkyBackdropTest, StarsFadeInWithHeightAndTwinkle) {
 TEST_F(SkyBackdropTest, FramesAllocateNothingWhileClimbingAndZooming) {
   RiseTo(2500.0f);
   RunFrames(3);
-  counting = true;
-  allocations = 0;
-  for (int frame = 0; frame < 20; ++frame) {
-    camera.orthographicSize = frame < 10 ? 4.5f : 5.5f;
-    RiseTo(2500.0f + 12.0f * static_cast<float>(frame));
+  long counted = 0;
+  {
+    const testing::AllocationCount allocations;
+    for (int frame = 0; frame < 20; ++frame) {
+      camera.orthographicSize = frame < 10 ? 4.5f : 5.5f;
+      RiseTo(2500.0f + 12.0f * static_cast<float>(frame));
+    }
+    counted = allocations.Counted();
   }
-  counting = false;
-  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(counted, 0);
 }
 
 }  // namespace

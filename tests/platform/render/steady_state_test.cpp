@@ -1,6 +1,6 @@
-// A steady frame, visibility pass and drawing included, must not allocate. The replaced global
-// operator new below counts what C++ code asks for while a test has counting on (SDL allocates in C
-// and is not counted; its command queue reuses its memory anyway).
+// A steady frame, visibility pass and drawing included, must not allocate. The counting allocator
+// sees what C++ code asks for (SDL allocates in C and is not counted; its command queue reuses its
+// memory anyway).
 
 #include <gtest/gtest.h>
 
@@ -12,47 +12,7 @@
 #include "platform/render/world_text.h"
 #include "tests/platform/render/render_fixture.h"
 
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (counting) {
-    ++allocations;
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  if (counting) {
-    ++allocations;
-  }
-  const auto align = static_cast<std::size_t>(alignment);
-  if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-// Every form is replaced so that new and delete always pair malloc with free (AddressSanitizer checks).
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+#include "tests/support/allocation_counter.h"
 
 namespace jg {
 namespace {
@@ -83,16 +43,14 @@ class SteadyStateTest : public testing::RenderTest {
   }
 
   long AllocationsOver(int frames) {
-    allocations = 0;
-    counting = true;
+    const testing::AllocationCount allocations;
     for (int frame = 0; frame < frames; ++frame) {
       for (SceneObject* mover : movers) {
         mover->SetPosition({frame % 2 == 0 ? 40.0f : 0.0f, mover->Position().y});  // out of view and back
       }
       engine.RunFrame(kFrame);
     }
-    counting = false;
-    return allocations;
+    return allocations.Counted();
   }
 
   std::vector<SceneObject*> movers;

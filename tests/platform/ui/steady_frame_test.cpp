@@ -1,4 +1,5 @@
-// Counts heap allocations by replacing the global operator new for this test program.
+// An unchanged screen allocates nothing per frame; this file gives the UI test program its counting
+// allocator.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,41 +11,12 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/ui_text.h"
 #include "tests/platform/ui/ui_fixture.h"
-
-namespace {
-
-bool countingAllocations = false;
-long allocationsCounted = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (countingAllocations) {
-    ++allocationsCounted;
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+#include "tests/support/allocation_counter.h"
 
 namespace jg {
 namespace {
 
-class AllocationCount {
- public:
-  AllocationCount() {
-    allocationsCounted = 0;
-    countingAllocations = true;
-  }
-  ~AllocationCount() { countingAllocations = false; }
-  AllocationCount(const AllocationCount&) = delete;
-  AllocationCount& operator=(const AllocationCount&) = delete;
-  long Counted() const { return allocationsCounted; }
-};
+using testing::AllocationCount;
 
 class SteadyFrameTest : public testing::UITest {};
 
