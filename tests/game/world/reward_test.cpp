@@ -1,0 +1,86 @@
+#include "game/world/reward.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/world_text.h"
+#include "tests/support/round_scene_fixture.h"
+
+namespace jg {
+namespace {
+
+TEST(RewardValueTest, TwentyPerWholeTwoHundredUnitsOfHeightDoubledWhenSpecial) {
+  const struct {
+    float y;
+    int ordinary;
+    int special;
+  } cases[] = {
+      {399.0f, 20, 40}, {400.0f, 40, 80}, {-35.0f, 20, 40}, {0.0f, 20, 40},
+      {599.9f, 40, 80}, {600.0f, 60, 120}, {4210.0f, 420, 840},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Reward::ValueAtHeight(c.y, 1), c.ordinary) << "at " << c.y;
+    EXPECT_EQ(Reward::ValueAtHeight(c.y, 2), c.special) << "special at " << c.y;
+  }
+}
+
+class RewardTest : public testing::SceneTest {
+ protected:
+  Reward& AddReward(Vector3 at, bool special = false) { return testing::MakeReward(engine, at, special); }
+  static bool PictureShown(const Reward& reward) { return reward.GetComponent<SpriteRenderer>()->Enabled(); }
+  static bool MarkerShown(const Reward& reward) { return reward.Object().Child(0).ActiveSelf(); }
+};
+
+TEST_F(RewardTest, TakesTheValueOfTheHeightWhereItIsSeen) {
+  cameraObject.SetPosition({0.0f, 400.0f, -10.0f});
+  Reward& ordinary = AddReward({-1.0f, 399.0f, -1.0f});
+  Reward& special = AddReward({1.0f, 401.0f, -1.0f}, true);
+  Step();
+  EXPECT_EQ(ordinary.RewardAmount, 20);
+  EXPECT_EQ(special.RewardAmount, 80);
+
+  // Carried to another height by its tile, out of sight and back.
+  ordinary.Object().SetPosition({-1.0f, 2000.0f, -1.0f});
+  Step();
+  ordinary.Object().SetPosition({-1.0f, 401.0f, -1.0f});
+  Step();
+  EXPECT_EQ(ordinary.RewardAmount, 40);
+}
+
+TEST_F(RewardTest, HidesForFiveSecondsAndOnlyASpecialOneShowsItsMarkerAgain) {
+  for (const bool special : {true, false}) {
+    SCOPED_TRACE(special ? "special" : "ordinary");
+    Reward& reward = AddReward({0.0f, 100.0f, -1.0f}, special);
+    EXPECT_EQ(MarkerShown(reward), special);
+
+    reward.HandleHideReward();
+    EXPECT_FALSE(PictureShown(reward));
+    EXPECT_FALSE(MarkerShown(reward));
+    EXPECT_TRUE(reward.Object().ActiveSelf()) << "hidden, not removed";
+    Step(19, 0.25f);
+    EXPECT_FALSE(PictureShown(reward)) << "4.75 s later";
+    Step(1, 0.25f);
+    EXPECT_TRUE(PictureShown(reward)) << "5 s later";
+    EXPECT_EQ(MarkerShown(reward), special);
+  }
+}
+
+TEST_F(RewardTest, CollectedValueBurstsAtTheRewardForThreeSeconds) {
+  const Template burst{"Burst", [](SceneObject& root) { root.CreateChild("Text").AddComponent<WorldText>(); }};
+  Reward& reward = AddReward({1.5f, 120.0f, -1.0f});
+  reward.RewardTextExplosionPrefab = &burst;
+  reward.RewardAmount = 60;
+
+  reward.InitializeCollectedText();
+  SceneObject* shown = engine.Find("Burst");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FLOAT_EQ(shown->Position().x, 1.5f);
+  EXPECT_FLOAT_EQ(shown->Position().y, 120.0f);
+  EXPECT_EQ(shown->GetComponentInChildren<WorldText>()->text, "60");
+  Step(11, 0.25f);
+  EXPECT_NE(engine.Find("Burst"), nullptr);
+  Step(1, 0.25f);
+  EXPECT_EQ(engine.Find("Burst"), nullptr);
+}
+
+}  // namespace
+}  // namespace jg
