@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/upgradeable_spec_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 #include "tests/support/round_scene_fixture.h"
 
 namespace jg {
