@@ -1,5 +1,6 @@
 #pragma once
-// Small value types shared by every engine kind: 2- and 3-component float vectors and an RGBA colour.
+// Small value types shared by every engine kind: 2- and 3-component float vectors, an integer pair and
+// an RGBA colour.
 
 #include <cmath>
 
@@ -38,6 +39,12 @@ struct Vector3 {
 
   static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
   static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
+};
+
+struct Vector2Int {
+  int x = 0;
+  int y = 0;
+  constexpr bool operator==(const Vector2Int&) const = default;
 };
 
 struct Color {
