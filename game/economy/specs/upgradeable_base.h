@@ -65,8 +65,9 @@ class UpgradeableSpecBase {
                       std::vector<float> costIncrements, bool isLinearUpgrade);
 
  private:
-  // The count is kept so that a restart carries on along the step table instead of starting it over.
-  static constexpr std::string_view _upgradeIncrementsKey = "UPGRADE_COUNT";
+  // The count lives under the bare prefix ("FUEL"), where the stat has always read it from; it is also
+  // written there, so that a restart carries on along the step table instead of starting it over.
+  static constexpr std::string_view _upgradeIncrementsKey = "";
 
   // Past the end of the step table the count stays on its last entry.
   void ClampUpgradeIncrements();

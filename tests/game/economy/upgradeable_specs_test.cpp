@@ -158,13 +158,13 @@ TEST_F(UpgradeableSpecTest, UpgradeCountSurvivesARestart) {
     fuel.Upgrade();
     fuel.Upgrade();
   }
-  EXPECT_EQ(store->GetInt("FUELUPGRADE_COUNT"), 2);
+  EXPECT_EQ(store->GetInt("FUEL"), 2);
   FuelSpec restarted(steps, steps);
   restarted.Upgrade();
   EXPECT_EQ(restarted.SpecValue(), 108.0f) << "third step 1.1, not the first step again";
   EXPECT_EQ(restarted.Cost(), 2145.0f);  // 1950 x 1.1
   for (int i = 0; i < 10; ++i) restarted.Upgrade();
-  EXPECT_EQ(store->GetInt("FUELUPGRADE_COUNT"), 4) << "the count stops growing past the table";
+  EXPECT_EQ(store->GetInt("FUEL"), 4) << "the count stops growing past the table";
 }
 
 TEST_F(UpgradeableSpecTest, DamagedStoredCountStaysInsideTheTables) {
@@ -176,7 +176,7 @@ TEST_F(UpgradeableSpecTest, DamagedStoredCountStaysInsideTheTables) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.storedCount);
     store->DeleteAll();
-    store->SetInt("FUELUPGRADE_COUNT", c.storedCount);
+    store->SetInt("FUEL", c.storedCount);
     FuelSpec fuel(steps, steps);
     fuel.Upgrade();
     EXPECT_EQ(fuel.SpecValue(), c.valueAfterUpgrade);
