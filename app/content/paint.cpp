@@ -1,5 +1,7 @@
 #include "app/content/paint.h"
 
+#include "platform/render/shape_distance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -34,31 +36,6 @@ ScreenRect Joined(const ScreenRect& a, const ScreenRect& b) {
   return {left, bottom, right - left, top - bottom};
 }
 
-ScreenRect Overlap(const ScreenRect& a, const ScreenRect& b) {
-  const float left = std::max(a.x, b.x);
-  const float bottom = std::max(a.y, b.y);
-  const float right = std::min(a.x + a.width, b.x + b.width);
-  const float top = std::min(a.y + a.height, b.y + b.height);
-  return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
-}
-
-// Same estimate as ImageCanvas uses: exact on circles, close to the edge of an ellipse, which is
-// where antialiasing and rims read it.
-float EllipseDistance(Vector2 offset, Vector2 radii) {
-  const Vector2 scaled{offset.x / radii.x, offset.y / radii.y};
-  const float k = scaled.Length();
-  if (k == 0.0f) {
-    return -std::min(radii.x, radii.y);
-  }
-  const Vector2 gradient{offset.x / (radii.x * radii.x), offset.y / (radii.y * radii.y)};
-  return k * (k - 1.0f) / gradient.Length();
-}
-
-float RoundedBoxDistance(Vector2 offset, Vector2 halfSize, float radius) {
-  const Vector2 q{std::abs(offset.x) - halfSize.x + radius, std::abs(offset.y) - halfSize.y + radius};
-  const Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-  return outside.Length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
 
 float SegmentDistance(Vector2 point, Vector2 from, Vector2 to) {
   const Vector2 along = to - from;
@@ -140,7 +117,7 @@ Shape Box(const ScreenRect& area, float cornerRadius) {
   const Vector2 halfSize{area.width * 0.5f, area.height * 0.5f};
   const float radius = std::clamp(cornerRadius, 0.0f, std::min(halfSize.x, halfSize.y));
   const Vector2 center = area.Center();
-  return {[center, halfSize, radius](Vector2 p) { return RoundedBoxDistance(p - center, halfSize, radius); }, area};
+  return {[center, halfSize, radius](Vector2 p) { return RoundedRectDistance(p - center, halfSize, radius); }, area};
 }
 
 Shape Capsule(Vector2 from, Vector2 to, float radius) {
@@ -220,7 +197,7 @@ Shape SmoothUnion(Shape a, Shape b, float blend) {
 }
 
 Shape Intersection(Shape a, Shape b) {
-  const ScreenRect bounds = Overlap(a.bounds, b.bounds);
+  const ScreenRect bounds = ScreenRect::Overlap(a.bounds, b.bounds);
   return {[a = std::move(a.distance), b = std::move(b.distance)](Vector2 p) { return std::max(a(p), b(p)); }, bounds};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/image_canvas.h"
 
+#include "platform/render/shape_distance.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,23 +15,6 @@ std::uint8_t ToByte(float channel) {
 // Signed distances are in pixels; a pixel half inside an edge is half covered.
 float CoverageFromDistance(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
 
-float EllipseDistance(Vector2 offset, Vector2 radii) {
-  // The first-order estimate |f| / |grad f| of f = |p/r| - 1: exact for circles, close enough at the
-  // edge of an ellipse, where antialiasing needs it.
-  const Vector2 scaled{offset.x / radii.x, offset.y / radii.y};
-  const float k = scaled.Length();
-  if (k == 0.0f) {
-    return -std::min(radii.x, radii.y);
-  }
-  const Vector2 gradient{offset.x / (radii.x * radii.x), offset.y / (radii.y * radii.y)};
-  return k * (k - 1.0f) / gradient.Length();
-}
-
-float RoundedRectDistance(Vector2 offset, Vector2 halfSize, float radius) {
-  const Vector2 q{std::abs(offset.x) - halfSize.x + radius, std::abs(offset.y) - halfSize.y + radius};
-  const Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-  return outside.Length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
 
 }  // namespace
 

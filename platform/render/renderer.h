@@ -35,6 +35,15 @@ struct ScreenRect {
     return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
   }
   Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+
+  // The part both cover; zero-sized (at the nearer corner) when they do not overlap.
+  static ScreenRect Overlap(const ScreenRect& a, const ScreenRect& b) {
+    const float left = a.x > b.x ? a.x : b.x;
+    const float bottom = a.y > b.y ? a.y : b.y;
+    const float right = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+    const float top = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+    return {left, bottom, right > left ? right - left : 0.0f, top > bottom ? top - bottom : 0.0f};
+  }
 };
 
 class Texture {

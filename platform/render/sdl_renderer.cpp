@@ -14,14 +14,6 @@ Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(c
 
 SDL_Color ToSdlColor(Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
 
-ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
-  const float left = std::max(a.x, b.x);
-  const float bottom = std::max(a.y, b.y);
-  const float right = std::min(a.x + a.width, b.x + b.width);
-  const float top = std::min(a.y + a.height, b.y + b.height);
-  return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
-}
-
 void LogSdlError(const std::string& what) { Log::Error(what + ": " + SDL_GetError()); }
 
 }  // namespace
@@ -165,7 +157,7 @@ void SdlRenderer::FillRect(const ScreenRect& area, Color color) {
 }
 
 void SdlRenderer::PushClip(const ScreenRect& area) {
-  clips_.push_back(clips_.empty() ? area : Intersection(clips_.back(), area));
+  clips_.push_back(clips_.empty() ? area : ScreenRect::Overlap(clips_.back(), area));
   ApplyClip();
 }
 

@@ -20,7 +20,7 @@ class ClipArea {
   ClipArea Narrowed(const ScreenRect& mask) const {
     ClipArea inner;
     inner.clipping_ = true;
-    inner.area_ = clipping_ ? Intersect(area_, mask) : mask;
+    inner.area_ = clipping_ ? ScreenRect::Overlap(area_, mask) : mask;
     return inner;
   }
 
@@ -32,17 +32,8 @@ class ClipArea {
     if (!clipping_) {
       return true;
     }
-    const ScreenRect overlap = Intersect(area_, rect);
+    const ScreenRect overlap = ScreenRect::Overlap(area_, rect);
     return overlap.width > 0.0f && overlap.height > 0.0f;
-  }
-
-  // Zero-sized (at the nearer corner) when the two do not overlap.
-  static ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
-    const float left = std::max(a.x, b.x);
-    const float bottom = std::max(a.y, b.y);
-    const float right = std::min(a.x + a.width, b.x + b.width);
-    const float top = std::min(a.y + a.height, b.y + b.height);
-    return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
   }
 
  private:
