@@ -252,8 +252,8 @@ void Application::RunWindowed() {
 
 // A script replaces live input, but the window still has to answer its own events (closing it).
 void Application::PumpWindowEventsWhenScripted() {
-  if (!script_.has_value() && !options_.inputFile) {
-    return;
+  if (!options_.inputFile) {
+    return;  // live input polls the window's events itself
   }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
