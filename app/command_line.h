@@ -36,6 +36,8 @@ struct CommandLineOptions {
   int screenHeight = 1920;
   bool devBuild = false;
   std::optional<std::filesystem::path> inputFile;  // scripted play
+  bool autoplay = false;                           // the game plays itself
+  std::optional<std::int64_t> rounds;              // with autoplay: quit after this many finished rounds
   std::vector<ScreenshotRequest> screenshots;
 };
 
