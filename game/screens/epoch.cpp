@@ -1,6 +1,7 @@
 #include "game/screens/epoch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -16,14 +17,18 @@ int ClampToInt(std::int64_t seconds) {
 
 }  // namespace
 
-int Epoch::Current() {
-  return Specific(std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()));
-}
+int Epoch::Current() { return Specific(DateTime::UtcNow()); }
 
-int Epoch::Specific(DateTime dateTime) {
+int Epoch::Specific(const DateTime& dateTime) {
+  using namespace std::chrono;
+  // Calendar arithmetic in 64-bit milliseconds reaches from year 1 to far past 9999.
+  const sys_days day{year{dateTime.year} / month{static_cast<unsigned>(dateTime.month)} /
+                     std::chrono::day{static_cast<unsigned>(dateTime.day)}};
+  const milliseconds sinceEpoch = duration_cast<milliseconds>(day.time_since_epoch()) + hours{dateTime.hour} +
+                                  minutes{dateTime.minute} + seconds{dateTime.second} +
+                                  milliseconds{dateTime.millisecond};
   // duration_cast truncates toward zero, for times before 1970 too.
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(dateTime.time_since_epoch());
-  return ClampToInt(seconds.count());
+  return ClampToInt(duration_cast<seconds>(sinceEpoch).count());
 }
 
 int Epoch::SecondsElapsed(int t1) { return SecondsElapsed(Current(), t1); }

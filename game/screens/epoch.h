@@ -3,20 +3,18 @@
 // truncated toward zero. Times the 32-bit range cannot hold (before 1901, after January 2038) stick to
 // its ends instead of wrapping around.
 
-#include <chrono>
+#include "platform/core/date_time.h"
 
 namespace jg {
 
 class Epoch {
  public:
-  // Microseconds reach from well before year 1 to well after 9999, so any calendar date fits.
-  using DateTime = std::chrono::sys_time<std::chrono::microseconds>;
-
   Epoch() = delete;
 
   // The device clock's current UTC time.
   static int Current();
-  static int Specific(DateTime dateTime);
+  // The given UTC date-time.
+  static int Specific(const DateTime& dateTime);
   // The absolute difference between Current() and t1.
   static int SecondsElapsed(int t1);
   // The absolute difference between t1 and t2; a difference past the int range sticks to its top.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 
 #include "game/screens/epoch.h"
@@ -8,28 +9,19 @@
 namespace jg {
 namespace {
 
-using std::chrono::days;
-using std::chrono::microseconds;
-using std::chrono::seconds;
-
-Epoch::DateTime At(std::chrono::sys_days day, microseconds extra = microseconds{0}) {
-  return Epoch::DateTime{std::chrono::duration_cast<microseconds>(day.time_since_epoch())} + extra;
-}
-
 TEST(EpochTest, SpecificGivesWholeSecondsTruncatedTowardZero) {
-  using namespace std::chrono;
   const struct {
     const char* name;
-    Epoch::DateTime at;
+    DateTime at;
     int expected;
   } cases[] = {
-      {"epoch", At(sys_days{1970y / January / 1}), 0},
-      {"a day later, 0.9 s in", At(sys_days{1970y / January / 2}, microseconds{900'000}), 86400},
-      {"0.9 s before the epoch", At(sys_days{1970y / January / 1}, microseconds{-900'000}), 0},
-      {"1.5 s before the epoch", At(sys_days{1970y / January / 1}, microseconds{-1'500'000}), -1},
-      {"2023-11-14 22:13:20", At(sys_days{2023y / November / 14}, seconds{22 * 3600 + 13 * 60 + 20}), 1700000000},
-      {"year 1 sticks to the bottom", At(sys_days{1y / January / 1}), std::numeric_limits<int>::min()},
-      {"2100 sticks to the top", At(sys_days{2100y / January / 1}), std::numeric_limits<int>::max()},
+      {"epoch", {1970, 1, 1, 0, 0, 0, 0}, 0},
+      {"a day later, 0.9 s in", {1970, 1, 2, 0, 0, 0, 900}, 86400},
+      {"0.9 s before the epoch", {1969, 12, 31, 23, 59, 59, 100}, 0},
+      {"1.5 s before the epoch", {1969, 12, 31, 23, 59, 58, 500}, -1},
+      {"2023-11-14 22:13:20", {2023, 11, 14, 22, 13, 20, 0}, 1700000000},
+      {"the earliest date-time sticks to the bottom", DateTime::MinValue(), std::numeric_limits<int>::min()},
+      {"2100 sticks to the top", {2100, 1, 1, 0, 0, 0, 0}, std::numeric_limits<int>::max()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,7 +39,7 @@ TEST(EpochTest, SecondsElapsedIsTheAbsoluteDifference) {
 }
 
 TEST(EpochTest, CurrentFollowsTheDeviceClock) {
-  const auto now = std::chrono::time_point_cast<seconds>(std::chrono::system_clock::now());
+  const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
   const int current = Epoch::Current();
   EXPECT_LE(std::abs(current - static_cast<int>(now.time_since_epoch().count())), 1);
   EXPECT_LE(Epoch::SecondsElapsed(current), 1);
