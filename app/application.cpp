@@ -188,6 +188,7 @@ void Application::AddEngineSystems() {
   setup.headless = options_.headless;
   setup.masterVolume = static_cast<float>(settings_.GetNumber("master_volume"));
   setup.remoteSettings = RemoteSettingsFrom(settings_);
+  setup.adsSimulation = AdsSimulationFrom(settings_);
   AddGameSystems(*engine_, std::move(setup));
   RequestScreenshots();
 }
@@ -204,6 +205,7 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
     });
     scripted->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
     scripted->SetQuitHandler([&engine] { engine.Quit(); });
+    scripted->SetSceneProbe([&engine] { return engine.ActiveScene().Name(); });
     return scripted;
   }
   if (window_ == nullptr) {

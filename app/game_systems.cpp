@@ -1,6 +1,7 @@
 #include "app/game_systems.h"
 
 #include "app/settings.h"
+#include "platform/ads_sdk/mediation_sdk.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -13,6 +14,7 @@ namespace jg {
 
 void AddGameSystems(Engine& engine, GameSystemsSetup setup) {
   engine.AddSystem<InputSystem>(std::move(setup.input));
+  engine.AddSystem<MediationSdk>(engine, setup.adsSimulation);
   UISystem& ui = engine.AddSystem<UISystem>();
   engine.AddSystem<PhysicsWorld>();
   engine.AddSystem<AnimationSystem>();
@@ -33,6 +35,22 @@ std::optional<RemoteSettingsService::Source> RemoteSettingsFrom(const Settings& 
   source.values = section.value("values", nlohmann::json::object());
   source.latencySeconds = section.value("latency_s", 0.5);
   return source;
+}
+
+}  // namespace jg
+
+namespace jg {
+
+AdsSimulation AdsSimulationFrom(const Settings& settings) {
+  const nlohmann::json& section = settings.Get("ads_simulation");
+  AdsSimulation simulation;
+  simulation.initLatencySeconds = section.value("init_latency_s", simulation.initLatencySeconds);
+  simulation.loadLatencySeconds = section.value("load_latency_s", simulation.loadLatencySeconds);
+  simulation.fillRate = section.value("fill_rate", simulation.fillRate);
+  simulation.displayFailureRate = section.value("display_failure_rate", simulation.displayFailureRate);
+  simulation.adDurationSeconds = section.value("ad_duration_s", simulation.adDurationSeconds);
+  simulation.initialises = section.value("initialises", simulation.initialises);
+  return simulation;
 }
 
 }  // namespace jg

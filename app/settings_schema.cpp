@@ -1,5 +1,7 @@
 #include "app/settings_schema.h"
 
+#include "platform/ads_sdk/mediation_sdk_key.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -17,6 +19,36 @@ std::optional<std::string> RemoteSettingsShape(const nlohmann::json& value) {
   }
   if (value.contains("latency_s") && (!value["latency_s"].is_number() || value["latency_s"].get<double>() < 0.0)) {
     return "must hold \"latency_s\" as a number of seconds, 0 or more";
+  }
+  return std::nullopt;
+}
+
+// Each key of "ads_simulation" and what its value must be.
+std::optional<std::string> AdsSimulationShape(const nlohmann::json& value) {
+  static const char* const kChances[] = {"fill_rate", "display_failure_rate"};
+  static const char* const kSeconds[] = {"init_latency_s", "load_latency_s", "ad_duration_s"};
+  for (const auto& [key, entry] : value.items()) {
+    const bool chance = std::find(std::begin(kChances), std::end(kChances), key) != std::end(kChances);
+    const bool seconds = std::find(std::begin(kSeconds), std::end(kSeconds), key) != std::end(kSeconds);
+    if (chance && (!entry.is_number() || entry.get<double>() < 0.0 || entry.get<double>() > 1.0)) {
+      return "must hold \"" + key + "\" as a number from 0 to 1";
+    }
+    if (seconds && (!entry.is_number() || !(entry.get<double>() >= 0.0 && entry.get<double>() <= 3600.0))) {
+      return "must hold \"" + key + "\" as a number of seconds from 0 to 3600";
+    }
+    if (key == "initialises" && !entry.is_boolean()) {
+      return "must hold \"initialises\" as true or false";
+    }
+    if (!chance && !seconds && key != "initialises") {
+      return "has no key \"" + key + "\"";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> MediationSdkKeyShape(const nlohmann::json& value) {
+  if (!IsWellFormedMediationSdkKey(value.get_ref<const std::string&>())) {
+    return "must be 86 characters, each a letter, a digit, - or _";
   }
   return std::nullopt;
 }
@@ -41,6 +73,19 @@ SettingsSchema GameSettingsSchema() {
               .description = "values the remote-settings service answers with: {\"values\": {...}, \"latency_s\": 0.5}; "
                              "without it the service never answers",
               .validator = RemoteSettingsShape});
+  schema.Add({.name = "ads_simulation",
+              .type = SettingType::Object,
+              .defaultValue = nlohmann::json::object(),
+              .description = "how the stand-in mediation SDK behaves: {\"init_latency_s\": 0.5, \"load_latency_s\": 1.0, "
+                             "\"fill_rate\": 1.0, \"display_failure_rate\": 0, \"ad_duration_s\": 5, "
+                             "\"initialises\": true}",
+              .validator = AdsSimulationShape});
+  schema.Add({.name = "mediation_sdk_key",
+              .type = SettingType::String,
+              .defaultValue = std::string(kTestMediationSdkKey),
+              .description = "the mediation SDK key: 86 letters, digits, - or _",
+              .secret = true,
+              .validator = MediationSdkKeyShape});
   return schema;
 }
 

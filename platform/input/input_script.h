@@ -7,8 +7,11 @@
 //   {"frame": 90, "click": "PlayButton"}                    press on a UI button, release next frame
 //   {"frame": 95, "pause": true}
 //   {"frame": 99, "quit": true}
+//   {"wait_scene": "GameScene"}                             the lines after it count from that scene
 //
-// Frames count from 1; positions are screen pixels from the bottom-left. Blank lines and lines that
+// Frames count from 1; after a "wait_scene" line they count from the first frame of that scene (its
+// first frame is 1 again), so a script does not depend on how long the scenes before it take. A frame
+// on a "wait_scene" line is optional: the wait begins no earlier than that frame. positions are screen pixels from the bottom-left. Blank lines and lines that
 // start with '#' are skipped. The whole file is checked before play starts, so a typo stops the run
 // with the file and line at once instead of quietly playing a different test.
 
@@ -44,17 +47,24 @@ struct ScriptedPause {
 
 struct ScriptedQuit {};
 
-using ScriptedAction = std::variant<ScriptedTouch, ScriptedMouse, ScriptedClick, ScriptedPause, ScriptedQuit>;
+struct ScriptedWaitScene {
+  std::string sceneName;
+};
+
+using ScriptedAction =
+    std::variant<ScriptedTouch, ScriptedMouse, ScriptedClick, ScriptedPause, ScriptedQuit, ScriptedWaitScene>;
 
 struct ScriptStep {
-  std::int64_t frame = 1;
-  int line = 0;  // where it came from, for messages
+  std::int64_t frame = 1;  // counted from the start of its segment
+  int line = 0;            // where it came from, for messages
   ScriptedAction action;
+  int segment = 0;  // how many "wait_scene" lines come before it
 };
 
 struct InputScript {
   std::string fileName;
-  std::vector<ScriptStep> steps;  // by frame; within a frame in file order
+  // By segment, then by frame; within a frame in file order. A segment's "wait_scene" step ends it.
+  std::vector<ScriptStep> steps;
 };
 
 // A loaded script, or the one message that says why it could not be: "<file>:<line>: <reason>".

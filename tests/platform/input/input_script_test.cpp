@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"ClickEmpty", "{\"frame\": 2, \"click\": \"\"}", "\"click\" must be the name of a button"},
         BadLineCase{"ClickWithPosition", "{\"frame\": 2, \"click\": \"Play\", \"x\": 5}", "unexpected field \"x\""},
         BadLineCase{"PauseText", "{\"frame\": 2, \"pause\": \"yes\"}", "\"pause\" must be true or false"},
-        BadLineCase{"QuitFalse", "{\"frame\": 2, \"quit\": false}", "\"quit\" must be true"}),
+        BadLineCase{"QuitFalse", "{\"frame\": 2, \"quit\": false}", "\"quit\" must be true"},
+        BadLineCase{"WaitSceneNumber", "{\"wait_scene\": 3}", "\"wait_scene\" must be the name of a scene"},
+        BadLineCase{"WaitSceneEmpty", "{\"wait_scene\": \"\"}", "\"wait_scene\" must be the name of a scene"},
+        BadLineCase{"WaitSceneWithPosition", "{\"wait_scene\": \"GameScene\", \"x\": 5}",
+                    "unexpected field \"x\""}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
 
 TEST(InputScriptLoadTest, MissingFileOrAFolderIsNamed) {
@@ -130,6 +134,24 @@ TEST(InputScriptLoadTest, StepsAreSortedByFrameKeepingFileOrderWithinAFrame) {
   EXPECT_EQ(std::get<ScriptedClick>(steps[2].action).buttonName, "Retry");
   EXPECT_EQ(steps[3].line, 5);
   EXPECT_FALSE(std::get<ScriptedPause>(steps[3].action).paused);
+}
+
+TEST(InputScriptLoadTest, AWaitForASceneSortsEachSideOfItOnItsOwn) {
+  const ScriptFile file(
+      "{\"frame\": 9, \"touch\": \"began\", \"x\": 1, \"y\": 1}\n"
+      "{\"frame\": 3, \"mouse\": \"down\", \"x\": 1, \"y\": 1}\n"
+      "{\"frame\": 2, \"wait_scene\": \"GameScene\"}\n"
+      "{\"frame\": 9, \"touch\": \"began\", \"x\": 2, \"y\": 2}\n"
+      "{\"frame\": 1, \"quit\": true}\n");
+  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
+  ASSERT_TRUE(load.Ok()) << load.error << " (one finger may touch in frame 9 of each scene)";
+  std::vector<int> lines;
+  for (const ScriptStep& step : load.script->steps) lines.push_back(step.line);
+  EXPECT_EQ(lines, (std::vector<int>{2, 1, 3, 5, 4}));
+  const ScriptStep& wait = load.script->steps[2];
+  EXPECT_EQ(std::get<ScriptedWaitScene>(wait.action).sceneName, "GameScene");
+  EXPECT_EQ(wait.frame, 9) << "the wait begins once the lines above it have played";
+  EXPECT_EQ(load.script->steps[3].segment, 1);
 }
 
 // Long enough that an unstable sort would reorder lines of the same frame.
