@@ -16,6 +16,7 @@
 #include "game/player/canon_player.h"
 #include "game/player/pointer_mover.h"
 #include "game/world/reward.h"
+#include "platform/ads_sdk/mediation_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
@@ -135,19 +136,21 @@ void AutoplayInputSource::WatchForStall() {
 
 // A full-screen ad lies over everything: sit it out to its end, or close it early, by the rule.
 bool AutoplayInputSource::HandleAd(InputState& state) {
+  const MediationSdk* sdk = engine_.GetSystem<MediationSdk>();
   Button* close = ActiveButton(names::kAdCloseButton);
-  if (close == nullptr) {
+  if (sdk == nullptr || !sdk->IsFullscreenAdShowing() || close == nullptr) {
     ad_.open = false;
     return false;
   }
+  lastProgressAt_ = Now();
   if (!ad_.open) {
     ad_.open = true;
     const bool toTheEnd = rules_.Take(AutoplayChoice::AdToTheEnd);
-    ad_.closeAt = toTheEnd ? std::numeric_limits<double>::max() : Now() + 1.0;
+    // Past the countdown a rewarded video has paid; headless, the ad closes itself there anyway.
+    ad_.closeAt = Now() + (toTheEnd ? sdk->Simulation().adDurationSeconds + kAdEndMarginSeconds : kEarlyCloseSeconds);
     Decide(toTheEnd ? "watch the ad to its end" : "close the ad early");
   }
-  // To the end: the close waits until the ad lets go of it (it becomes usable once the ad is done).
-  if (Usable(close) && (Now() >= ad_.closeAt || ad_.closeAt == std::numeric_limits<double>::max())) {
+  if (Now() >= ad_.closeAt) {
     Click(state, *close, "close the ad");
     ad_.closeAt = Now() + kRetrySeconds;
   }

@@ -29,6 +29,8 @@ class AutoplayInputSource : public InputSource {
   static constexpr double kReadSeconds = 0.8;
   static constexpr double kRetrySeconds = 3.0;
   static constexpr double kShopActionSeconds = 0.35;
+  static constexpr double kEarlyCloseSeconds = 1.0;
+  static constexpr double kAdEndMarginSeconds = 0.3;
   // A round that takes longer than this is reported: something stopped answering.
   static constexpr double kStallSeconds = 180.0;
 
