@@ -46,6 +46,9 @@ class MediationSdk : public EngineSystem {
   ~MediationSdk() override;
 
   const AdsSimulation& Simulation() const { return simulation_; }
+  // The simulated network can change its mind (tests turn the fill on and off); requests already
+  // out keep the latency they were given.
+  void SetSimulation(const AdsSimulation& simulation) { simulation_ = simulation; }
 
   // Start-up.
   bool IsInitialized() const { return initialized_; }
