@@ -63,7 +63,7 @@ TEST(InterPacingTest, FirstAtTheLargerOfNAndFThenEveryF) {
       {0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "N=" << c.n << " F=" << c.f);
+    SCOPED_TRACE(::testing::Message() << "N=" << c.n << " F=" << c.f);
     EXPECT_EQ(InterDeclines(c.n, c.f, 9), c.shown);
   }
 }
