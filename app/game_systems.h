@@ -1,11 +1,14 @@
 #pragma once
 // The engine systems the game runs on, added in the order the frame needs them: input before the UI
-// (whose clicks read it), physics and animation, sound, the remote-settings service, and drawing last.
+// (whose clicks read it), the HTTP client, physics and animation, sound, the remote-settings and
+// advertising-identifier services, and drawing last.
 
 #include <memory>
 #include <optional>
 
+#include "platform/device/advertising_id_service.h"
 #include "platform/input/input_source.h"
+#include "platform/net/http_options.h"
 #include "platform/services/remote_settings_service.h"
 
 namespace jg {
@@ -21,6 +24,10 @@ struct GameSystemsSetup {
   bool headless = true;                // headless runs play sound into a silent recorder
   float masterVolume = 1.0f;
   std::optional<RemoteSettingsService::Source> remoteSettings;
+  HttpOptions http;
+  // Real seconds a headless frame waits for the network while requests are in flight; 0: no wait.
+  double httpFrameWaitSeconds = 0.0;
+  AdvertisingIdAnswer advertisingId;
 };
 
 void AddGameSystems(Engine& engine, GameSystemsSetup setup);
