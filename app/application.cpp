@@ -13,12 +13,15 @@
 #include <thread>
 
 #include "app/game_systems.h"
+#include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
+#include "platform/attribution_sdk/attribution_sdk.h"
+#include "platform/device/device_info.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/render/offscreen_renderer.h"
@@ -36,6 +39,8 @@ constexpr const char* kNoDisplayMessage =
 // The tallest window the game opens unasked; the picture keeps its aspect.
 constexpr int kLargestWindowHeight = 960;
 constexpr float kFrameSecondsWithoutVsync = 1.0f / 60.0f;
+constexpr const char* kProductName = "jellyglide";
+constexpr const char* kApplicationIdentifier = "org.jellyglide.game";
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
@@ -126,6 +131,7 @@ Application::Application(CommandLineOptions options, Settings settings, std::opt
 Application::~Application() {
   // The engine's components may still hold textures of the renderer and keys of the store.
   engine_.reset();
+  publishing_.reset();
   renderer_.reset();
   PlayerPrefs::Install(nullptr);
 }
@@ -142,6 +148,7 @@ int Application::Run() {
   prefs_ = PrefStore::Open(options_.dataDir);
   PlayerPrefs::Install(prefs_.get());
   Analytics::SetOutputFile(options_.dataDir / "analytics.jsonl");
+  StartPublishingServices();
 
   engine_ = std::make_unique<Engine>(EngineConfig{
       .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
@@ -157,6 +164,17 @@ int Application::Run() {
   engine_->RunQuitHooks();
   Log::Info("Quit after frame " + std::to_string(engine_->FrameCount()));
   return 0;
+}
+
+void Application::StartPublishingServices() {
+  Device::Install(DeviceInfo::FromSystem(kProductName, JG_VERSION, kApplicationIdentifier));
+  AttributionSdk::SetOutputFile(options_.dataDir / "attribution.jsonl");
+  try {
+    publishing_ = std::make_unique<PublishingServices>(settings_, options_.dataDir);
+  } catch (const std::exception& error) {
+    // Play goes on; without addresses the configuration cannot load, and the boot says so.
+    Log::Error(std::string("The local publishing backend cannot start: ") + error.what());
+  }
 }
 
 bool Application::CreateRenderer() {
@@ -188,6 +206,9 @@ void Application::AddEngineSystems() {
   setup.masterVolume = static_cast<float>(settings_.GetNumber("master_volume"));
   setup.remoteSettings = RemoteSettingsFrom(settings_);
   setup.adsSimulation = AdsSimulationFrom(settings_);
+  setup.http = HttpOptionsFrom(settings_, JG_VERSION);
+  setup.httpFrameWaitSeconds = options_.headless ? options_.dt : 0.0;
+  setup.advertisingId = AdvertisingIdFrom(settings_);
   AddGameSystems(*engine_, std::move(setup));
   RequestScreenshots();
 }

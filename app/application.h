@@ -11,6 +11,7 @@
 namespace jg {
 
 class Engine;
+class PublishingServices;
 class InputSource;
 class PrefStore;
 class Renderer;
@@ -29,6 +30,7 @@ class Application {
   int Run();
   // Makes the window, or the offscreen picture a headless run needs for screenshots.
   bool CreateRenderer();
+  void StartPublishingServices();
   void AddEngineSystems();
   std::unique_ptr<InputSource> MakeInputSource();
   void RequestScreenshots();
@@ -41,6 +43,8 @@ class Application {
   Settings settings_;
   std::optional<InputScript> script_;
   std::unique_ptr<PrefStore> prefs_;
+  // Outlives the engine: its HTTP client closes its connections before the embedded backend stops.
+  std::unique_ptr<PublishingServices> publishing_;
   std::unique_ptr<Renderer> renderer_;
   SdlWindowRenderer* window_ = nullptr;  // renderer_ when the game has a window
   std::unique_ptr<Engine> engine_;
