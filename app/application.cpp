@@ -16,6 +16,9 @@
 #include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
 #include "platform/core/engine.h"
+#include "platform/net/http_client.h"
+#include "publishing/core/qel_config_manager.h"
+#include "publishing/core/qel_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
@@ -39,6 +42,7 @@ constexpr const char* kNoDisplayMessage =
 // The tallest window the game opens unasked; the picture keeps its aspect.
 constexpr int kLargestWindowHeight = 960;
 constexpr float kFrameSecondsWithoutVsync = 1.0f / 60.0f;
+constexpr double kQuitGraceSeconds = 0.5;
 constexpr const char* kProductName = "jellyglide";
 constexpr const char* kApplicationIdentifier = "org.jellyglide.game";
 
@@ -153,7 +157,7 @@ int Application::Run() {
   engine_ = std::make_unique<Engine>(EngineConfig{
       .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
   AddEngineSystems();
-  RegisterGameScenes(*engine_);
+  RegisterGameScenes(*engine_, BootSceneSettings{settings_.GetString("mediation_sdk_key"), true});
   engine_->LoadScene(kFirstSceneName);
   InstallInterruptHandlers();
   if (window_ != nullptr) {
@@ -162,8 +166,38 @@ int Application::Run() {
     RunHeadless();
   }
   engine_->RunQuitHooks();
+  GiveRequestsTimeToLeave();
   Log::Info("Quit after frame " + std::to_string(engine_->FrameCount()));
-  return 0;
+  return ExitCodeOfTheQuit();
+}
+
+// The quit's own events ("SESSION_END") are only started; a moment lets them reach the server
+// without holding a closing game up.
+void Application::GiveRequestsTimeToLeave() {
+  HttpClient* http = engine_->GetSystem<HttpClient>();
+  if (http == nullptr) {
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(kQuitGraceSeconds);
+  http->Pump();
+  while (http->InFlight() > 0 && Clock::now() < deadline) {
+    http->WaitForActivity(std::chrono::duration<double>(deadline - Clock::now()).count());
+    http->Pump();
+  }
+}
+
+int Application::ExitCodeOfTheQuit() const {
+  const SceneObject* object = engine_->Find(QelManager::kObjectName);
+  const QelManager* root = object != nullptr ? object->GetComponent<QelManager>() : nullptr;
+  if (root == nullptr || !root->QuitForMissingConfiguration()) {
+    return 0;
+  }
+  const QelConfigManager* config = root->QelConfManager.Get();
+  const std::string url = config != nullptr ? config->JsonConfUrl : std::string();
+  const std::string reason = config != nullptr && !config->LoadError().empty() ? config->LoadError() : "no answer";
+  std::fprintf(stderr, "jellyglide: no configuration could be loaded from %s: %s\n", url.c_str(), reason.c_str());
+  return kNoConfigurationExitCode;
 }
 
 void Application::StartPublishingServices() {

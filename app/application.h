@@ -20,7 +20,8 @@ class SdlWindowRenderer;
 class Application {
  public:
   // Runs the game and returns the process exit code: 0 after a normal quit, 2 when the command line,
-  // the settings, the input script or the machine (no display) do not allow a start.
+  // the settings, the input script or the machine (no display) do not allow a start, 3 when the run
+  // quit because no remote configuration could be loaded.
   static int Main(int argc, const char* const* argv);
 
  private:
@@ -38,6 +39,9 @@ class Application {
   void RunWindowed();
   void PumpWindowEventsWhenScripted();
   bool ShouldStop() const;
+  void GiveRequestsTimeToLeave();
+  // 3, with one line on standard error, when the publishing root quit for want of a configuration.
+  int ExitCodeOfTheQuit() const;
 
   CommandLineOptions options_;
   Settings settings_;
