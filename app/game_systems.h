@@ -1,12 +1,16 @@
 #pragma once
 // The engine systems the game runs on, added in the order the frame needs them: input before the UI
-// (whose clicks read it) with the mediation SDK between them (a full-screen ad takes the input), physics and animation, sound, the remote-settings service, and drawing last.
+// (whose clicks read it) with the mediation SDK between them (a full-screen ad takes the input), the HTTP
+// client, physics and animation, sound, the remote-settings and advertising-identifier services, and
+// drawing last.
 
 #include <memory>
 #include <optional>
 
 #include "platform/ads_sdk/ads_simulation.h"
+#include "platform/device/advertising_id_service.h"
 #include "platform/input/input_source.h"
+#include "platform/net/http_options.h"
 #include "platform/services/remote_settings_service.h"
 
 namespace jg {
@@ -23,6 +27,10 @@ struct GameSystemsSetup {
   float masterVolume = 1.0f;
   std::optional<RemoteSettingsService::Source> remoteSettings;
   AdsSimulation adsSimulation;
+  HttpOptions http;
+  // Real seconds a headless frame waits for the network while requests are in flight; 0: no wait.
+  double httpFrameWaitSeconds = 0.0;
+  AdvertisingIdAnswer advertisingId;
 };
 
 void AddGameSystems(Engine& engine, GameSystemsSetup setup);

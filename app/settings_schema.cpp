@@ -53,6 +53,46 @@ std::optional<std::string> MediationSdkKeyShape(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+std::optional<std::string> WebAddress(const nlohmann::json& value) {
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.empty() || text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0) {
+    return std::nullopt;
+  }
+  return "must be an http:// or https:// address, or empty";
+}
+
+std::optional<std::string> HttpShape(const nlohmann::json& value) {
+  for (const char* key : {"connect_timeout_s", "timeout_s", "max_body_bytes"}) {
+    if (value.contains(key) && (!value[key].is_number() || !(value[key].get<double>() > 0.0))) {
+      return std::string("must hold \"") + key + "\" as a number above 0";
+    }
+  }
+  if (value.contains("max_body_bytes") && value["max_body_bytes"].get<double>() > 1024.0 * 1024.0 * 1024.0) {
+    return "must hold \"max_body_bytes\" at 1 GiB or less";
+  }
+  for (const char* key : {"connect_timeout_s", "timeout_s"}) {
+    if (value.contains(key) && value[key].get<double>() > 86400.0) {
+      return std::string("must hold \"") + key + "\" at a day or less";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> AdvertisingIdShape(const nlohmann::json& value) {
+  for (const char* key : {"id", "error"}) {
+    if (value.contains(key) && !value[key].is_string()) {
+      return std::string("must hold \"") + key + "\" as a string";
+    }
+  }
+  if (value.contains("tracking_enabled") && !value["tracking_enabled"].is_boolean()) {
+    return "must hold \"tracking_enabled\" as a boolean";
+  }
+  if (value.contains("latency_s") && (!value["latency_s"].is_number() || value["latency_s"].get<double>() < 0.0)) {
+    return "must hold \"latency_s\" as a number of seconds, 0 or more";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // The game's settings. Declare a new key here and nowhere else.
@@ -86,6 +126,40 @@ SettingsSchema GameSettingsSchema() {
               .description = "the mediation SDK key: 86 letters, digits, - or _",
               .secret = true,
               .validator = MediationSdkKeyShape});
+  schema.Add({.name = "config_url",
+              .type = SettingType::String,
+              .defaultValue = "",
+              .description = "address of the remote configuration document; empty: the embedded local backend's",
+              .validator = WebAddress});
+  schema.Add({.name = "time_service_url",
+              .type = SettingType::String,
+              .defaultValue = "",
+              .description = "base address of the world-time service (\"/api/timezone/Etc/UTC\" is appended); "
+                             "empty: the embedded local backend",
+              .validator = WebAddress});
+  schema.Add({.name = "event_server_url",
+              .type = SettingType::String,
+              .defaultValue = "",
+              .description = "base address of the event server, whose path is \"/plom/sendEvent\" "
+                             "(\"/vesk/events\" is appended); empty: the embedded local backend",
+              .validator = WebAddress});
+  schema.Add({.name = "attribution_api_key",
+              .type = SettingType::String,
+              .defaultValue = "",
+              .description = "API key of the install-attribution SDK",
+              .secret = true});
+  schema.Add({.name = "http",
+              .type = SettingType::Object,
+              .defaultValue = {{"connect_timeout_s", 5}, {"timeout_s", 15}, {"max_body_bytes", 1048576}},
+              .description = "limits of every web request: {\"connect_timeout_s\": 5, \"timeout_s\": 15, "
+                             "\"max_body_bytes\": 1048576}",
+              .validator = HttpShape});
+  schema.Add({.name = "advertising_id",
+              .type = SettingType::Object,
+              .defaultValue = nlohmann::json::object(),
+              .description = "what the advertising-identifier request answers: {\"id\": \"\", \"tracking_enabled\": "
+                             "false, \"error\": \"\", \"latency_s\": 0}",
+              .validator = AdvertisingIdShape});
   return schema;
 }
 

@@ -2,6 +2,7 @@
 // Where things stand in the game scene, in world units (10 units are one displayed metre) and UI
 // reference units (the canvas is 1080 x 1920).
 
+#include "platform/ads_sdk/banner_view.h"
 #include "platform/core/vector.h"
 
 namespace jg::layout {
@@ -20,7 +21,9 @@ inline constexpr Vector3 kConfettiStage{-400.0f, 0.0f, -10.0f};
 inline constexpr int kConfettiLayer = 7;
 
 inline constexpr Vector2 kUpgradesPanelSize{1000.0f, 380.0f};
-inline constexpr float kUpgradesPanelY = 240.0f;  // centre above the bottom edge
+// The banner ad takes the bottom strip of the screen; nothing the player taps may lie under it.
+inline constexpr float kBannerStripHeight = BannerView::kReferenceSize.y;
+inline constexpr float kUpgradesPanelY = kBannerStripHeight + 210.0f;  // centre above the bottom edge
 inline constexpr Vector2 kBalancePanelSize{560.0f, 150.0f};
 inline constexpr float kBalancePanelY = -130.0f;  // centre below the top edge
 inline constexpr Vector2 kStoragePanelSize{900.0f, 150.0f};

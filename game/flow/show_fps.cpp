@@ -10,7 +10,9 @@ namespace jg {
 
 void showFPS::OnFrame() {
   deltaTime += (Time::DeltaTime() - deltaTime) * kNewestFrameWeight;
-  const float fps = std::ceil(1.0f / deltaTime);
+  // A float average creeps up on a steady frame time without quite reaching it, which would put a
+  // steady 60 frames per second at 61; a thousandth over a whole number still counts as that number.
+  const float fps = std::ceil(1.0f / deltaTime - kRoundingSlack);
   if (UIText* label = fpsText.Get()) {
     label->SetText(ToText(fps));
   }

@@ -12,6 +12,7 @@ class UIText;
 class showFPS : public Component {  // NOLINT(readability-identifier-naming): the scene knows it by this name
  public:
   static constexpr float kNewestFrameWeight = 0.1f;
+  static constexpr float kRoundingSlack = 1e-3f;
 
   Ref<UIText> fpsText;
   float deltaTime = 0.0f;

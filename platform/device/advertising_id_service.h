@@ -13,9 +13,9 @@
 namespace jg {
 
 struct AdvertisingIdAnswer {
-  std::string id;
+  std::string id{};
   bool trackingEnabled = false;
-  std::string error;
+  std::string error{};
   double latencySeconds = 0.0;
 };
 

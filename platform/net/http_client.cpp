@@ -52,6 +52,18 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
   curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, options_.maxConnectionsPerHost);
 }
 
+void HttpClient::CloseIdleConnections() {
+  if (!transfers_.empty()) {
+    return;  // the connection cache belongs to the multi handle, which the transfers still use
+  }
+  curl_multi_cleanup(Multi(multi_));
+  multi_ = curl_multi_init();
+  if (multi_ == nullptr) {
+    throw std::runtime_error("curl_multi_init failed");
+  }
+  curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, options_.maxConnectionsPerHost);
+}
+
 HttpClient::~HttpClient() {
   for (auto& [easy, transfer] : transfers_) {
     curl_multi_remove_handle(Multi(multi_), static_cast<CURL*>(easy));

@@ -36,6 +36,9 @@ class HttpClient : public EngineSystem {
   // Blocks until some transfer has network activity, at most this long; returns at once when idle.
   void WaitForActivity(double seconds);
   void SetFrameWait(double seconds) { frameWaitSeconds_ = seconds; }
+  // Closes the connections kept open for reuse (transfers in flight go on). A server that is about
+  // to stop then need not wait for their keep-alive time to run out.
+  void CloseIdleConnections();
 
   std::size_t InFlight() const { return transfers_.size(); }
   const HttpOptions& Options() const { return options_; }

@@ -21,7 +21,8 @@ Routine QelConfigManager::LoadConfigAsync(std::function<void()> callback) {
   std::shared_ptr<HttpRequest> request = HttpRequest::Get(JsonConfUrl);
   co_await request->Completion();
   if (request->Failed()) {
-    Log::Error("Network error for remote config");
+    _loadError = "Network error for remote config";
+    Log::Error(_loadError);
     callback();
   } else {
     // The status is not examined: an error page is a body that does not parse.
@@ -29,7 +30,8 @@ Routine QelConfigManager::LoadConfigAsync(std::function<void()> callback) {
     if (parsed.Ok()) {
       _appConf = std::make_shared<QelConfigJson>(std::move(*parsed.record));
     } else {
-      Log::Error("Error parsing conf json " + parsed.error);
+      _loadError = "Error parsing conf json " + parsed.error;
+      Log::Error(_loadError);
     }
     callback();
   }

@@ -37,6 +37,8 @@ class QelConfigManager : public Component {
   const std::shared_ptr<QelConfigJson>& AppConf() const { return _appConf; }
   std::int64_t UnixTime() const { return _unixTime; }
   std::int32_t Counter() const { return _counter; }
+  // Why the configuration did not load, as the error line put it; empty while nothing went wrong.
+  const std::string& LoadError() const { return _loadError; }
 
  private:
   void OnEpochRefreshed();
@@ -45,6 +47,7 @@ class QelConfigManager : public Component {
   std::int32_t _counter = 0;
   LoadedCallback _loadedCallback;
   std::int64_t _unixTime = -1;
+  std::string _loadError;
 };
 
 }  // namespace jg

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <ostream>
 #include <string>
@@ -157,16 +158,24 @@ TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
   const std::string text = load.settings.Describe();
   EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
   EXPECT_EQ(text.find("1234"), std::string::npos) << text;
-  EXPECT_EQ(text,
-            "vsync = true\n"
-            "master_volume = 1.0\n"
-            "remote_settings = {}\n"
-            "retry_count = 3\n"
-            "region = \"us\"\n"
-            "limits = {}\n"
-            "servers = []\n"
-            "api_key = <secret>\n"
-            "pin = <secret>");
+  // One line per key in declaration order: the game's own keys first, then this test's.
+  std::vector<std::string> lines;
+  std::istringstream split(text);
+  for (std::string line; std::getline(split, line);) lines.push_back(line);
+  const SettingsSchema schema = TestSchema();
+  const std::vector<SettingDefinition>& keys = schema.Definitions();
+  ASSERT_EQ(lines.size(), keys.size()) << text;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind(keys[i].name + " = ", 0), 0u) << lines[i];
+    if (keys[i].secret) {
+      EXPECT_EQ(lines[i], keys[i].name + " = <secret>");
+    }
+  }
+  EXPECT_EQ(lines[0], "vsync = true");
+  EXPECT_EQ(lines[1], "master_volume = 1.0");
+  const std::vector<std::string> ours(lines.end() - 6, lines.end());
+  EXPECT_EQ(ours, (std::vector<std::string>{"retry_count = 3", "region = \"us\"", "limits = {}", "servers = []",
+                                             "api_key = <secret>", "pin = <secret>"}));
 }
 
 TEST_F(SettingsTest, RejectedSecretIsNotRepeatedInTheError) {

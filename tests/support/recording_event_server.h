@@ -33,6 +33,7 @@ class RecordingEventServer {
   RecordingEventServer() {
     server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
     server_.set_keep_alive_max_count(1);
+    server_.set_read_timeout(1, 0);
     server_.Get(std::string(kBasePath) + "/vesk/events", [this](const httplib::Request& request, httplib::Response& response) {
       const std::lock_guard<std::mutex> lock(mutex_);
       received_.push_back({request.get_param_value("event"), request.get_param_value("event_num_value"),

@@ -27,7 +27,7 @@ struct StoredEvent {
 };
 
 struct EventQuery {
-  std::optional<std::string> sessionUid;  // only this session's events
+  std::optional<std::string> sessionUid{};  // only this session's events
   int limit = 100;                        // the latest this many
 };
 

@@ -158,6 +158,11 @@ int PublishingBackend::Start() {
     throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
   }
   serving_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop() that comes before the server counts itself as running would be lost, and Stop()
+  // would then wait for ever.
+  while (!server_->is_running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return port_;
 }
 

@@ -26,8 +26,8 @@ namespace jg::backend {
 struct BackendOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
-  std::filesystem::path database;
-  std::optional<std::filesystem::path> configFile;
+  std::filesystem::path database{};
+  std::optional<std::filesystem::path> configFile{};
   double clockOffsetSeconds = 0.0;  // added to the world time, to try out absences offline
   int threads = 16;
 };

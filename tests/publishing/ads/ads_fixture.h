@@ -31,9 +31,12 @@ class AdsTest : public EngineTest {
       : client(engine.AddSystem<HttpClient>()), sdk(engine.AddSystem<MediationSdk>(engine, simulation)) {
     client.SetFrameWait(kAdFrame);
     ApiReqHandler::SetEventServerUrl(server.EventServerUrl());
-    engine.CreateObject("Events").AddComponent<QelEventApi>();
+    publishingObject.AddComponent<QelEventApi>();
   }
-  ~AdsTest() override { ApiReqHandler::SetEventServerUrl(""); }
+  ~AdsTest() override {
+    Events();  // a request cut off half-way would hold the server's one worker until it times out
+    ApiReqHandler::SetEventServerUrl("");
+  }
 
   void Run(int frames) { RunFrames(frames, kAdFrame); }
   void RunSeconds(float seconds) { Run(static_cast<int>(seconds * 64.0f + 0.5f)); }
@@ -62,6 +65,48 @@ class AdsTest : public EngineTest {
   RecordingEventServer server;
   HttpClient& client;
   MediationSdk& sdk;
+  // Carries the event sender, as the game's "QelManager" does.
+  SceneObject& publishingObject = engine.CreateObject("QelManager");
+};
+
+}  // namespace jg::testing
+
+#include "publishing/ads/qel_ad_manager.h"
+#include "publishing/core/qel_config_json.h"
+#include "publishing/core/qel_manager.h"
+
+namespace jg::testing {
+
+// The configuration's three unit ids.
+inline QelConfigJson ConfigWithUnits() {
+  QelConfigJson conf;
+  conf.monetization.mediation.meta.banner.android_id = "banner-unit";
+  conf.monetization.mediation.meta.inter.android_id = "inter-unit";
+  conf.monetization.mediation.meta.rv.android_id = "rv-unit";
+  return conf;
+}
+
+// "QelManager" with the ad manager and the root, without the configuration manager: tests hand the
+// ad manager its configuration themselves.
+class AdsRootTest : public AdsTest {
+ protected:
+  explicit AdsRootTest(bool autoShowBanner = false) {
+    SceneObject& object = publishingObject;
+    ads = &object.AddComponent<QelAdManager>();
+    ads->AutoShowBanner = autoShowBanner;
+    ads->MediationSdkKey = "a-key";
+    root = &object.AddComponent<QelManager>();
+  }
+  ~AdsRootTest() override { QelEvent::User.reset(); }
+
+  // Mediation started and every unit loaded.
+  void StartAds() {
+    ads->InitMediation(ConfigWithUnits());
+    Run(3);
+  }
+
+  QelAdManager* ads = nullptr;
+  QelManager* root = nullptr;
 };
 
 }  // namespace jg::testing
