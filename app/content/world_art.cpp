@@ -17,7 +17,9 @@ const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A column of soft cloud puffs that joins its own top to its bottom without a seam: every puff near
 // one end is drawn again one tile height further, so what leaves the top comes back at the bottom.
-std::shared_ptr<const Sprite> DrawCloudBank() {
+// The right-hand bank is drawn mirrored rather than flipped when shown: a flipped copy costs a
+// software renderer a slow path on every draw.
+std::shared_ptr<const Sprite> DrawCloudBank(bool rightHand) {
   constexpr int kWidth = 110;
   constexpr int kHeight = 1000;
   ImageCanvas canvas(kWidth, kHeight);
@@ -33,12 +35,17 @@ std::shared_ptr<const Sprite> DrawCloudBank() {
   };
   for (const float shift : {-static_cast<float>(kHeight), 0.0f, static_cast<float>(kHeight)}) {
     for (const Puff& puff : kPuffs) {
-      FillSoft(canvas, Circle({puff.x, puff.y + shift}, puff.radius), Hex(0xFFFFFF, 0.16f), 18.0f);
-      FillSoft(canvas, Circle({puff.x - 6.0f, puff.y + shift - 4.0f}, puff.radius * 0.6f), Hex(0xFFFFFF, 0.1f), 12.0f);
+      const float x = rightHand ? kWidth - puff.x : puff.x;
+      const float inward = rightHand ? 6.0f : -6.0f;
+      FillSoft(canvas, Circle({x, puff.y + shift}, puff.radius), Hex(0xFFFFFF, 0.16f), 18.0f);
+      FillSoft(canvas, Circle({x + inward, puff.y + shift - 4.0f}, puff.radius * 0.6f), Hex(0xFFFFFF, 0.1f), 12.0f);
     }
   }
   return WorldSprite(canvas);
 }
+
+std::shared_ptr<const Sprite> DrawLeftCloudBank() { return DrawCloudBank(false); }
+std::shared_ptr<const Sprite> DrawRightCloudBank() { return DrawCloudBank(true); }
 
 std::shared_ptr<const Sprite> DrawBalloon() {
   ImageCanvas canvas(70, 110);
@@ -106,7 +113,7 @@ std::shared_ptr<const Sprite> DrawSmallCloud() {
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"cloud_bank", DrawCloudBank}, {"balloon", DrawBalloon},         {"planet", DrawPlanet},
+    {"cloud_bank", DrawLeftCloudBank}, {"cloud_bank_right", DrawRightCloudBank}, {"balloon", DrawBalloon},         {"planet", DrawPlanet},
     {"satellite", DrawSatellite},  {"cloud_small", DrawSmallCloud},
 };
 

@@ -42,6 +42,11 @@ class PieceStrip {
  public:
   using List = std::list<Piece>;
 
+  PieceStrip() = default;
+  // The centre is a position in this very list: a copy would point into the original.
+  PieceStrip(const PieceStrip&) = delete;
+  PieceStrip& operator=(const PieceStrip&) = delete;
+
   // Pieces go in bottom to top; the centre is named by its index from the bottom once all are in.
   void Append(Piece piece) { pieces_.push_back(std::move(piece)); }
   void SetCenterIndex(std::size_t index) { center_ = std::next(pieces_.begin(), static_cast<std::ptrdiff_t>(index)); }
@@ -50,7 +55,9 @@ class PieceStrip {
   std::size_t Count() const { return pieces_.size(); }
   bool Empty() const { return pieces_.empty(); }
   const Piece& Center() const { return *center_; }
-  std::size_t CenterIndex() const { return static_cast<std::size_t>(std::distance(pieces_.begin(), List::const_iterator(center_))); }
+  std::size_t CenterIndex() const {
+    return static_cast<std::size_t>(std::distance(pieces_.cbegin(), typename List::const_iterator(center_)));
+  }
   const Piece& Lowest() const { return pieces_.front(); }
   const Piece& Highest() const { return pieces_.back(); }
 

@@ -22,28 +22,46 @@ void RewardTile::GenerateTile() {
   }
 }
 
+RewardTile::SlotKind RewardTile::SlotKindFor(float u1, float u2, float u3) {
+  if (static_cast<double>(u1) <= kEmptyChance) {
+    return SlotKind::Empty;
+  }
+  if (static_cast<double>(u2) <= kEnemyChance) {
+    return SlotKind::Enemy;
+  }
+  return static_cast<double>(u3) < kSpecialChance ? SlotKind::SpecialReward : SlotKind::Reward;
+}
+
 SceneObject* RewardTile::SpawnReward(float x, float y) {
   const float u1 = Random::Range(0.0f, 1.0f);
-  if (static_cast<double>(u1) <= kEmptyChance) {
+  if (SlotKindFor(u1, 1.0f, 1.0f) == SlotKind::Empty) {
     return nullptr;
   }
+  // Both drawn before anything is made, whatever the slot turns out to be.
   const float u2 = Random::Range(0.0f, 1.0f);
   const float u3 = Random::Range(0.0f, 1.0f);
-  if (static_cast<double>(u2) <= kEnemyChance) {
-    if (enemyPrefab == nullptr) {
-      return nullptr;
-    }
-    SceneObject& enemy = GetEngine().Instantiate(*enemyPrefab, {x, y, -1.0f}, &Object());
-    enemy.SetName("Enemy_");
-    return &enemy;
+  switch (SlotKindFor(u1, u2, u3)) {
+    case SlotKind::Empty: return nullptr;
+    case SlotKind::Enemy: return SpawnEnemy(x, y);
+    case SlotKind::SpecialReward: return SpawnOrdinaryOrSpecial(x, y, true);
+    case SlotKind::Reward: return SpawnOrdinaryOrSpecial(x, y, false);
   }
+  return nullptr;
+}
+
+SceneObject* RewardTile::SpawnEnemy(float x, float y) {
+  if (enemyPrefab == nullptr) {
+    return nullptr;
+  }
+  SceneObject& enemy = GetEngine().Instantiate(*enemyPrefab, {x, y, -1.0f}, &Object());
+  enemy.SetName("Enemy_");
+  return &enemy;
+}
+
+SceneObject* RewardTile::SpawnOrdinaryOrSpecial(float x, float y, bool special) {
   if (rewardPrefab == nullptr) {
     return nullptr;
   }
-  return &SpawnOrdinaryOrSpecial(x, y, static_cast<double>(u3) < kSpecialChance);
-}
-
-SceneObject& RewardTile::SpawnOrdinaryOrSpecial(float x, float y, bool special) {
   SceneObject& object = GetEngine().Instantiate(*rewardPrefab, {x, y, -1.0f}, &Object());
   SpriteRenderer* picture = object.GetComponent<SpriteRenderer>();
   // With no pictures listed the template keeps its own; there is no index to draw.
@@ -59,7 +77,7 @@ SceneObject& RewardTile::SpawnOrdinaryOrSpecial(float x, float y, bool special) 
     }
   }
   object.SetName("Reward_");
-  return object;
+  return &object;
 }
 
 void RewardTile::ResetTile() {

@@ -28,6 +28,10 @@ class RewardTile : public Component {
   std::vector<std::shared_ptr<const Sprite>> Sprites;
   std::shared_ptr<const Sprite> SpecialSprite;
 
+  enum class SlotKind { Empty, Enemy, SpecialReward, Reward };
+  // What a slot becomes from its three draws, each compared in double precision.
+  static SlotKind SlotKindFor(float u1, float u2, float u3);
+
   // One entry per slot, bottom to top; an empty slot is an empty Ref.
   std::vector<Ref<SceneObject>> rewards;
   float TileHeight = 0.0f;
@@ -41,7 +45,8 @@ class RewardTile : public Component {
 
  private:
   void GenerateTile();
-  SceneObject& SpawnOrdinaryOrSpecial(float x, float y, bool special);
+  SceneObject* SpawnEnemy(float x, float y);
+  SceneObject* SpawnOrdinaryOrSpecial(float x, float y, bool special);
 };
 
 }  // namespace jg

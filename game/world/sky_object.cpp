@@ -8,18 +8,23 @@
 
 namespace jg {
 
+Vector2 SkyObject::DriftVelocity(float direction, int speed) {
+  const auto pace = static_cast<float>(speed);
+  return direction >= 0.0f ? Vector2{-pace, 0.0f} : Vector2{pace, 0.0f};
+}
+
 void SkyObject::OnFirstFrame() { _stageLimits = Utils::StageWorldDimensions(); }
 
 void SkyObject::OnBecameVisible() {
   const float direction = Random::Range(-1.0f, 1.0f);
-  const auto speed = static_cast<float>(Random::Range(kMinSpeed, kSpeedEnd));
+  const int speed = Random::Range(kMinSpeed, kSpeedEnd);
   RigidBody& body = Object().AddComponent<RigidBody>();
   PolygonCollider& collider = Object().AddComponent<PolygonCollider>();
   _rb = body;
   _pcollider = collider;
   collider.SetTrigger(true);
   body.SetGravityScale(0.0f);
-  body.SetVelocity(direction >= 0.0f ? Vector2{-speed, 0.0f} : Vector2{speed, 0.0f});
+  body.SetVelocity(DriftVelocity(direction, speed));
 }
 
 void SkyObject::OnPhysicsStep() {

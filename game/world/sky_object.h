@@ -17,6 +17,9 @@ class SkyObject : public Component {
   static constexpr int kMinSpeed = 2;
   static constexpr int kSpeedEnd = 6;  // drawn below this
 
+  // Leftwards for a direction of 0 or more, rightwards below 0.
+  static Vector2 DriftVelocity(float direction, int speed);
+
   void OnFirstFrame() override;
   void OnBecameVisible() override;
   void OnBecameInvisible() override;

@@ -44,7 +44,8 @@ void SpriteRenderer::Draw(Renderer& renderer, const ViewTransform& view) {
   const Vector2 center = view.WorldToScreen(placement.center);
   const Vector2 pixels = view.WorldSizeToPixels(placement.size);
   const ScreenRect destination{center.x - pixels.x * 0.5f, center.y - pixels.y * 0.5f, pixels.x, pixels.y};
-  renderer.DrawTextureFlipped(sprite->TextureFor(renderer), destination, placement.rotation, color, placement.mirrored);
+  const Sprite::Draw draw = sprite->DrawFor(renderer, destination);
+  renderer.DrawTextureFlipped(*draw.texture, draw.destination, placement.rotation, color, placement.mirrored);
 }
 
 }  // namespace jg

@@ -41,6 +41,7 @@ constexpr ArtCase kArt[] = {
     {"cloud", 180, 80, 100.0f, kCenter, true, true, true},
     {"height_mark", 500, 4, 100.0f, kCenter, true, true, false},
     {"cloud_bank", 110, 1000, 100.0f, kCenter, true, false, false},
+    {"cloud_bank_right", 110, 1000, 100.0f, kCenter, true, false, false},
     {"cloud_small", 110, 50, 100.0f, kCenter, true, true, true},
     {"balloon", 70, 110, 100.0f, kCenter, true, true, true},
     {"planet", 160, 110, 100.0f, kCenter, true, true, true},
