@@ -62,7 +62,34 @@ AutoplayInputSource::AutoplayInputSource(Engine& engine, std::uint64_t seed, std
 
 double AutoplayInputSource::Now() const { return engine_.Clock().Time(); }
 
+void AutoplayInputSource::RefreshSceneRefs(CanonPlayer& player) {
+  if (scene_.player.Get() == &player) {
+    return;
+  }
+  scene_ = SceneRefs{};
+  scene_.player = player;
+  engine_.ForEachObject(
+      [this](SceneObject& object) {
+        scene_.objects.emplace(object.Name(), object);
+        if (Button* button = object.GetComponent<Button>()) {
+          scene_.buttons.emplace(object.Name(), *button);
+        }
+      },
+      /*includeInactive=*/true);
+}
+
+SceneObject* AutoplayInputSource::ActiveObject(std::string_view name) const {
+  const auto found = scene_.objects.find(name);
+  SceneObject* object = found != scene_.objects.end() ? found->second.Get() : nullptr;
+  return object != nullptr && object->ActiveInHierarchy() ? object : nullptr;
+}
+
 Button* AutoplayInputSource::ActiveButton(std::string_view name) const {
+  if (const auto found = scene_.buttons.find(name); found != scene_.buttons.end()) {
+    Button* button = found->second.Get();
+    return button != nullptr && button->Object().ActiveInHierarchy() ? button : nullptr;
+  }
+  // Made after the scene was built: the ads' close button.
   const UISystem* ui = engine_.GetSystem<UISystem>();
   return ui != nullptr ? ui->FindButton(name) : nullptr;
 }
@@ -104,6 +131,7 @@ void AutoplayInputSource::Fill(InputState& state, std::int64_t) {
   if (player == nullptr || quitting_) {
     return;  // not in the game scene yet, or done
   }
+  RefreshSceneRefs(*player);
   WatchForStall();
   const bool gliding = player->pm && player->pm->ShouldMovePointer;
   if (!gliding) {
@@ -159,8 +187,7 @@ bool AutoplayInputSource::HandleAd(InputState& state) {
 
 bool AutoplayInputSource::HandleOffer(InputState& state, std::string_view panel, Offer& offer,
                                       std::string_view video, std::string_view decline, AutoplayChoice choice) {
-  const SceneObject* object = engine_.Find(panel);
-  if (object == nullptr) {
+  if (ActiveObject(panel) == nullptr) {
     offer.open = false;
     return false;
   }
@@ -200,7 +227,7 @@ bool AutoplayInputSource::HandleOffer(InputState& state, std::string_view panel,
 }
 
 bool AutoplayInputSource::HandleTutorial(InputState& state) {
-  if (engine_.Find(names::kTutorialPanel) == nullptr) {
+  if (ActiveObject(names::kTutorialPanel) == nullptr) {
     return false;
   }
   Decide("tap through the tutorial");
@@ -218,21 +245,25 @@ bool AutoplayInputSource::HandleGlide(InputState& state, CanonPlayer& player) {
     steering_ = true;
     return true;
   }
-  std::vector<Vector2> rewards;
-  for (const Reward* reward : engine_.FindObjectsOfType<Reward>()) {
-    const SpriteRenderer* picture = reward->GetComponent<SpriteRenderer>();
-    if (picture == nullptr || picture->Enabled()) {
-      rewards.push_back(reward->Object().Position().XY());
+  // A look around every few frames is plenty: the jelly falls less than a reward's size meanwhile.
+  if (--scanCountdown_ <= 0) {
+    scanCountdown_ = kScanFrames;
+    rewards_.clear();
+    for (const Reward* reward : engine_.FindObjectsOfType<Reward>()) {
+      const SpriteRenderer* picture = reward->GetComponent<SpriteRenderer>();
+      if (picture == nullptr || picture->Enabled()) {
+        rewards_.push_back(reward->Object().Position().XY());
+      }
     }
-  }
-  std::vector<Vector2> enemies;
-  for (const PolygonCollider* collider : engine_.FindObjectsOfType<PolygonCollider>()) {
-    if (collider->Enabled() && IsEnemyName(collider->Object().Name())) {
-      enemies.push_back(collider->Object().Position().XY());
+    enemies_.clear();
+    for (const PolygonCollider* collider : engine_.FindObjectsOfType<PolygonCollider>()) {
+      if (collider->Enabled() && IsEnemyName(collider->Object().Name())) {
+        enemies_.push_back(collider->Object().Position().XY());
+      }
     }
   }
   const Vector2 at = player.Object().Position().XY();
-  const SteeringChoice choice = SteeringTarget::Choose(at, rewards, enemies, Utils::StageWorldDimensions().x);
+  const SteeringChoice choice = SteeringTarget::Choose(at, rewards_, enemies_, Utils::StageWorldDimensions().x);
   const std::string aim = choice.dodging ? "dodge an enemy" : (choice.reward ? "steer to a reward" : "");
   if (!aim.empty() && aim != lastSteeringAim_) {
     Decide(aim + " at x = " + ToText(choice.x));

@@ -9,11 +9,15 @@
 // engine's normal quit once that many rounds have finished (back at the shop, listening for a tap).
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/autoplay/autoplay_rules.h"
+#include "platform/core/ref.h"
 #include "platform/core/vector.h"
 #include "platform/input/input_source.h"
 
@@ -22,6 +26,7 @@ namespace jg {
 class Button;
 class CanonPlayer;
 class Engine;
+class SceneObject;
 
 class AutoplayInputSource : public InputSource {
  public:
@@ -33,6 +38,7 @@ class AutoplayInputSource : public InputSource {
   static constexpr double kAdEndMarginSeconds = 0.3;
   // A round that takes longer than this is reported: something stopped answering.
   static constexpr double kStallSeconds = 180.0;
+  static constexpr int kScanFrames = 4;
 
   AutoplayInputSource(Engine& engine, std::uint64_t seed, std::optional<std::int64_t> rounds);
 
@@ -56,7 +62,18 @@ class AutoplayInputSource : public InputSource {
     double closeAt = 0.0;
   };
 
+  // The screens and buttons the bot looks at, found once per game scene (inactive ones included):
+  // walking the scene for them every frame would cost more than the game itself.
+  struct SceneRefs {
+    Ref<CanonPlayer> player;
+    std::map<std::string, Ref<SceneObject>, std::less<>> objects;
+    std::map<std::string, Ref<Button>, std::less<>> buttons;
+  };
+
   double Now() const;
+  void RefreshSceneRefs(CanonPlayer& player);
+  // The object or button when it is active in the hierarchy, else nullptr.
+  SceneObject* ActiveObject(std::string_view name) const;
   Button* ActiveButton(std::string_view name) const;
   static bool Usable(const Button* button);
 
@@ -76,6 +93,10 @@ class AutoplayInputSource : public InputSource {
   void WatchForStall();
 
   Engine& engine_;
+  SceneRefs scene_;
+  std::vector<Vector2> rewards_;
+  std::vector<Vector2> enemies_;
+  int scanCountdown_ = 0;
   AutoplayRules rules_;
   std::optional<std::int64_t> roundLimit_;
   std::optional<Vector2> pendingRelease_;
