@@ -165,8 +165,8 @@ void AutoplayInputSource::WatchForStall() {
 // A full-screen ad lies over everything: sit it out to its end, or close it early, by the rule.
 bool AutoplayInputSource::HandleAd(InputState& state) {
   const MediationSdk* sdk = engine_.GetSystem<MediationSdk>();
-  Button* close = ActiveButton(names::kAdCloseButton);
-  if (sdk == nullptr || !sdk->IsFullscreenAdShowing() || close == nullptr) {
+  Button* close = sdk != nullptr && sdk->IsFullscreenAdShowing() ? ActiveButton(names::kAdCloseButton) : nullptr;
+  if (close == nullptr) {
     ad_.open = false;
     return false;
   }
@@ -264,11 +264,14 @@ bool AutoplayInputSource::HandleGlide(InputState& state, CanonPlayer& player) {
   }
   const Vector2 at = player.Object().Position().XY();
   const SteeringChoice choice = SteeringTarget::Choose(at, rewards_, enemies_, Utils::StageWorldDimensions().x);
+  // A new aim is a new decision: another reward, or a dodge starting or ending.
   const std::string aim = choice.dodging ? "dodge an enemy" : (choice.reward ? "steer to a reward" : "");
-  if (!aim.empty() && aim != lastSteeringAim_) {
+  const std::string aimKey =
+      aim + (choice.reward && !choice.dodging ? ToText(choice.reward->x) + "," + ToText(choice.reward->y) : "");
+  if (!aim.empty() && aimKey != lastSteeringAim_) {
     Decide(aim + " at x = " + ToText(choice.x));
   }
-  lastSteeringAim_ = aim;
+  lastSteeringAim_ = aimKey;
 
   const float remaining = choice.x - at.x;
   if (std::abs(remaining) < kAimTolerance) {
