@@ -1,5 +1,5 @@
 // The real binary plays a round headless from a script: tap, tutorial, glide with steering, the
-// return, and the next tap.
+// return, the declined payout, and the next tap.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace jg {
 namespace {
 
 // Positions the tap hits in the open sky of a 1080 x 1920 picture.
-constexpr const char* kScript = R"(# tap to start, tap through the tutorial, steer, and tap again once the round is over
+constexpr const char* kScript = R"(# tap to start, tap through the tutorial, steer, decline the payout, and tap again once the round is over
 {"wait_scene": "GameScene"}
 {"frame": 30, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 31, "mouse": "up", "x": 540, "y": 1100}
@@ -25,6 +25,7 @@ constexpr const char* kScript = R"(# tap to start, tap through the tutorial, ste
 {"frame": 300, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 310, "mouse": "move", "x": 760, "y": 1100}
 {"frame": 320, "mouse": "up", "x": 760, "y": 1100}
+{"frame": 1250, "click": "EndOfRoundNoThanksButton"}
 {"frame": 1600, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 1601, "mouse": "up", "x": 540, "y": 1100}
 )";
@@ -46,6 +47,7 @@ TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
       "info CanonPlayer StartGlide ",
       "info EndOfRoundStorageFull",
       "info ShowCollected",
+      "info EndOfRoundPanel NoThanksPressed Should show inter: ",
       "info StartGame",
       "info HandleShowTutorialFlow isFirstRun = 1",
       "info CanonPlayer StartGlide ",

@@ -45,6 +45,10 @@ class RecordingEventServer {
       throw std::runtime_error("the test event server cannot bind");
     }
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() that comes before the listening has begun is lost and the join would wait forever.
+    while (!server_.is_running()) {
+      std::this_thread::yield();
+    }
   }
   RecordingEventServer(const RecordingEventServer&) = delete;
   RecordingEventServer& operator=(const RecordingEventServer&) = delete;
