@@ -249,18 +249,23 @@ bool AutoplayInputSource::HandleGlide(InputState& state, CanonPlayer& player) {
   if (--scanCountdown_ <= 0) {
     scanCountdown_ = kScanFrames;
     rewards_.clear();
-    for (const Reward* reward : engine_.FindObjectsOfType<Reward>()) {
-      const SpriteRenderer* picture = reward->GetComponent<SpriteRenderer>();
-      if (picture == nullptr || picture->Enabled()) {
-        rewards_.push_back(reward->Object().Position().XY());
-      }
-    }
     enemies_.clear();
-    for (const PolygonCollider* collider : engine_.FindObjectsOfType<PolygonCollider>()) {
-      if (collider->Enabled() && IsEnemyName(collider->Object().Name())) {
-        enemies_.push_back(collider->Object().Position().XY());
+    // One walk over the scene for both.
+    engine_.ForEachObject([this](SceneObject& object) {
+      if (const Reward* reward = object.GetComponent<Reward>()) {
+        const SpriteRenderer* picture = object.GetComponent<SpriteRenderer>();
+        if (picture == nullptr || picture->Enabled()) {
+          rewards_.push_back(object.Position().XY());
+        }
+        return;
       }
-    }
+      if (IsEnemyName(object.Name())) {
+        const PolygonCollider* collider = object.GetComponent<PolygonCollider>();
+        if (collider != nullptr && collider->Enabled()) {
+          enemies_.push_back(object.Position().XY());
+        }
+      }
+    });
   }
   const Vector2 at = player.Object().Position().XY();
   const SteeringChoice choice = SteeringTarget::Choose(at, rewards_, enemies_, Utils::StageWorldDimensions().x);

@@ -38,7 +38,7 @@ class AutoplayInputSource : public InputSource {
   static constexpr double kAdEndMarginSeconds = 0.3;
   // A round that takes longer than this is reported: something stopped answering.
   static constexpr double kStallSeconds = 180.0;
-  static constexpr int kScanFrames = 4;
+  static constexpr int kScanFrames = 8;
 
   AutoplayInputSource(Engine& engine, std::uint64_t seed, std::optional<std::int64_t> rounds);
 
