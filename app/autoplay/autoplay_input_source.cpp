@@ -252,7 +252,7 @@ bool AutoplayInputSource::HandleGlide(InputState& state, CanonPlayer& player) {
     enemies_.clear();
     // One walk over the scene for both.
     engine_.ForEachObject([this](SceneObject& object) {
-      if (const Reward* reward = object.GetComponent<Reward>()) {
+      if (object.GetComponent<Reward>() != nullptr) {
         const SpriteRenderer* picture = object.GetComponent<SpriteRenderer>();
         if (picture == nullptr || picture->Enabled()) {
           rewards_.push_back(object.Position().XY());
