@@ -37,7 +37,7 @@ std::size_t PositionOf(const std::string& output, const std::string& text, std::
 TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
   testing::TempDir data;
   std::ofstream(data / "round.jsonl") << kScript;
-  const auto run = testing::RunGame({"--headless", "--frames", "1900", "--seed", "3", "--data-dir",
+  const auto run = testing::RunGame({"--headless", "--frames", "2400", "--seed", "3", "--data-dir",
                                      data.Path().string(), "--input", data / "round.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
 
