@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/data_dir_lock.h"
 #include "app/game_systems.h"
 #include "app/scenes/scene_catalog.h"
 #include "platform/core/engine.h"
@@ -103,6 +104,11 @@ int Application::Main(int argc, const char* const* argv) {
   std::filesystem::create_directories(options.dataDir, error);
   if (error) {
     return Fail("cannot create the data directory " + options.dataDir.string() + ": " + error.message());
+  }
+  // Held until the game has quit; taken before anything in the directory is read.
+  const DataDirLock lock(options.dataDir);
+  if (lock.GetState() == DataDirLock::State::Busy) {
+    return Fail("another game is using the data directory " + options.dataDir.string());
   }
   SettingsLoad settings = LoadSettings(GameSettingsSchema(), options.settingsFile, options.dataDir);
   if (!settings.ok) {
