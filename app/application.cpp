@@ -201,8 +201,11 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
   Engine& engine = *engine_;
   if (script_) {
     auto scripted = std::make_unique<ScriptedInputSource>(std::move(*script_), [&engine](const std::string& name) {
-      const Button* button = engine.GetSystem<UISystem>()->FindButton(name);
-      return button != nullptr ? std::optional<Vector2>(button->ScreenCenter()) : std::nullopt;
+      ScriptedInputSource::ClickTarget target;
+      if (const Button* button = engine.GetSystem<UISystem>()->FindClickableButton(name, target.refusal)) {
+        target.centre = button->ScreenCenter();
+      }
+      return target;
     });
     scripted->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
     scripted->SetQuitHandler([&engine] { engine.Quit(); });

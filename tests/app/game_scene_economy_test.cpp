@@ -78,6 +78,27 @@ TEST_F(GameSceneEconomyTest, PurchaseAtExactlyThePriceMovesTheMarker) {
   EXPECT_FALSE(CanonPlayer::Instance()->yeeter->shouldmove) << "a click on the shop does not start a round";
 }
 
+TEST_F(GameSceneEconomyTest, ATouchOnAShopCardBuysAndDoesNotStartARound) {
+  PlayerPrefs::SetFloat("PLAYER_BALANCE", 100.0f);
+  Start();
+  const Vector2 centre = engine.Find("UpgradeHeightButton")->GetComponent<Button>()->ScreenCenter();
+  input->TouchAt(centre, TouchPhase::Began);
+  RunFrames(1);
+  input->TouchAt(centre, TouchPhase::Ended);
+  RunFrames(2);
+  EXPECT_EQ(PlayerPrefs::GetFloat("PLAYER_BALANCE", -1.0f), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("HEIGHTSPEC_VALUE", -1.0f), 30.0f);
+  EXPECT_TRUE(Played("tap_upgrade"));
+  RunFrames(120);  // long enough for a launch to be under way
+  EXPECT_FALSE(CanonPlayer::Instance()->yeeter->shouldmove) << "the tap stayed on the shop";
+
+  // A touch on the sky still starts the round.
+  input->TouchAt({540.0f, 1100.0f}, TouchPhase::Began);
+  RunFrames(1);
+  input->TouchAt({540.0f, 1100.0f}, TouchPhase::Ended);
+  EXPECT_TRUE(RunUntil([] { return CanonPlayer::Instance()->yeeter->shouldmove; }, 600));
+}
+
 TEST_F(GameSceneEconomyTest, RefusalBelowThePriceChangesNothing) {
   PlayerPrefs::SetFloat("PLAYER_BALANCE", 116.5f);
   PlayerPrefs::SetFloat("HEIGHTCOST", 117.0f);
