@@ -34,8 +34,6 @@ namespace {
 
 constexpr const char* kNoDisplayMessage =
     "no display is available to open the game window; run it headless with --headless";
-// The tallest window the game opens unasked; the picture keeps its aspect.
-constexpr int kLargestWindowHeight = 960;
 constexpr float kFrameSecondsWithoutVsync = 1.0f / 60.0f;
 
 volatile std::sig_atomic_t interruptRequested = 0;
@@ -79,11 +77,13 @@ void LogSettings(const Settings& settings) {
   }
 }
 
+// Without --screen the window is as large as the display allows; with it, that size when it fits.
+// Either way the picture keeps the --screen aspect (9:16 by default).
 SdlWindowOptions WindowOptionsFor(const CommandLineOptions& options, bool vsync) {
-  const float scale = std::min(1.0f, static_cast<float>(kLargestWindowHeight) / static_cast<float>(options.screenHeight));
   SdlWindowOptions window;
-  window.width = std::max(1, static_cast<int>(static_cast<float>(options.screenWidth) * scale));
-  window.height = std::max(1, static_cast<int>(static_cast<float>(options.screenHeight) * scale));
+  window.width = options.screenWidth;
+  window.height = options.screenHeight;
+  window.fillDisplay = !options.screenGiven;
   window.vsync = vsync;
   return window;
 }
@@ -214,9 +214,10 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
   if (window_ == nullptr) {
     return nullptr;
   }
-  auto live = std::make_unique<SdlInputSource>(window_->Window());
+  auto live = std::make_unique<SdlInputSource>(window_->Window(), options_.screenWidth, options_.screenHeight);
   live->SetQuitHandler([&engine] { engine.Quit(); });
   live->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
+  // The handler hears the letterboxed picture's size, which is what the game lays itself out in.
   live->SetResizeHandler([](int width, int height) { Screen::SetSize(width, height); });
   return live;
 }
