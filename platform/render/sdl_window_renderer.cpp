@@ -80,6 +80,10 @@ void RefitWithItsFrame(SDL_Window* window, const SdlWindowOptions& options, cons
 
 SdlWindowRenderer::Parts SdlWindowRenderer::BuildParts(const SdlWindowOptions& options) {
   Parts parts;
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+  // Windows would otherwise draw the window small and blow it up, blurred, on high-DPI screens.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
   parts.video = std::make_unique<SdlVideoSession>();
   Uint32 windowFlags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
   if (options.resizable) {
