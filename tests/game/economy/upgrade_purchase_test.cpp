@@ -17,6 +17,7 @@
 
 #include "game/economy/canon_player_props.h"
 #include "game/economy/upgrade_base.h"
+#include "tests/game/economy/counting_vfs.h"
 #include "tests/game/economy/prefs_fixture.h"
 
 namespace jg {
@@ -187,6 +188,28 @@ TEST_F(UpgradePurchaseTest, AKillAtAnyMomentLeavesTheStateOfACompleteSequenceOfP
   EXPECT_FALSE(log.Contains(LogLevel::Error, "")) << "no store was damaged";
   std::error_code ignored;
   fs::remove_all(root, ignored);
+}
+
+TEST_F(UpgradePurchaseTest, APurchaseSyncsToDiskOnce) {
+  std::string pattern = (fs::temp_directory_path() / "jg_purchase_sync_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dataDir = pattern;
+  {
+    const testing::CountingVfs counting;
+    const std::unique_ptr<PrefStore> disk = PrefStore::Open(dataDir);
+    PlayerPrefs::Install(disk.get());
+    disk->SetFloat("PLAYER_BALANCE", kStartingBalance);
+    CanonPlayerProps props(80);
+    constexpr int kPurchases = 12;
+    const int before = counting.Syncs();
+    for (int i = 0; i < kPurchases; ++i) {
+      ASSERT_TRUE(UpgradeBase::Buy(props, *props.GetSpecFieldByName(kSpecNames[i % kSpecNames.size()])));
+    }
+    EXPECT_EQ(counting.Syncs() - before, kPurchases) << "six writes, one commit, one sync";
+    PlayerPrefs::Install(store.get());
+  }
+  std::error_code ignored;
+  fs::remove_all(dataDir, ignored);
 }
 
 }  // namespace
