@@ -41,6 +41,7 @@ TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
 
   const std::vector<std::string> inOrder = {
+      "info GameLoader OnSdkInitialed",
       "info StartGame",
       "info HandleShowTutorialFlow isFirstRun = -1",
       "info CanonPlayer StartGlide ",
