@@ -151,6 +151,28 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut) {
   EXPECT_LT(waited, 5.0);
 }
 
+TEST_F(HttpClientTest, AHostThatHangsDoesNotHoldUpAnother) {
+  RawTcpServer silent([](int socket, const std::atomic<bool>& stopping) {
+    RawTcpServer::ReadRequestHead(socket);
+    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  LocalHttpServer fine;
+  fine.Routes().Get("/", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
+  fine.Start();
+  std::vector<std::shared_ptr<HttpRequest>> stuck;
+  for (int i = 0; i < 12; ++i) {
+    stuck.push_back(HttpRequest::Get(silent.BaseUrl() + "/" + std::to_string(i)));
+  }
+  const auto answered = HttpRequest::Get(fine.BaseUrl() + "/");
+  ASSERT_TRUE(RunFramesUntil([&] { return answered->IsDone(); }, 0.8));
+  EXPECT_EQ(answered->Body(), "ok");
+  EXPECT_LE(silent.Accepted(), 4) << "one host gets at most four connections at once";
+  ASSERT_TRUE(RunFramesUntil([&] { return client.InFlight() == 0; }, 10.0));
+  for (const auto& request : stuck) {
+    EXPECT_TRUE(request->Failed()) << "every queued request still times out";
+  }
+}
+
 long PeakResidentKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
