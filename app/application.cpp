@@ -14,12 +14,18 @@
 
 #include "app/data_dir_lock.h"
 #include "app/game_systems.h"
+#include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
 #include "platform/core/engine.h"
+#include "platform/net/http_client.h"
+#include "publishing/core/qel_config_manager.h"
+#include "publishing/core/qel_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
+#include "platform/attribution_sdk/attribution_sdk.h"
+#include "platform/device/device_info.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/render/offscreen_renderer.h"
@@ -35,6 +41,9 @@ namespace {
 constexpr const char* kNoDisplayMessage =
     "no display is available to open the game window; run it headless with --headless";
 constexpr float kFrameSecondsWithoutVsync = 1.0f / 60.0f;
+constexpr double kQuitGraceSeconds = 0.5;
+constexpr const char* kProductName = "jellyglide";
+constexpr const char* kApplicationIdentifier = "org.jellyglide.game";
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
@@ -132,6 +141,7 @@ Application::Application(CommandLineOptions options, Settings settings, std::opt
 Application::~Application() {
   // The engine's components may still hold textures of the renderer and keys of the store.
   engine_.reset();
+  publishing_.reset();
   renderer_.reset();
   PlayerPrefs::Install(nullptr);
 }
@@ -148,11 +158,12 @@ int Application::Run() {
   prefs_ = PrefStore::Open(options_.dataDir);
   PlayerPrefs::Install(prefs_.get());
   Analytics::SetOutputFile(options_.dataDir / "analytics.jsonl");
+  StartPublishingServices();
 
   engine_ = std::make_unique<Engine>(EngineConfig{
       .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
   AddEngineSystems();
-  RegisterGameScenes(*engine_);
+  RegisterGameScenes(*engine_, BootSceneSettings{settings_.GetString("mediation_sdk_key"), true});
   engine_->LoadScene(kFirstSceneName);
   InstallInterruptHandlers();
   if (window_ != nullptr) {
@@ -161,8 +172,49 @@ int Application::Run() {
     RunHeadless();
   }
   engine_->RunQuitHooks();
+  GiveRequestsTimeToLeave();
   Log::Info("Quit after frame " + std::to_string(engine_->FrameCount()));
-  return 0;
+  return ExitCodeOfTheQuit();
+}
+
+// The quit's own events ("SESSION_END") are only started; a moment lets them reach the server
+// without holding a closing game up.
+void Application::GiveRequestsTimeToLeave() {
+  HttpClient* http = engine_->GetSystem<HttpClient>();
+  if (http == nullptr) {
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(kQuitGraceSeconds);
+  http->Pump();
+  while (http->InFlight() > 0 && Clock::now() < deadline) {
+    http->WaitForActivity(std::chrono::duration<double>(deadline - Clock::now()).count());
+    http->Pump();
+  }
+}
+
+int Application::ExitCodeOfTheQuit() const {
+  const SceneObject* object = engine_->Find(QelManager::kObjectName);
+  const QelManager* root = object != nullptr ? object->GetComponent<QelManager>() : nullptr;
+  if (root == nullptr || !root->QuitForMissingConfiguration()) {
+    return 0;
+  }
+  const QelConfigManager* config = root->QelConfManager.Get();
+  const std::string url = config != nullptr ? config->JsonConfUrl : std::string();
+  const std::string reason = config != nullptr && !config->LoadError().empty() ? config->LoadError() : "no answer";
+  std::fprintf(stderr, "jellyglide: no configuration could be loaded from %s: %s\n", url.c_str(), reason.c_str());
+  return kNoConfigurationExitCode;
+}
+
+void Application::StartPublishingServices() {
+  Device::Install(DeviceInfo::FromSystem(kProductName, JG_VERSION, kApplicationIdentifier));
+  AttributionSdk::SetOutputFile(options_.dataDir / "attribution.jsonl");
+  try {
+    publishing_ = std::make_unique<PublishingServices>(settings_, options_.dataDir);
+  } catch (const std::exception& error) {
+    // Play goes on; without addresses the configuration cannot load, and the boot says so.
+    Log::Error(std::string("The local publishing backend cannot start: ") + error.what());
+  }
 }
 
 bool Application::CreateRenderer() {
@@ -193,6 +245,10 @@ void Application::AddEngineSystems() {
   setup.headless = options_.headless;
   setup.masterVolume = static_cast<float>(settings_.GetNumber("master_volume"));
   setup.remoteSettings = RemoteSettingsFrom(settings_);
+  setup.adsSimulation = AdsSimulationFrom(settings_);
+  setup.http = HttpOptionsFrom(settings_, JG_VERSION);
+  setup.httpFrameWaitSeconds = options_.headless ? options_.dt : 0.0;
+  setup.advertisingId = AdvertisingIdFrom(settings_);
   AddGameSystems(*engine_, std::move(setup));
   RequestScreenshots();
 }
@@ -209,6 +265,7 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
     });
     scripted->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
     scripted->SetQuitHandler([&engine] { engine.Quit(); });
+    scripted->SetSceneProbe([&engine] { return engine.ActiveScene().Name(); });
     return scripted;
   }
   if (window_ == nullptr) {

@@ -11,6 +11,7 @@
 namespace jg {
 
 class Engine;
+class PublishingServices;
 class InputSource;
 class PrefStore;
 class Renderer;
@@ -19,7 +20,8 @@ class SdlWindowRenderer;
 class Application {
  public:
   // Runs the game and returns the process exit code: 0 after a normal quit, 2 when the command line,
-  // the settings, the input script or the machine (no display) do not allow a start.
+  // the settings, the input script or the machine (no display) do not allow a start, 3 when the run
+  // quit because no remote configuration could be loaded.
   static int Main(int argc, const char* const* argv);
 
  private:
@@ -29,6 +31,7 @@ class Application {
   int Run();
   // Makes the window, or the offscreen picture a headless run needs for screenshots.
   bool CreateRenderer();
+  void StartPublishingServices();
   void AddEngineSystems();
   std::unique_ptr<InputSource> MakeInputSource();
   void RequestScreenshots();
@@ -36,11 +39,16 @@ class Application {
   void RunWindowed();
   void PumpWindowEventsWhenScripted();
   bool ShouldStop() const;
+  void GiveRequestsTimeToLeave();
+  // 3, with one line on standard error, when the publishing root quit for want of a configuration.
+  int ExitCodeOfTheQuit() const;
 
   CommandLineOptions options_;
   Settings settings_;
   std::optional<InputScript> script_;
   std::unique_ptr<PrefStore> prefs_;
+  // Outlives the engine: its HTTP client closes its connections before the embedded backend stops.
+  std::unique_ptr<PublishingServices> publishing_;
   std::unique_ptr<Renderer> renderer_;
   SdlWindowRenderer* window_ = nullptr;  // renderer_ when the game has a window
   std::unique_ptr<Engine> engine_;

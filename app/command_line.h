@@ -52,6 +52,8 @@ struct ParseOutcome {
 
 // Exit code for a command line that cannot be run, as usual for usage errors.
 inline constexpr int kUsageExitCode = 2;
+// The run started but quit because no remote configuration could be loaded.
+inline constexpr int kNoConfigurationExitCode = 3;
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, const Environment& env);
 

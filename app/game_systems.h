@@ -1,11 +1,16 @@
 #pragma once
 // The engine systems the game runs on, added in the order the frame needs them: input before the UI
-// (whose clicks read it), physics and animation, sound, the remote-settings service, and drawing last.
+// (whose clicks read it) with the mediation SDK between them (a full-screen ad takes the input), the HTTP
+// client, physics and animation, sound, the remote-settings and advertising-identifier services, and
+// drawing last.
 
 #include <memory>
 #include <optional>
 
+#include "platform/ads_sdk/ads_simulation.h"
+#include "platform/device/advertising_id_service.h"
 #include "platform/input/input_source.h"
+#include "platform/net/http_options.h"
 #include "platform/services/remote_settings_service.h"
 
 namespace jg {
@@ -21,11 +26,19 @@ struct GameSystemsSetup {
   bool headless = true;                // headless runs play sound into a silent recorder
   float masterVolume = 1.0f;
   std::optional<RemoteSettingsService::Source> remoteSettings;
+  AdsSimulation adsSimulation;
+  HttpOptions http;
+  // Real seconds a headless frame waits for the network while requests are in flight; 0: no wait.
+  double httpFrameWaitSeconds = 0.0;
+  AdvertisingIdAnswer advertisingId;
 };
 
 void AddGameSystems(Engine& engine, GameSystemsSetup setup);
 
 // The remote-settings answer the settings file describes, or nullopt for an unreachable service.
 std::optional<RemoteSettingsService::Source> RemoteSettingsFrom(const Settings& settings);
+
+// The stand-in mediation SDK's behaviour, from "ads_simulation" over the built-in values.
+AdsSimulation AdsSimulationFrom(const Settings& settings);
 
 }  // namespace jg

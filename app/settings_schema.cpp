@@ -1,5 +1,7 @@
 #include "app/settings_schema.h"
 
+#include "platform/ads_sdk/mediation_sdk_key.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -14,6 +16,76 @@ namespace {
 std::optional<std::string> RemoteSettingsShape(const nlohmann::json& value) {
   if (value.contains("values") && !value["values"].is_object()) {
     return "must hold \"values\" as an object";
+  }
+  if (value.contains("latency_s") && (!value["latency_s"].is_number() || value["latency_s"].get<double>() < 0.0)) {
+    return "must hold \"latency_s\" as a number of seconds, 0 or more";
+  }
+  return std::nullopt;
+}
+
+// Each key of "ads_simulation" and what its value must be.
+std::optional<std::string> AdsSimulationShape(const nlohmann::json& value) {
+  static const char* const kChances[] = {"fill_rate", "display_failure_rate"};
+  static const char* const kSeconds[] = {"init_latency_s", "load_latency_s", "ad_duration_s"};
+  for (const auto& [key, entry] : value.items()) {
+    const bool chance = std::find(std::begin(kChances), std::end(kChances), key) != std::end(kChances);
+    const bool seconds = std::find(std::begin(kSeconds), std::end(kSeconds), key) != std::end(kSeconds);
+    if (chance && (!entry.is_number() || entry.get<double>() < 0.0 || entry.get<double>() > 1.0)) {
+      return "must hold \"" + key + "\" as a number from 0 to 1";
+    }
+    if (seconds && (!entry.is_number() || !(entry.get<double>() >= 0.0 && entry.get<double>() <= 3600.0))) {
+      return "must hold \"" + key + "\" as a number of seconds from 0 to 3600";
+    }
+    if (key == "initialises" && !entry.is_boolean()) {
+      return "must hold \"initialises\" as true or false";
+    }
+    if (!chance && !seconds && key != "initialises") {
+      return "has no key \"" + key + "\"";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> MediationSdkKeyShape(const nlohmann::json& value) {
+  if (!IsWellFormedMediationSdkKey(value.get_ref<const std::string&>())) {
+    return "must be 86 characters, each a letter, a digit, - or _";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WebAddress(const nlohmann::json& value) {
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.empty() || text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0) {
+    return std::nullopt;
+  }
+  return "must be an http:// or https:// address, or empty";
+}
+
+std::optional<std::string> HttpShape(const nlohmann::json& value) {
+  for (const char* key : {"connect_timeout_s", "timeout_s", "max_body_bytes"}) {
+    if (value.contains(key) && (!value[key].is_number() || !(value[key].get<double>() > 0.0))) {
+      return std::string("must hold \"") + key + "\" as a number above 0";
+    }
+  }
+  if (value.contains("max_body_bytes") && value["max_body_bytes"].get<double>() > 1024.0 * 1024.0 * 1024.0) {
+    return "must hold \"max_body_bytes\" at 1 GiB or less";
+  }
+  for (const char* key : {"connect_timeout_s", "timeout_s"}) {
+    if (value.contains(key) && value[key].get<double>() > 86400.0) {
+      return std::string("must hold \"") + key + "\" at a day or less";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> AdvertisingIdShape(const nlohmann::json& value) {
+  for (const char* key : {"id", "error"}) {
+    if (value.contains(key) && !value[key].is_string()) {
+      return std::string("must hold \"") + key + "\" as a string";
+    }
+  }
+  if (value.contains("tracking_enabled") && !value["tracking_enabled"].is_boolean()) {
+    return "must hold \"tracking_enabled\" as a boolean";
   }
   if (value.contains("latency_s") && (!value["latency_s"].is_number() || value["latency_s"].get<double>() < 0.0)) {
     return "must hold \"latency_s\" as a number of seconds, 0 or more";
@@ -41,6 +113,53 @@ SettingsSchema GameSettingsSchema() {
               .description = "values the remote-settings service answers with: {\"values\": {...}, \"latency_s\": 0.5}; "
                              "without it the service never answers",
               .validator = RemoteSettingsShape});
+  schema.Add({.name = "ads_simulation",
+              .type = SettingType::Object,
+              .defaultValue = nlohmann::json::object(),
+              .description = "how the stand-in mediation SDK behaves: {\"init_latency_s\": 0.5, \"load_latency_s\": 1.0, "
+                             "\"fill_rate\": 1.0, \"display_failure_rate\": 0, \"ad_duration_s\": 5, "
+                             "\"initialises\": true}",
+              .validator = AdsSimulationShape});
+  schema.Add({.name = "mediation_sdk_key",
+              .type = SettingType::String,
+              .defaultValue = std::string(kTestMediationSdkKey),
+              .description = "the mediation SDK key: 86 letters, digits, - or _",
+              .secret = true,
+              .validator = MediationSdkKeyShape});
+  schema.Add({.name = "config_url",
+              .type = SettingType::String,
+              .defaultValue = "",
+              .description = "address of the remote configuration document; empty: the embedded local backend's",
+              .validator = WebAddress});
+  schema.Add({.name = "time_service_url",
+              .type = SettingType::String,
+              .defaultValue = "",
+              .description = "base address of the world-time service (\"/api/timezone/Etc/UTC\" is appended); "
+                             "empty: the embedded local backend",
+              .validator = WebAddress});
+  schema.Add({.name = "event_server_url",
+              .type = SettingType::String,
+              .defaultValue = "",
+              .description = "base address of the event server, whose path is \"/plom/sendEvent\" "
+                             "(\"/vesk/events\" is appended); empty: the embedded local backend",
+              .validator = WebAddress});
+  schema.Add({.name = "attribution_api_key",
+              .type = SettingType::String,
+              .defaultValue = "",
+              .description = "API key of the install-attribution SDK",
+              .secret = true});
+  schema.Add({.name = "http",
+              .type = SettingType::Object,
+              .defaultValue = {{"connect_timeout_s", 5}, {"timeout_s", 15}, {"max_body_bytes", 1048576}},
+              .description = "limits of every web request: {\"connect_timeout_s\": 5, \"timeout_s\": 15, "
+                             "\"max_body_bytes\": 1048576}",
+              .validator = HttpShape});
+  schema.Add({.name = "advertising_id",
+              .type = SettingType::Object,
+              .defaultValue = nlohmann::json::object(),
+              .description = "what the advertising-identifier request answers: {\"id\": \"\", \"tracking_enabled\": "
+                             "false, \"error\": \"\", \"latency_s\": 0}",
+              .validator = AdvertisingIdShape});
   return schema;
 }
 

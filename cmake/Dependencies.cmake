@@ -7,6 +7,8 @@ find_package(Threads REQUIRED)
 find_package(box2d REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+# cpp-httplib serves the local publishing backend (and the servers of the tests).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 if(JG_BUILD_TESTS)
   find_package(GTest REQUIRED)

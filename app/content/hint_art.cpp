@@ -1,4 +1,8 @@
-// Tutorial hints: the tapping finger over the launcher and the swiping hand on the steering card.
+// Tutorial hints: the tapping finger over the launcher and the swiping hand on the steering card; and
+// the boot scene's loading spinner, a ring of jelly drops that fade along the ring, so that turning
+// it reads as motion.
+
+#include <cmath>
 
 #include "app/content/art_recipe.h"
 #include "app/content/paint.h"
@@ -75,9 +79,28 @@ std::shared_ptr<const Sprite> DrawHandSwipe() {
   return UiSprite(canvas);
 }
 
+std::shared_ptr<const Sprite> DrawLoadingSpinner() {
+  constexpr int kSize = 160;
+  constexpr int kDrops = 10;
+  constexpr float kPi = 3.14159265f;
+  ImageCanvas canvas(kSize, kSize);
+  const Vector2 centre{kSize * 0.5f, kSize * 0.5f};
+  for (int i = 0; i < kDrops; ++i) {
+    const float angle = static_cast<float>(i) * 2.0f * kPi / kDrops;
+    const float fade = 0.25f + 0.75f * static_cast<float>(i) / (kDrops - 1);
+    const Vector2 at = centre + Vector2{std::cos(angle), std::sin(angle)} * 58.0f;
+    const float radius = 8.0f + 6.0f * fade;
+    canvas.FillCircle(at, radius + 2.5f, Color{kInk.r, kInk.g, kInk.b, 0.35f * fade});
+    canvas.FillCircle(at, radius, Color{1.0f, 0.45f + 0.25f * fade, 0.7f, fade});
+    canvas.FillCircle(at + Vector2{-radius * 0.3f, radius * 0.3f}, radius * 0.3f, Color{1.0f, 1.0f, 1.0f, 0.6f * fade});
+  }
+  return WorldSprite(canvas);
+}
+
 constexpr ArtRecipe kRecipes[] = {
     {"tap_hint", DrawTapHint},
     {"hand_swipe", DrawHandSwipe},
+    {"loading_spinner", DrawLoadingSpinner},
 };
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "game/feedback/reward_pop_and_of_round.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/input_manager.h"
-#include "game/flow/remote_conf.h"
 #include "game/flow/round_manager.h"
 #include "game/flow/tap_to_bounce.h"
 #include "game/player/camera_follow.h"
@@ -168,7 +167,6 @@ void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi&
   rounds.StoragePanelAnimator = ui.storagePanelAnimator;
   rounds.UpgradesPanelAnimator = ui.upgradesPanelAnimator;
   managers.AddComponent<StartListeningForTaps>();
-  engine.CreateObject("RemoteConf").AddComponent<RemoteConf>();
 }
 
 }  // namespace

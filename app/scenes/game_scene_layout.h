@@ -2,6 +2,7 @@
 // Where things stand in the game scene, in world units (10 units are one displayed metre) and UI
 // reference units (the canvas is 1080 x 1920).
 
+#include "platform/ads_sdk/banner_view.h"
 #include "platform/core/vector.h"
 
 namespace jg::layout {
@@ -16,7 +17,9 @@ inline constexpr Vector3 kCameraFollowPoint{0.0f, 2.0f, 0.0f};
 inline constexpr Vector3 kTapHint{1.05f, -0.2f, -0.5f};
 
 inline constexpr Vector2 kUpgradesPanelSize{1000.0f, 380.0f};
-inline constexpr float kUpgradesPanelY = 240.0f;  // centre above the bottom edge
+// The banner ad takes the bottom strip of the screen; nothing the player taps may lie under it.
+inline constexpr float kBannerStripHeight = BannerView::kReferenceSize.y;
+inline constexpr float kUpgradesPanelY = kBannerStripHeight + 210.0f;  // centre above the bottom edge
 inline constexpr Vector2 kBalancePanelSize{560.0f, 150.0f};
 inline constexpr float kBalancePanelY = -130.0f;  // centre below the top edge
 inline constexpr Vector2 kStoragePanelSize{900.0f, 150.0f};

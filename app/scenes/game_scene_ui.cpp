@@ -25,6 +25,11 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
+#include "publishing/ads/inter_button_demo.h"
+#include "publishing/ads/qel_ad_manager.h"
+#include "publishing/ads/qel_rv_button.h"
+#include "publishing/ads/rv_button_demo.h"
+#include "publishing/core/qel_manager.h"
 
 namespace jg {
 namespace {
@@ -154,6 +159,33 @@ SceneObject& BuildInactivePanel(SceneObject& canvas, std::string name) {
   return panel;
 }
 
+QelAdManager* FindAdManager(const Engine& engine) {
+  const SceneObject* object = engine.Find(QelManager::kObjectName);
+  const QelManager* root = object != nullptr ? object->GetComponent<QelManager>() : nullptr;
+  return root != nullptr ? root->AdManager.Get() : nullptr;
+}
+
+SceneObject& BuildAdCheckButton(SceneObject& canvas, std::string name, const char* label, float y) {
+  SceneObject& object = ui::Element(canvas, std::move(name), {0.0f, 1.0f}, {130.0f, y}, {220.0f, 96.0f});
+  ui::Image(object, "button");
+  ui::Text(ui::Element(object, "Label", kCentre, {0.0f, 0.0f}, {200.0f, 80.0f}), label, 36.0f, ui::kWhite);
+  return object;
+}
+
+// Development builds get two buttons that open an interstitial and a rewarded video at will, so the
+// ads can be checked on screen without playing to a round's end.
+void BuildAdCheckButtons(SceneObject& canvas, QelAdManager& ads) {
+  SceneObject& inter = BuildAdCheckButton(canvas, "InterDemoButton", "Inter ad", -320.0f);
+  inter.AddComponent<InterButtonDemo>();
+  // Left clickable: a click before the ad has loaded is reported as a show request on an idle unit.
+  inter.AddComponent<Button>().onClick.AddCall(&ads, &QelAdManager::ShowInter);
+
+  SceneObject& video = BuildAdCheckButton(canvas, "RvDemoButton", "Video ad", -430.0f);
+  video.AddComponent<RvButtonDemo>();
+  Button& videoButton = video.AddComponent<Button>();
+  videoButton.onClick.AddCall(&video.AddComponent<QelRvButton>(), &QelRvButton::ShowRv);
+}
+
 }  // namespace
 
 GameSceneUi BuildGameSceneUi(Engine& engine) {
@@ -167,6 +199,9 @@ GameSceneUi BuildGameSceneUi(Engine& engine) {
   ui.tutorialPanel = &BuildTutorialPanel(canvas);
   ui.endOfRoundPanel = &BuildInactivePanel(canvas, "EndOfRoundPanel");
   ui.revivePanel = &BuildInactivePanel(canvas, "RevivePanel");
+  if (QelAdManager* ads = FindAdManager(engine); ads != nullptr && engine.Config().developmentBuild) {
+    BuildAdCheckButtons(canvas, *ads);
+  }
   return ui;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/scenes/boot_scene.h"
 #include "app/scenes/game_scene.h"
 
 namespace jg {
@@ -10,8 +11,9 @@ namespace jg {
 class Engine;
 
 // The scene the application opens first.
-inline constexpr std::string_view kFirstSceneName = kGameSceneName;
+inline constexpr std::string_view kFirstSceneName = kBootSceneName;
 
-void RegisterGameScenes(Engine& engine);
+// The boot scene reads the publishing addresses of the run when it is built.
+void RegisterGameScenes(Engine& engine, BootSceneSettings boot = {});
 
 }  // namespace jg

@@ -21,7 +21,7 @@ struct BadLine {
 
 std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
-constexpr std::array<std::string_view, 5> kActionKeys{"touch", "mouse", "click", "pause", "quit"};
+constexpr std::array<std::string_view, 6> kActionKeys{"touch", "mouse", "click", "pause", "quit", "wait_scene"};
 
 std::string_view Trim(std::string_view text) {
   constexpr std::string_view kBlank = " \t\r\n";
@@ -124,6 +124,15 @@ ScriptedAction ReadPause(const json& line) {
   return ScriptedPause{line.at("pause").get<bool>()};
 }
 
+ScriptedAction ReadWaitScene(const json& line) {
+  RequireOnlyFields(line, {"wait_scene"});
+  const json& value = line.at("wait_scene");
+  if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+    throw BadLine{"\"wait_scene\" must be the name of a scene"};
+  }
+  return ScriptedWaitScene{value.get<std::string>()};
+}
+
 ScriptedAction ReadQuit(const json& line) {
   RequireOnlyFields(line, {"quit"});
   if (line.at("quit") != json(true)) {
@@ -159,6 +168,7 @@ ScriptedAction ReadAction(const json& line) {
   if (key == "mouse") return ReadMouse(line);
   if (key == "click") return ReadClick(line);
   if (key == "pause") return ReadPause(line);
+  if (key == "wait_scene") return ReadWaitScene(line);
   return ReadQuit(line);
 }
 
@@ -170,11 +180,16 @@ ScriptStep ReadStep(std::string_view text, int lineNumber) {
   if (!line.is_object()) {
     throw BadLine{"not a JSON object"};
   }
-  if (!line.contains("frame")) {
+  // A wait needs no frame: by default it begins as soon as the lines before it have played (frame 0
+  // here, settled by the parser, which knows those lines).
+  const bool waits = line.contains("wait_scene");
+  if (!line.contains("frame") && !waits) {
     throw BadLine{"missing \"frame\""};
   }
   const std::int64_t frame =
-      ReadInteger(line, "frame", 1, std::numeric_limits<std::int64_t>::max(), "an integer of at least 1");
+      line.contains("frame")
+          ? ReadInteger(line, "frame", 1, std::numeric_limits<std::int64_t>::max(), "an integer of at least 1")
+          : 0;
   return ScriptStep{frame, lineNumber, ReadAction(line)};
 }
 
@@ -183,14 +198,14 @@ class FingerCheck {
  public:
   void Add(const ScriptStep& step) {
     const auto* touch = std::get_if<ScriptedTouch>(&step.action);
-    if (touch != nullptr && !fingersByFrame_[step.frame].insert(touch->touch.fingerId).second) {
+    if (touch != nullptr && !fingersByFrame_[{step.segment, step.frame}].insert(touch->touch.fingerId).second) {
       throw BadLine{"finger " + std::to_string(touch->touch.fingerId) + " is already touching in frame " +
                     std::to_string(step.frame)};
     }
   }
 
  private:
-  std::map<std::int64_t, std::set<int>> fingersByFrame_;
+  std::map<std::pair<int, std::int64_t>, std::set<int>> fingersByFrame_;
 };
 
 // A script reads top to bottom, as the frames pass; a line for an earlier frame than the one above it
@@ -219,6 +234,8 @@ ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
   InputScript script{fileName, {}};
   FingerCheck fingers;
   FrameOrderCheck order;
+  int segment = 0;
+  std::int64_t latestInSegment = 1;
   std::string raw;
   for (int lineNumber = 1; std::getline(text, raw); ++lineNumber) {
     const std::string_view line = Trim(raw);
@@ -226,8 +243,19 @@ ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
       continue;
     }
     try {
-      script.steps.push_back(ReadStep(line, lineNumber));
-      order.Add(script.steps.back());
+      ScriptStep step = ReadStep(line, lineNumber);
+      step.segment = segment;
+      if (std::holds_alternative<ScriptedWaitScene>(step.action)) {
+        if (step.frame == 0) step.frame = latestInSegment;
+        order.Add(step);
+        order.Restart();
+        ++segment;
+        latestInSegment = 1;
+      } else {
+        order.Add(step);
+        latestInSegment = step.frame;
+      }
+      script.steps.push_back(std::move(step));
       fingers.Add(script.steps.back());
     } catch (const BadLine& bad) {
       return ScriptLoad{std::nullopt, fileName + ":" + std::to_string(lineNumber) + ": " + bad.reason};

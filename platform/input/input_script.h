@@ -7,9 +7,14 @@
 //   {"frame": 90, "click": "PlayButton"}                    press on a UI button, release next frame
 //   {"frame": 95, "pause": true}
 //   {"frame": 99, "quit": true}
+//   {"wait_scene": "GameScene"}                             the lines after it count from that scene
 //
-// Frames count from 1 and lines come in frame order (several lines may share a frame); positions are
-// screen pixels from the bottom-left. Blank lines and lines that start with '#' are skipped. The whole file is checked before play starts, so a typo stops the run
+// Frames count from 1 and lines come in frame order (several lines may share a frame); after a
+// "wait_scene" line they count again from the first frame of that scene (its first frame is 1), so a
+// script does not depend on how long the scenes before it take. A frame on a "wait_scene" line is
+// optional: the wait begins no earlier than that frame. Positions are screen pixels from the
+// bottom-left. Blank lines and lines that start with '#' are skipped. The whole file is checked before
+// play starts, so a typo stops the run
 // with the file and line at once instead of quietly playing a different test.
 
 #include <cstdint>
@@ -44,17 +49,24 @@ struct ScriptedPause {
 
 struct ScriptedQuit {};
 
-using ScriptedAction = std::variant<ScriptedTouch, ScriptedMouse, ScriptedClick, ScriptedPause, ScriptedQuit>;
+struct ScriptedWaitScene {
+  std::string sceneName;
+};
+
+using ScriptedAction =
+    std::variant<ScriptedTouch, ScriptedMouse, ScriptedClick, ScriptedPause, ScriptedQuit, ScriptedWaitScene>;
 
 struct ScriptStep {
-  std::int64_t frame = 1;
-  int line = 0;  // where it came from, for messages
+  std::int64_t frame = 1;  // counted from the start of its segment
+  int line = 0;            // where it came from, for messages
   ScriptedAction action;
+  int segment = 0;  // how many "wait_scene" lines come before it
 };
 
 struct InputScript {
   std::string fileName;
-  std::vector<ScriptStep> steps;  // in file order, which is frame order
+  // In file order, which is frame order within each segment; a segment's "wait_scene" step ends it.
+  std::vector<ScriptStep> steps;
 };
 
 // A loaded script, or the one message that says why it could not be: "<file>:<line>: <reason>".

@@ -22,21 +22,48 @@ ScriptedInputSource::ScriptedInputSource(InputScript script, ButtonResolver reso
     : script_(std::move(script)), resolveButton_(std::move(resolver)) {}
 
 void ScriptedInputSource::Fill(InputState& state, std::int64_t frame) {
+  NoteSceneChange(frame);
   ReleaseClick(state, frame);
-  SkipPassedSteps(frame);
-  while (next_ < script_.steps.size() && script_.steps[next_].frame == frame) {
-    const ScriptStep& step = script_.steps[next_++];
+  while (next_ < script_.steps.size()) {
+    const ScriptStep& step = script_.steps[next_];
+    const std::int64_t due = origin_ + step.frame;
+    if (due > frame) {
+      break;
+    }
+    if (const auto* wait = std::get_if<ScriptedWaitScene>(&step.action)) {
+      if (sceneName_ != wait->sceneName) {
+        break;  // asked again next frame
+      }
+      origin_ = sceneFirstFrame_ - 1;
+      ++next_;
+      continue;
+    }
+    ++next_;
+    if (due < frame) {
+      WarnPassed(step);
+      continue;
+    }
     std::visit([&](const auto& action) { Play(action, state, frame); }, step.action);
   }
 }
 
-// Only when the source joins a run already under way: those frames are gone for good.
-void ScriptedInputSource::SkipPassedSteps(std::int64_t frame) {
-  while (next_ < script_.steps.size() && script_.steps[next_].frame < frame) {
-    const ScriptStep& step = script_.steps[next_++];
-    Log::Warning("Scripted input: " + script_.fileName + ":" + std::to_string(step.line) + " is for frame " +
-                 std::to_string(step.frame) + ", which has passed");
+// The source is asked once every frame, so the first frame it sees a scene in is that scene's first.
+void ScriptedInputSource::NoteSceneChange(std::int64_t frame) {
+  if (!activeScene_) {
+    return;
   }
+  std::string name = activeScene_();
+  if (name != sceneName_) {
+    sceneName_ = std::move(name);
+    sceneFirstFrame_ = frame;
+  }
+}
+
+// Only when the source joins a run under way, or a scene it waits for started before the wait did:
+// those frames are gone for good.
+void ScriptedInputSource::WarnPassed(const ScriptStep& step) const {
+  Log::Warning("Scripted input: " + script_.fileName + ":" + std::to_string(step.line) + " is for frame " +
+               std::to_string(step.frame) + ", which has passed");
 }
 
 void ScriptedInputSource::ReleaseClick(InputState& state, std::int64_t frame) {
@@ -89,5 +116,8 @@ void ScriptedInputSource::Play(const ScriptedPause& step, InputState& /*state*/,
 void ScriptedInputSource::Play(const ScriptedQuit& /*step*/, InputState& /*state*/, std::int64_t /*frame*/) {
   if (onQuit_) onQuit_();
 }
+
+// Waits are resolved in Fill, never played.
+void ScriptedInputSource::Play(const ScriptedWaitScene& /*step*/, InputState& /*state*/, std::int64_t /*frame*/) {}
 
 }  // namespace jg

@@ -48,6 +48,7 @@ constexpr ArtCase kArt[] = {
     {"confetti", 8, 5, 100.0f, kCenter, false, true, false},
     {"tap_hint", 90, 90, 100.0f, kCenter, true, true, true},
     {"hand_swipe", 260, 200, 1.0f, kCenter, true, true, true},
+    {"loading_spinner", 160, 160, 100.0f, kCenter, true, true, true},
     {"panel", 1000, 380, 1.0f, kCenter, true, true, true},
     {"panel_small", 560, 150, 1.0f, kCenter, true, true, true},
     {"bar_back", 860, 70, 1.0f, kCenter, true, false, false},

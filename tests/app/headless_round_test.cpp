@@ -17,6 +17,7 @@ namespace {
 
 // Positions the tap hits in the open sky of a 1080 x 1920 picture.
 constexpr const char* kScript = R"(# tap to start, tap through the tutorial, steer, and tap again once the round is over
+{"wait_scene": "GameScene"}
 {"frame": 30, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 31, "mouse": "up", "x": 540, "y": 1100}
 {"frame": 220, "touch": "began", "x": 540, "y": 1100}
@@ -35,11 +36,12 @@ std::size_t PositionOf(const std::string& output, const std::string& text, std::
 TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
   testing::TempDir data;
   std::ofstream(data / "round.jsonl") << kScript;
-  const auto run = testing::RunGame({"--headless", "--frames", "1800", "--seed", "3", "--data-dir",
+  const auto run = testing::RunGame({"--headless", "--frames", "1900", "--seed", "3", "--data-dir",
                                      data.Path().string(), "--input", data / "round.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
 
   const std::vector<std::string> inOrder = {
+      "info GameLoader OnSdkInitialed",
       "info StartGame",
       "info HandleShowTutorialFlow isFirstRun = -1",
       "info CanonPlayer StartGlide ",
@@ -77,11 +79,12 @@ namespace {
 TEST(HeadlessShopTest, ScriptedClickBuysHeightAndTheNextRiseStopsAtTheNewMarker) {
   testing::TempDir data;
   PrefStore::Open(data.Path())->SetFloat("PLAYER_BALANCE", 100.0f);
-  std::ofstream(data / "shop.jsonl") << R"({"frame": 20, "click": "UpgradeHeightButton"}
+  std::ofstream(data / "shop.jsonl") << R"({"wait_scene": "GameScene"}
+{"frame": 20, "click": "UpgradeHeightButton"}
 {"frame": 40, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 41, "mouse": "up", "x": 540, "y": 1100}
 )";
-  const auto run = testing::RunGame({"--headless", "--frames", "260", "--data-dir", data.Path().string(), "--input",
+  const auto run = testing::RunGame({"--headless", "--frames", "360", "--data-dir", data.Path().string(), "--input",
                                      data / "shop.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   const auto prefs = PrefStore::Open(data.Path());

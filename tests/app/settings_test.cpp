@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <ostream>
 #include <string>
@@ -161,6 +162,14 @@ TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
             "vsync = true\n"
             "master_volume = 1.0\n"
             "remote_settings = {}\n"
+            "ads_simulation = {}\n"
+            "mediation_sdk_key = <secret>\n"
+            "config_url = \"\"\n"
+            "time_service_url = \"\"\n"
+            "event_server_url = \"\"\n"
+            "attribution_api_key = <secret>\n"
+            "http = {\"connect_timeout_s\":5,\"max_body_bytes\":1048576,\"timeout_s\":15}\n"
+            "advertising_id = {}\n"
             "retry_count = 3\n"
             "region = \"us\"\n"
             "limits = {}\n"
@@ -226,7 +235,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ObjectGotArray", R"({"limits": []})", {"setting 'limits' must be an object, got array"}},
         BadFile{"ArrayGotObject", R"({"servers": {}})", {"setting 'servers' must be an array, got object"}},
         BadFile{"VolumeAboveOne", R"({"master_volume": 1.5})", {"'master_volume' must be between 0 and 1, got 1.5"}},
-        BadFile{"VolumeBelowZero", R"({"master_volume": -0.1})", {"'master_volume' must be between 0 and 1"}}),
+        BadFile{"VolumeBelowZero", R"({"master_volume": -0.1})", {"'master_volume' must be between 0 and 1"}},
+        BadFile{"ConfigUrlNotWeb", R"({"config_url": "file:///etc/passwd"})", {"'config_url' must be an http:// or https://"}},
+        BadFile{"EventServerUrlNotWeb", R"({"event_server_url": "localhost:8080"})", {"'event_server_url' must be an http"}},
+        BadFile{"HttpTimeoutZero", R"({"http": {"timeout_s": 0}})", {"'http' must hold \"timeout_s\" as a number above 0"}},
+        BadFile{"HttpCapNotANumber", R"({"http": {"max_body_bytes": "1M"}})", {"\"max_body_bytes\" as a number above 0"}},
+        BadFile{"HttpTimeoutHuge", R"({"http": {"connect_timeout_s": 1e12}})", {"at a day or less"}},
+        BadFile{"AdvertisingFlagNotBoolean", R"({"advertising_id": {"tracking_enabled": "yes"}})",
+                {"\"tracking_enabled\" as a boolean"}},
+        BadFile{"AdvertisingLatencyNegative", R"({"advertising_id": {"latency_s": -1}})", {"\"latency_s\" as a number"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

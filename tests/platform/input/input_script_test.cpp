@@ -94,7 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"ClickEmpty", "{\"frame\": 2, \"click\": \"\"}", "\"click\" must be the name of a button"},
         BadLineCase{"ClickWithPosition", "{\"frame\": 2, \"click\": \"Play\", \"x\": 5}", "unexpected field \"x\""},
         BadLineCase{"PauseText", "{\"frame\": 2, \"pause\": \"yes\"}", "\"pause\" must be true or false"},
-        BadLineCase{"QuitFalse", "{\"frame\": 2, \"quit\": false}", "\"quit\" must be true"}),
+        BadLineCase{"QuitFalse", "{\"frame\": 2, \"quit\": false}", "\"quit\" must be true"},
+        BadLineCase{"WaitSceneNumber", "{\"wait_scene\": 3}", "\"wait_scene\" must be the name of a scene"},
+        BadLineCase{"WaitSceneEmpty", "{\"wait_scene\": \"\"}", "\"wait_scene\" must be the name of a scene"},
+        BadLineCase{"WaitSceneWithPosition", "{\"wait_scene\": \"GameScene\", \"x\": 5}",
+                    "unexpected field \"x\""}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
 
 TEST(InputScriptLoadTest, MissingFileOrAFolderIsNamed) {
@@ -153,6 +157,28 @@ TEST(InputScriptLoadTest, ALineForAnEarlierFrameThanTheOneAboveIsRefusedNamingFi
     EXPECT_FALSE(load.Ok());
     EXPECT_EQ(load.error, c.error);
   }
+}
+
+TEST(InputScriptLoadTest, AWaitForASceneStartsTheFrameCountAgain) {
+  const ScriptFile file(
+      "{\"frame\": 3, \"mouse\": \"down\", \"x\": 1, \"y\": 1}\n"
+      "{\"frame\": 9, \"touch\": \"began\", \"x\": 1, \"y\": 1}\n"
+      "{\"wait_scene\": \"GameScene\"}\n"
+      "{\"frame\": 1, \"touch\": \"began\", \"x\": 2, \"y\": 2}\n"
+      "{\"frame\": 9, \"quit\": true}\n");
+  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
+  ASSERT_TRUE(load.Ok()) << load.error << " (one finger may touch in frame 9 of each scene)";
+  const std::vector<ScriptStep>& steps = load.script->steps;
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(std::get<ScriptedWaitScene>(steps[2].action).sceneName, "GameScene");
+  EXPECT_EQ(steps[2].frame, 9) << "a wait without a frame begins once the lines above it have played";
+  EXPECT_EQ(steps[1].segment, 0);
+  EXPECT_EQ(steps[3].segment, 1);
+  EXPECT_EQ(steps[3].frame, 1);
+
+  std::istringstream early("{\"frame\": 5, \"pause\": true}\n{\"frame\": 2, \"wait_scene\": \"GameScene\"}\n");
+  EXPECT_EQ(ParseInputScript(early, "wait.jsonl").error,
+            "wait.jsonl:2: frame 2 comes after frame 5 (line 1); lines must be in frame order");
 }
 
 TEST(InputScriptLoadTest, AScriptOutOfFrameOrderStopsTheStartWithCode2) {

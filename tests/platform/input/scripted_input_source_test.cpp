@@ -148,5 +148,73 @@ TEST_F(ScriptedPlayTest, StepsForFramesBeforeTheSourceJoinedAreSkippedWithAWarni
   EXPECT_EQ(probe.touches[4], (std::vector<Touch>{{0, {7, 8}, TouchPhase::Began}}));
 }
 
+// Loads the next scene in the frame it is told to; the swap happens at that frame's end.
+class SceneChanger : public Component {
+ public:
+  const std::int64_t* loadInFrame = nullptr;
+  void OnFrame() override {
+    if (Time::FrameCount() == *loadInFrame) GetEngine().LoadSceneAsync("GameScene");
+  }
+};
+
+class WaitScenePlayTest : public ScriptedPlayTest {
+ protected:
+  void SetUp() override {
+    engine.RegisterScene("Boot", [this](Scene&) {
+      engine.CreateObject("changer").AddComponent<SceneChanger>().loadInFrame = &bootFrames;
+    });
+    engine.RegisterScene("GameScene", [](Scene&) {});
+    engine.DontDestroyOnLoad(probe.Object());
+    engine.LoadScene("Boot");
+  }
+
+  ScriptedInputSource& PlayInScenes(const std::string& text) {
+    ScriptedInputSource& source = Play(text);
+    source.SetSceneProbe([this] { return engine.ActiveScene().Name(); });
+    return source;
+  }
+
+  std::int64_t bootFrames = 5;  // GameScene's first frame is frame 6
+};
+
+TEST_F(WaitScenePlayTest, LinesAfterTheWaitCountFromTheScenesFirstFrame) {
+  PlayInScenes(R"({"frame": 2, "touch": "began", "x": 1, "y": 1}
+{"wait_scene": "GameScene"}
+{"frame": 3, "touch": "ended", "x": 3, "y": 3}
+{"frame": 1, "touch": "began", "x": 2, "y": 2}
+)");
+  RunFrames(9);
+  using Touches = std::vector<Touch>;
+  EXPECT_EQ(probe.touches[2], (Touches{{0, {1, 1}, TouchPhase::Began}})) << "before the wait, frames are absolute";
+  EXPECT_EQ(probe.touches[3], Touches{}) << "a line after the wait does not play in the boot scene";
+  EXPECT_EQ(probe.touches[6], (Touches{{0, {2, 2}, TouchPhase::Began}}));
+  EXPECT_EQ(probe.touches[7], Touches{});
+  EXPECT_EQ(probe.touches[8], (Touches{{0, {3, 3}, TouchPhase::Ended}}));
+}
+
+TEST_F(WaitScenePlayTest, WaitingForTheActiveSceneCountsFromWhenItStarted) {
+  bootFrames = 1000;
+  ScriptedInputSource& source = PlayInScenes(R"({"frame": 4, "wait_scene": "Boot"}
+{"frame": 2, "mouse": "down", "x": 1, "y": 1}
+{"frame": 5, "mouse": "up", "x": 1, "y": 1}
+)");
+  RunFrames(6);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "play.jsonl:2 is for frame 2, which has passed"));
+  EXPECT_FALSE(probe.mouse[4].held) << "the passed press is not played late";
+  EXPECT_TRUE(probe.mouse[5].released) << "Boot's first frame was frame 1";
+  EXPECT_TRUE(source.Finished());
+}
+
+TEST_F(WaitScenePlayTest, ASceneThatNeverComesHoldsTheRestOfTheScript) {
+  bootFrames = 1000;
+  ScriptedInputSource& source = PlayInScenes(R"({"wait_scene": "GameScene"}
+{"frame": 1, "quit": true}
+)");
+  source.SetQuitHandler([this] { engine.Quit(); });
+  RunFrames(30);
+  EXPECT_FALSE(engine.QuitRequested());
+  EXPECT_FALSE(source.Finished());
+}
+
 }  // namespace
 }  // namespace jg

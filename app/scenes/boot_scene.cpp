@@ -1,0 +1,84 @@
+#include "app/scenes/boot_scene.h"
+
+#include "app/content/art_library.h"
+#include "app/content/sky_backdrop.h"
+#include "app/publishing_services.h"
+#include "app/scenes/game_scene_layout.h"
+#include "app/scenes/ui_builder.h"
+#include "game/flow/game_loader.h"
+#include "game/flow/remote_conf.h"
+#include "game/flow/rotating_loading_spinner.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
+#include "publishing/ads/qel_ad_manager.h"
+#include "publishing/core/qel_config_manager.h"
+#include "publishing/core/qel_manager.h"
+#include "publishing/core/tenjin_manager.h"
+
+namespace jg {
+namespace {
+
+constexpr Vector3 kSpinnerPosition{0.0f, -0.4f, 0.0f};
+// Stand in until the configuration names the units; they never reach the SDK in a normal start.
+constexpr const char* kFallbackBannerId = "jellyglide-banner";
+constexpr const char* kFallbackInterId = "jellyglide-inter";
+constexpr const char* kFallbackRvId = "jellyglide-rv";
+
+// The same sky the game opens on, so that the boot hands over without a jump.
+void BuildSky(Engine& engine) {
+  SceneObject& object = engine.CreateObject("Main Camera");
+  object.SetTag(Camera::kMainCameraTag);
+  object.SetPosition(layout::kCameraRest);
+  Camera& camera = object.AddComponent<Camera>();
+  camera.orthographicSize = layout::kCameraSceneSize;
+  camera.backgroundColor = {0.55f, 0.78f, 0.98f, 1.0f};
+  object.CreateChild("Sky").AddComponent<SkyBackdrop>();
+}
+
+void BuildSpinner(Engine& engine) {
+  SceneObject& spinner = engine.CreateObject("LoadingSpinner");
+  spinner.SetPosition(kSpinnerPosition);
+  spinner.AddComponent<SpriteRenderer>(ArtLibrary::Get("loading_spinner")).sortingOrder = 10;
+  spinner.AddComponent<RotatingLoadingSpinner>();
+}
+
+void BuildTitle(Engine& engine) {
+  SceneObject& canvas = engine.CreateObject("BootCanvas");
+  canvas.AddComponent<Canvas>();
+  ui::Text(ui::Element(canvas, "Title", {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 160.0f}), "jellyglide", 120.0f,
+           ui::kWhite);
+  ui::Text(ui::Element(canvas, "Loading", {0.5f, 0.5f}, {0.0f, -300.0f}, {700.0f, 80.0f}), "Loading...", 52.0f,
+           ui::kWhite);
+}
+
+// The publishing root and its components; the root adds the event sender itself.
+void BuildPublishing(Engine& engine, const BootSceneSettings& settings, const PublishingEndpoints& endpoints) {
+  SceneObject& object = engine.CreateObject(QelManager::kObjectName);
+  QelConfigManager& config = object.AddComponent<QelConfigManager>();
+  config.JsonConfUrl = endpoints.configUrl;
+  config.TimeServiceUrl = endpoints.timeServiceUrl;
+  object.AddComponent<TenjinManager>().APIKEY = endpoints.attributionApiKey;
+  QelAdManager& ads = object.AddComponent<QelAdManager>();
+  ads.AutoShowBanner = settings.autoShowBanner;
+  ads.AndroidBannerId = kFallbackBannerId;
+  ads.AndroidInterId = kFallbackInterId;
+  ads.AndroidRVId = kFallbackRvId;
+  ads.MediationSdkKey = settings.mediationSdkKey;
+  object.AddComponent<QelManager>();
+}
+
+}  // namespace
+
+void BuildBootScene(Engine& engine, Scene&, const BootSceneSettings& settings, const PublishingEndpoints& endpoints) {
+  BuildSky(engine);
+  BuildSpinner(engine);
+  BuildTitle(engine);
+  BuildPublishing(engine, settings, endpoints);
+  engine.CreateObject("GameLoader").AddComponent<GameLoader>();
+  // In the first scene, so that it hears the remote-settings service from its first answer on.
+  engine.CreateObject("RemoteConf").AddComponent<RemoteConf>();
+}
+
+}  // namespace jg

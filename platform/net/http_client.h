@@ -1,0 +1,77 @@
+#pragma once
+// HttpClient: HTTP GET on libcurl's multi interface, driven from the frame loop on the main thread.
+// Transfers advance when the frame polls input and again after drawing; nothing runs on a thread of
+// its own. Many requests may be in flight at once.
+//
+// Headless runs advance time by a fixed step without sleeping, so an answer from a real server would
+// arrive after an unpredictable number of frames. With SetFrameWait(dt) a frame that has requests in
+// flight first waits up to dt of real time for network activity, which keeps the number of frames an
+// answer takes close to what a real run sees.
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/net/http_options.h"
+#include "platform/net/http_request.h"
+
+namespace jg {
+
+class HttpClient : public EngineSystem {
+ public:
+  explicit HttpClient(HttpOptions options = {});
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+  ~HttpClient() override;
+
+  // The client of the running engine, or nullptr when it has none.
+  static HttpClient* Current();
+
+  std::shared_ptr<HttpRequest> Get(std::string url);
+
+  // Advances every transfer as far as it can go without blocking and finishes those that are done.
+  void Pump();
+  // Blocks until some transfer has network activity, at most this long; returns at once when idle.
+  void WaitForActivity(double seconds);
+  void SetFrameWait(double seconds) { frameWaitSeconds_ = seconds; }
+  // Closes the connections kept open for reuse (transfers in flight go on). A server that is about
+  // to stop then need not wait for their keep-alive time to run out.
+  void CloseIdleConnections();
+
+  // Requests not yet done: those curl is working on and those queued behind them.
+  std::size_t InFlight() const { return transfers_.size() + queuedCount_; }
+  const HttpOptions& Options() const { return options_; }
+
+  void PollInput() override;
+  void Present() override;
+
+ private:
+  struct Transfer;
+  static std::size_t OnBodyBytes(char* data, std::size_t size, std::size_t count, void* transfer);
+  void ConfigureTransfer(Transfer& transfer) const;
+  void ActivateQueued();
+  void Activate(std::unique_ptr<Transfer> transfer);
+  void FinishDoneTransfers();
+  void Finish(void* easy, int result);
+  void* TakeHandle();
+  void GiveBack(void* easy);
+
+  HttpOptions options_;
+  void* multi_ = nullptr;  // CURLM*, kept out of this header so that game code needs no curl include
+  std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;  // handed to curl, by easy handle
+  // Waiting for a free slot of their host ("scheme://host:port"), each host in request order.
+  std::map<std::string, std::deque<std::unique_ptr<Transfer>>> queued_;
+  std::map<std::string, std::size_t> activeByOrigin_;
+  std::size_t queuedCount_ = 0;
+  // Finished easy handles, reset and kept for the next requests: making a fresh one costs more
+  // than the rest of a local request together.
+  std::vector<void*> spareHandles_;
+  double frameWaitSeconds_ = 0.0;
+};
+
+}  // namespace jg

@@ -1,0 +1,16 @@
+#pragma once
+// Percent-encoding of a URL query component. Only the RFC 3986 unreserved characters (letters,
+// digits, "-", ".", "_", "~") pass unchanged; every other byte, UTF-8 ones included, becomes %XX.
+// So a value can never add, end or rename a key: "a&b=c d" becomes "a%26b%3Dc%20d".
+
+#include <string>
+#include <string_view>
+
+namespace jg {
+
+std::string EscapeQueryComponent(std::string_view value);
+
+// The inverse, for servers and tests; "+" stays "+", a broken escape is kept as it stands.
+std::string UnescapeQueryComponent(std::string_view text);
+
+}  // namespace jg

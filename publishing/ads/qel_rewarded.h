@@ -1,0 +1,18 @@
+#pragma once
+// QelRewarded: the type under which the game finds and holds its rewarded-video unit. Only a mediation
+// adapter can load or show an ad; on this class itself every operation fails as not implemented.
+
+#include "publishing/ads/qel_ad_base.h"
+
+namespace jg {
+
+class QelRewarded : public QelAdBase {
+ public:
+  void LoadAd() override;
+  bool Show() override;
+
+ protected:
+  void TearDown() override;
+};
+
+}  // namespace jg

@@ -1,0 +1,42 @@
+#include "publishing/core/qel_event.h"
+
+#include <chrono>
+
+#include "platform/core/number_text.h"
+#include "platform/device/device_info.h"
+#include "platform/net/url_encoding.h"
+
+namespace jg {
+namespace {
+
+// What an event says about the user when no identity has been made yet: every key, no values.
+constexpr const char* kNoUserQuery =
+    "user_uid=&session_uid=&os_info=&system_lang=&idfa=&os_version=&device_model=&device_name=&ab_test=";
+
+}  // namespace
+
+QelEvent::QelEvent(std::string eventName, float eventNumValue, std::string comment)
+    : _comment(std::move(comment)), _eventName(std::move(eventName)), _eventNumValue(eventNumValue) {
+  // One clock reading for both, so the two times of an event never straddle a second apart.
+  const auto now = std::chrono::system_clock::now();
+  _createdAtUtc = DateTime::FromUtc(now);
+  _createdAtLocal = DateTime::FromLocal(now);
+}
+
+std::string QelEvent::ToGetQueryString() const {
+  const DeviceInfo& application = Device::Info();
+  const std::string createdAtUtc = EscapeQueryComponent(_createdAtUtc.Format());
+  std::string query = "game_name=" + EscapeQueryComponent(application.productName);
+  query += "&game_version=" + EscapeQueryComponent(application.version);
+  query += "&event=" + EscapeQueryComponent(_eventName);
+  query += "&event_num_value=" + EscapeQueryComponent(ToText(_eventNumValue));
+  query += "&comment=" + EscapeQueryComponent(_comment);
+  query += "&created_at_utc=" + createdAtUtc;
+  query += "&created_at_local=" + EscapeQueryComponent(_createdAtLocal.Format());
+  query += "&created_at=" + createdAtUtc;
+  query += "&";
+  query += User ? User->ToGetQueryString() : std::string(kNoUserQuery);
+  return query;
+}
+
+}  // namespace jg

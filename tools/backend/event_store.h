@@ -1,0 +1,61 @@
+#pragma once
+// EventStore: the backend's SQLite file of received analytics events, one row per event with every
+// query field in its own column, the raw query and the time it arrived. Statements bind their
+// values; no text from a request ever becomes SQL. Safe to use from the server's threads.
+
+#include <cstdint>
+#include <filesystem>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace jg::backend {
+
+// The query keys of an event, in the order the game sends them; each is a column.
+const std::vector<std::string>& EventFieldNames();
+
+struct StoredEvent {
+  std::int64_t id = 0;
+  std::string receivedAt;  // UTC, "yyyy-MM-dd HH:mm:ss.fff"
+  std::string rawQuery;
+  std::map<std::string, std::string> fields;  // absent keys are absent here
+};
+
+struct EventQuery {
+  std::optional<std::string> sessionUid{};  // only this session's events
+  int limit = 100;                        // the latest this many
+};
+
+class EventStore {
+ public:
+  // Throws std::runtime_error when the file cannot be opened or set up.
+  explicit EventStore(const std::filesystem::path& file);
+  EventStore(const EventStore&) = delete;
+  EventStore& operator=(const EventStore&) = delete;
+  ~EventStore();
+
+  // Stores one event: the decoded query fields (unknown keys are kept only in the raw query).
+  void Add(const std::map<std::string, std::string>& fields, const std::string& rawQuery);
+
+  std::vector<StoredEvent> Latest(const EventQuery& query) const;
+  // Events per name, for the same filter (the limit does not apply).
+  std::map<std::string, std::int64_t> CountsByName(const std::optional<std::string>& sessionUid) const;
+  std::int64_t Count() const;
+  // Events added through this store since it was opened; cheap enough to poll.
+  std::int64_t AddedSinceOpen() const { return added_.load(); }
+
+ private:
+  void Execute(const char* sql) const;
+
+  sqlite3* db_ = nullptr;
+  mutable std::mutex mutex_;
+  std::atomic<std::int64_t> added_{0};
+};
+
+}  // namespace jg::backend

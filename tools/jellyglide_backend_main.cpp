@@ -1,0 +1,54 @@
+// jellyglide-backend: the local publishing backend on its own, for trying the game's publishing
+// traffic on one machine. Prints "listening on http://<host>:<port>/" first, then serves until
+// interrupted.
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "tools/backend/publishing_backend.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStop(int) { stopRequested = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"jellyglide's local publishing backend: configuration, world time and analytics events"};
+  jg::backend::BackendOptions options;
+  std::string database;
+  std::string configFile;
+  app.add_option("--port", options.port, "port to listen on; 0 picks a free one")->required()->check(CLI::Range(0, 65535));
+  app.add_option("--db", database, "SQLite file the events are stored in")->required();
+  app.add_option("--config", configFile, "configuration document to serve (default: the built-in one)");
+  app.add_option("--clock-offset-s", options.clockOffsetSeconds, "seconds added to the world time");
+  app.add_option("--host", options.host, "address to bind (default 127.0.0.1)");
+  CLI11_PARSE(app, argc, argv);
+  options.database = database;
+  if (!configFile.empty()) {
+    options.configFile = configFile;
+  }
+  try {
+    jg::backend::PublishingBackend backend(options);
+    std::signal(SIGINT, OnStop);
+    std::signal(SIGTERM, OnStop);
+    backend.Start();
+    std::cout << "listening on " << backend.BaseUrl() << "/" << std::endl;
+    while (stopRequested == 0) {
+      struct timespec pause = {0, 100'000'000};
+      nanosleep(&pause, nullptr);
+    }
+    backend.Stop();
+  } catch (const std::exception& error) {
+    std::cerr << "jellyglide-backend: " << error.what() << std::endl;
+    return 2;
+  }
+  return 0;
+}
