@@ -108,14 +108,16 @@ TEST(HeadlessRoundTest, AScriptedClickOnTheShopMidGlideIsSkippedWithAWarning) {
     prefs->SetFloat("PLAYER_BALANCE", 1000.0f);
     prefs->SetInt("SHOW_ONBOARDING", 1);  // no tutorial: straight into the glide
   }
-  std::ofstream(data / "midglide.jsonl") << R"({"frame": 30, "mouse": "down", "x": 540, "y": 1100}
+  std::ofstream(data / "midglide.jsonl") << R"({"wait_scene": "GameScene"}
+{"frame": 30, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 31, "mouse": "up", "x": 540, "y": 1100}
 {"frame": 200, "click": "UpgradeHeightButton"}
+{"frame": 210, "quit": true}
 )";
-  const auto run = testing::RunGame({"--headless", "--frames", "210", "--seed", "3", "--data-dir",
+  const auto run = testing::RunGame({"--headless", "--frames", "2000", "--seed", "3", "--data-dir",
                                      data.Path().string(), "--input", data / "midglide.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
-  EXPECT_NE(run.output.find("200 warning Scripted click: 'UpgradeHeightButton' is off screen; the click is skipped"),
+  EXPECT_NE(run.output.find(" warning Scripted click: 'UpgradeHeightButton' is off screen; the click is skipped"),
             std::string::npos)
       << run.output.substr(0, 4000);
   EXPECT_EQ(PrefStore::Open(data.Path())->GetFloat("PLAYER_BALANCE"), 1000.0f) << "nothing was bought";

@@ -180,8 +180,8 @@ class WaitScenePlayTest : public ScriptedPlayTest {
 TEST_F(WaitScenePlayTest, LinesAfterTheWaitCountFromTheScenesFirstFrame) {
   PlayInScenes(R"({"frame": 2, "touch": "began", "x": 1, "y": 1}
 {"wait_scene": "GameScene"}
-{"frame": 3, "touch": "ended", "x": 3, "y": 3}
 {"frame": 1, "touch": "began", "x": 2, "y": 2}
+{"frame": 3, "touch": "ended", "x": 3, "y": 3}
 )");
   RunFrames(9);
   using Touches = std::vector<Touch>;
