@@ -8,8 +8,17 @@
 namespace jg {
 namespace {
 
-// Copies larger than this are not worth their memory; such pictures are stretched as they are.
-constexpr long kLargestCopyPixels = 2048L * 2048L;
+// A copy pays off for small pictures and for shrunk ones. A small picture stretched over much of the
+// screen (a gradient sky) is better left stretched: its few source pixels stay in the cache, while a
+// screen-sized copy would be read from memory on every draw.
+constexpr long kAlwaysCopyPixels = 256L * 256L;
+constexpr long kMostGrowth = 4;
+
+bool WorthACopy(const Image& image, int width, int height) {
+  const long copy = static_cast<long>(width) * height;
+  const long own = static_cast<long>(image.width) * image.height;
+  return copy <= kAlwaysCopyPixels || copy <= kMostGrowth * own;
+}
 
 }  // namespace
 
@@ -43,7 +52,7 @@ const Texture* Sprite::ScaledTexture(Renderer& renderer, int width, int height) 
   const bool settled = askedWidth_ == width && askedHeight_ == height;
   askedWidth_ = width;
   askedHeight_ = height;
-  if (!settled || static_cast<long>(width) * height > kLargestCopyPixels) {
+  if (!settled || !WorthACopy(*image_, width, height)) {
     return nullptr;
   }
   ScaledCopy& slot = *std::min_element(scaled_.begin(), scaled_.end(), [](const ScaledCopy& a, const ScaledCopy& b) {
