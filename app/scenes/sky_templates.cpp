@@ -52,7 +52,7 @@ WorldText& AddShadowedText(SceneObject& object, float fontSize, Color color, int
 }
 
 void BuildValueBurst(SceneObject& root) {
-  AddShadowedText(root, 0.62f, kBurstGold, kBurstOrder);
+  AddShadowedText(root, 0.46f, kBurstGold, kBurstOrder);
   root.AddComponent<Animator>(MakeValueBurstController());
 }
 
