@@ -11,8 +11,11 @@ namespace {
 // A copy pays off for small pictures and for shrunk ones. A small picture stretched over much of the
 // screen (a gradient sky) is better left stretched: its few source pixels stay in the cache, while a
 // screen-sized copy would be read from memory on every draw.
-constexpr long kAlwaysCopyPixels = 256L * 256L;
-constexpr long kMostGrowth = 4;
+constexpr long kAlwaysCopyPixels = 512L * 512L;
+constexpr long kMostGrowth = 8;
+// Asked for at the same size this many times in a row before a copy is made: a picture whose size
+// animates rarely holds still that long, and would otherwise make copy after copy.
+constexpr int kRequestsToSettle = 3;
 
 bool WorthACopy(const Image& image, int width, int height) {
   const long copy = static_cast<long>(width) * height;
@@ -30,6 +33,7 @@ void Sprite::ForgetOtherRenderers(Renderer& renderer) const {
   scaled_ = {};
   askedWidth_ = 0;
   askedHeight_ = 0;
+  askedInARow_ = 0;
   textureOwner_ = &renderer;
 }
 
@@ -49,10 +53,10 @@ const Texture* Sprite::ScaledTexture(Renderer& renderer, int width, int height) 
       return copy.texture.get();
     }
   }
-  const bool settled = askedWidth_ == width && askedHeight_ == height;
+  askedInARow_ = askedWidth_ == width && askedHeight_ == height ? askedInARow_ + 1 : 1;
   askedWidth_ = width;
   askedHeight_ = height;
-  if (!settled || !WorthACopy(*image_, width, height)) {
+  if (askedInARow_ < kRequestsToSettle || !WorthACopy(*image_, width, height)) {
     return nullptr;
   }
   ScaledCopy& slot = *std::min_element(scaled_.begin(), scaled_.end(), [](const ScaledCopy& a, const ScaledCopy& b) {
