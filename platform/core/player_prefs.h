@@ -6,11 +6,18 @@
 #include <string_view>
 
 #include "platform/core/pref_store.h"
+#include "platform/core/pref_transaction.h"
 
 namespace jg {
 
 class PlayerPrefs {
  public:
+  // The writes of one operation, committed together when it ends (see PrefTransaction).
+  class Batch : public PrefTransaction {
+   public:
+    Batch() : PrefTransaction(store_) {}
+  };
+
   // The store stays owned by the caller; pass nullptr to uninstall it.
   static void Install(PrefStore* store) { store_ = store; }
   static PrefStore* Store() { return store_; }

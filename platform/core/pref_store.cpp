@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "platform/core/log.h"
 
@@ -280,6 +282,112 @@ MoveOutcome MoveAside(const fs::path& filePath) {
   return {target, {}};
 }
 
+
+// A file we may read but not write: a folder or file the player (or a read-only mount) keeps us out of.
+bool IsReadOnly(const fs::path& filePath) {
+  if (!Exists(filePath)) {
+    return false;
+  }
+  const fs::path directory = filePath.parent_path().empty() ? fs::path(".") : filePath.parent_path();
+  return ::access(filePath.c_str(), W_OK) != 0 || ::access(directory.c_str(), W_OK) != 0;
+}
+
+// Opens a store file for reading only, leaving its bytes as they are. Replaying its -wal may rewrite
+// the -shm beside it; without the replay SQLite does not even look at the companions.
+Database OpenForReading(const fs::path& filePath, bool replayWal) {
+  const bool withWal = replayWal && Exists(WithSuffix(filePath, "-wal"));
+  char* uri = sqlite3_mprintf("file:%s?%s", filePath.c_str(), withWal ? "mode=ro" : "immutable=1");
+  sqlite3* raw = nullptr;
+  const int code = sqlite3_open_v2(uri, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_free(uri);
+  Database db(raw);
+  if (code != SQLITE_OK) {
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // A file shorter than its header says is refused outright otherwise; this way the pages that are
+  // there still read. The connection cannot write, so the schema stays as it is.
+  sqlite3_exec(db.get(), "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+  return db;
+}
+
+struct RowRead {
+  std::vector<PrefRow> rows;
+  bool complete = false;  // every row was read
+  std::string error;      // why reading stopped early, or why it could not start
+};
+
+}  // namespace
+
+struct PrefRow {
+  std::string key;
+  std::string kind;
+  std::variant<std::monostate, sqlite3_int64, double, std::string> value;
+};
+
+namespace {
+
+// Reads every row it can, in table order, up to the first page that fails. A file that plainly is no
+// database is not even opened.
+RowRead ReadRows(const fs::path& filePath, bool replayWal) {
+  RowRead read;
+  if (Finding header = CheckHeader(filePath); header.verdict != Verdict::Ready) {
+    read.error = header.reason;
+    return read;
+  }
+  const Database db = OpenForReading(filePath, replayWal);
+  if (!db) {
+    read.error = "it cannot be opened for reading";
+    return read;
+  }
+  Statement select;
+  if (!Prepare(db.get(), "SELECT key, kind, value FROM prefs", select)) {
+    read.error = ErrorText(db.get());
+    return read;
+  }
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+    const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+    if (key == nullptr || kind == nullptr) {
+      continue;
+    }
+    PrefRow row{key, kind, {}};
+    switch (sqlite3_column_type(select.get(), 2)) {
+      case SQLITE_INTEGER: row.value = sqlite3_column_int64(select.get(), 2); break;
+      case SQLITE_FLOAT: row.value = sqlite3_column_double(select.get(), 2); break;
+      case SQLITE_TEXT:
+        row.value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 2)));
+        break;
+      default: continue;  // NULL and blobs would read as absent anyway
+    }
+    read.rows.push_back(std::move(row));
+  }
+  read.complete = code == SQLITE_DONE;
+  if (!read.complete) {
+    read.error = ErrorText(db.get());
+  }
+  return read;
+}
+
+// What a row holds, for a warning: its kind and the SQLite type of its value.
+std::string DescribeRow(std::string_view kind, int valueType) {
+  std::string_view value = "a value";
+  switch (valueType) {
+    case SQLITE_NULL: value = "NULL"; break;
+    case SQLITE_BLOB: value = "a blob"; break;
+    case SQLITE_TEXT: value = "a text"; break;
+    case SQLITE_INTEGER: value = "an integer"; break;
+    case SQLITE_FLOAT: value = "a real number"; break;
+    default: break;
+  }
+  return std::string(value) + " of kind \"" + std::string(kind) + "\"";
+}
+
+std::string Entries(std::size_t count) { return std::to_string(count) + (count == 1 ? " entry" : " entries"); }
+
 }  // namespace
 
 struct PrefStore::Connection {
@@ -288,6 +396,9 @@ struct PrefStore::Connection {
   Statement select;
   Statement deleteOne;
   Statement deleteAll;
+  Statement begin;
+  Statement commit;
+  Statement rollback;
 
   // Null, with the reason, when a statement does not compile.
   static std::unique_ptr<Connection> Create(Database db, std::string& reason) {
@@ -300,7 +411,10 @@ struct PrefStore::Connection {
         prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", connection->upsert) &&
         prepare("SELECT kind, value FROM prefs WHERE key = ?1", connection->select) &&
         prepare("DELETE FROM prefs WHERE key = ?1", connection->deleteOne) &&
-        prepare("DELETE FROM prefs", connection->deleteAll);
+        prepare("DELETE FROM prefs", connection->deleteAll) &&
+        // IMMEDIATE takes the write lock up front, so a busy store fails at the start, not mid-way.
+        prepare("BEGIN IMMEDIATE", connection->begin) && prepare("COMMIT", connection->commit) &&
+        prepare("ROLLBACK", connection->rollback);
     if (!prepared) {
       reason = ErrorText(db.get());
       return nullptr;
@@ -328,6 +442,9 @@ class PrefStore::StatementUse {
     const char* data = text.empty() ? "" : text.data();
     return _statement != nullptr &&
            sqlite3_bind_text64(_statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+  }
+  bool BindInt64(int index, sqlite3_int64 value) {
+    return _statement != nullptr && sqlite3_bind_int64(_statement, index, value) == SQLITE_OK;
   }
   bool BindInt(int index, int value) {
     return _statement != nullptr && sqlite3_bind_int(_statement, index, value) == SQLITE_OK;
@@ -363,29 +480,79 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir) {
   if (directoryError) {
     return InMemoryInstead(described + " cannot be created (" + directoryError.message() + ")");
   }
+  if (IsReadOnly(filePath)) {
+    return ReadOnlyCopy(filePath, described, "the game may read it but not write it");
+  }
 
   OpenAttempt attempt = OpenDatabase(filePath.string(), true);
-  if (attempt.finding.verdict == Verdict::Unreadable) {
-    attempt.db.reset();  // closed before its files move
-    const MoveOutcome moved = MoveAside(filePath);
-    if (!moved.error.empty()) {
-      return InMemoryInstead(described + " is not a readable database (" + attempt.finding.reason +
-                             ") and could not be moved aside (" + moved.error + ")");
+  if (attempt.finding.verdict != Verdict::Unreadable) {
+    if (attempt.finding.verdict != Verdict::Ready) {
+      return InMemoryInstead(described + " cannot be opened (" + attempt.finding.reason + ")");
     }
-    Log::Error(described + " is not a readable database (" + attempt.finding.reason + "); moved it to " +
-               moved.movedTo.string() + " and started empty");
-    attempt = OpenDatabase(filePath.string(), true);
-  }
-  if (attempt.finding.verdict != Verdict::Ready) {
-    return InMemoryInstead(described + " cannot be opened (" + attempt.finding.reason + ")");
+    return FromConnection(attempt.db.release(), filePath, described);
   }
 
+  attempt.db.reset();  // closed before its files move
+  const std::string damage = attempt.finding.reason;
+  // The damaged file moves aside as it is, companions included, so what its -wal held stays there.
+  const RowRead salvage = ReadRows(filePath, false);
+  const MoveOutcome moved = MoveAside(filePath);
+  if (!moved.error.empty()) {
+    return InMemoryInstead(described + " is not a readable database (" + damage + ") and could not be moved aside (" +
+                           moved.error + ")");
+  }
+  OpenAttempt fresh = OpenDatabase(filePath.string(), true);
+  if (fresh.finding.verdict != Verdict::Ready) {
+    return InMemoryInstead(described + " cannot be opened (" + fresh.finding.reason + ")");
+  }
+  std::unique_ptr<PrefStore> store = FromConnection(fresh.db.release(), filePath, described);
+  const int kept = store->Restore(salvage.rows);
+  const std::string outcome = kept > 0 ? "kept the " + Entries(static_cast<std::size_t>(kept)) + " it could still read"
+                                       : "started empty";
+  Log::Error(described + " is not a readable database (" + damage + "); moved it to " + moved.movedTo.string() +
+             " and " + outcome);
+  return store;
+}
+
+std::unique_ptr<PrefStore> PrefStore::FromConnection(sqlite3* adopted, const fs::path& filePath, std::string_view described) {
   std::string reason;
-  std::unique_ptr<Connection> connection = Connection::Create(std::move(attempt.db), reason);
+  std::unique_ptr<Connection> connection = Connection::Create(Database(adopted), reason);
   if (!connection) {
-    return InMemoryInstead(described + " cannot be used (" + reason + ")");
+    return InMemoryInstead(std::string(described) + " cannot be used (" + reason + ")");
   }
   return std::unique_ptr<PrefStore>(new PrefStore(std::move(connection), filePath));
+}
+
+std::unique_ptr<PrefStore> PrefStore::ReadOnlyCopy(const fs::path& filePath, std::string_view described,
+                                                   std::string_view why) {
+  const RowRead read = ReadRows(filePath, true);
+  if (read.rows.empty() && !read.complete) {
+    return InMemoryInstead(std::string(described) + " cannot be written and cannot be read (" + read.error + ")");
+  }
+  std::unique_ptr<PrefStore> copy = OpenInMemory();
+  copy->Restore(read.rows);
+  Log::Warning(std::string(described) + " is read-only (" + std::string(why) +
+               "); playing the save as it is, but progress will not be saved");
+  return copy;
+}
+
+int PrefStore::Restore(const std::vector<PrefRow>& rows) {
+  BeginTransaction();
+  int kept = 0;
+  for (const PrefRow& row : rows) {
+    StatementUse use(_connection->upsert);
+    bool bound = use.BindText(1, row.key) && use.BindText(2, row.kind);
+    if (const auto* integer = std::get_if<sqlite3_int64>(&row.value)) {
+      bound = bound && use.BindInt64(3, *integer);
+    } else if (const auto* real = std::get_if<double>(&row.value)) {
+      bound = bound && use.BindDouble(3, *real);
+    } else if (const auto* text = std::get_if<std::string>(&row.value)) {
+      bound = bound && use.BindText(3, *text);
+    }
+    Finish(use, bound, "restore", row.key);
+    ++kept;
+  }
+  return EndTransaction() ? kept : 0;
 }
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
@@ -410,25 +577,52 @@ std::unique_ptr<PrefStore> PrefStore::InMemoryInstead(std::string_view problem) 
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
   StatementUse use(_connection->select);
-  if (!Lookup(use, key, kKindInt) || use.ColumnType(1) != SQLITE_INTEGER) {
+  if (!Find(use, key)) {
+    return defaultValue;
+  }
+  if (use.ColumnText(0) != kKindInt || use.ColumnType(1) != SQLITE_INTEGER) {
+    ReportIgnored(key, DescribeRow(use.ColumnText(0), use.ColumnType(1)), "an integer");
     return defaultValue;
   }
   const sqlite3_int64 value = use.ColumnInt64(1);
-  return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : defaultValue;
+  if (value < INT_MIN || value > INT_MAX) {
+    ReportIgnored(key, "the integer " + std::to_string(value), "an integer in the int range");
+    return defaultValue;
+  }
+  return static_cast<int>(value);
 }
 
 float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
   StatementUse use(_connection->select);
-  if (!Lookup(use, key, kKindFloat) || use.ColumnType(1) != SQLITE_FLOAT) {
+  if (!Find(use, key)) {
+    return defaultValue;
+  }
+  const std::string_view kind = use.ColumnText(0);
+  const bool numberKind = kind == kKindFloat || kind == kKindInt;
+  // A hand-edited 5000 is stored as an integer; it still means 5000.
+  if (numberKind && use.ColumnType(1) == SQLITE_INTEGER) {
+    return static_cast<float>(use.ColumnInt64(1));
+  }
+  if (kind != kKindFloat || use.ColumnType(1) != SQLITE_FLOAT) {
+    ReportIgnored(key, DescribeRow(use.ColumnText(0), use.ColumnType(1)), "a number");
     return defaultValue;
   }
   // The double was made from a float, so narrowing it gives back the same bits.
-  return static_cast<float>(use.ColumnDouble(1));
+  const double value = use.ColumnDouble(1);
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+    ReportIgnored(key, "the number " + std::to_string(value), "a finite number");
+    return defaultValue;
+  }
+  return static_cast<float>(value);
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
   StatementUse use(_connection->select);
-  if (!Lookup(use, key, kKindString) || use.ColumnType(1) != SQLITE_TEXT) {
+  if (!Find(use, key)) {
+    return std::string(defaultValue);
+  }
+  if (use.ColumnText(0) != kKindString || use.ColumnType(1) != SQLITE_TEXT) {
+    ReportIgnored(key, DescribeRow(use.ColumnText(0), use.ColumnType(1)), "a text");
     return std::string(defaultValue);
   }
   return std::string(use.ColumnText(1));
@@ -441,8 +635,10 @@ void PrefStore::SetInt(std::string_view key, int value) {
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
-  if (std::isnan(value)) {
-    ReportFailure("save", key, "NaN cannot be stored");
+  // SQLite would turn NaN into NULL, and an infinity is no amount of anything the game keeps.
+  if (!std::isfinite(value)) {
+    ReportFailure("save", key, std::isnan(value) ? "NaN cannot be stored" : "an infinity cannot be stored");
+    _transactionFailed = _transactionFailed || InTransaction();
     return;
   }
   StatementUse use(_connection->upsert);
@@ -469,8 +665,12 @@ void PrefStore::DeleteKey(std::string_view key) {
 
 void PrefStore::DeleteAll() {
   StatementUse use(_connection->deleteAll);
+  if (_transactionFailed) {
+    return;
+  }
   if (use.Step() != SQLITE_DONE) {
     Log::Error(Name() + " could not delete all keys: " + ErrorText(_connection->db.get()));
+    _transactionFailed = InTransaction();
   }
 }
 
@@ -482,14 +682,51 @@ bool PrefStore::Find(StatementUse& use, std::string_view key) const {
   return code == SQLITE_ROW;
 }
 
-bool PrefStore::Lookup(StatementUse& use, std::string_view key, std::string_view kind) const {
-  return Find(use, key) && use.ColumnText(0) == kind;
-}
-
-void PrefStore::Finish(StatementUse& use, bool bound, std::string_view action, std::string_view key) const {
+void PrefStore::Finish(StatementUse& use, bool bound, std::string_view action, std::string_view key) {
+  if (_transactionFailed) {
+    return;  // the transaction is dropped already; a write now would land on its own
+  }
   if (!bound || use.Step() != SQLITE_DONE) {
     ReportFailure(action, key, ErrorText(_connection->db.get()));
+    _transactionFailed = InTransaction();
   }
+}
+
+void PrefStore::BeginTransaction() {
+  if (_transactionDepth++ > 0) {
+    return;
+  }
+  _transactionFailed = false;
+  StatementUse use(_connection->begin);
+  if (use.Step() != SQLITE_DONE) {
+    Log::Error(Name() + " could not start a transaction: " + ErrorText(_connection->db.get()));
+    _transactionFailed = true;
+  }
+}
+
+bool PrefStore::EndTransaction() {
+  if (_transactionDepth == 0 || --_transactionDepth > 0) {
+    return !_transactionFailed;
+  }
+  const bool failed = std::exchange(_transactionFailed, false);
+  if (!failed) {
+    StatementUse commit(_connection->commit);
+    if (commit.Step() == SQLITE_DONE) {
+      return true;
+    }
+    Log::Error(Name() + " could not commit an operation's writes: " + ErrorText(_connection->db.get()) +
+               "; none of them were kept");
+  } else {
+    Log::Error(Name() + " dropped all the writes of an operation, since one of them failed");
+  }
+  StatementUse rollback(_connection->rollback);
+  rollback.Step();
+  return false;
+}
+
+void PrefStore::ReportIgnored(std::string_view key, std::string_view what, std::string_view expected) const {
+  Log::Warning(Name() + " ignores \"" + std::string(key) + "\": it holds " + std::string(what) + " where " +
+               std::string(expected) + " belongs; the default is used");
 }
 
 void PrefStore::ReportFailure(std::string_view action, std::string_view key, std::string_view reason) const {

@@ -4,13 +4,21 @@
 // with kind "int", "float" or "string".
 //
 // Every set or delete is committed (WAL, synchronous=FULL) before it returns, so a killed process never
-// loses a write it was told had happened. Nothing here throws or stops the game: failures go to the
-// debug log as errors and the caller carries on with its defaults.
+// loses a write it was told had happened. The writes of one operation (a purchase, a payout) go through
+// a PrefTransaction instead: they commit together, once, or not at all. Nothing here throws or stops
+// the game: failures go to the debug log as errors and the caller carries on with its defaults.
 //
 // A file SQLite cannot read as a database (garbage, truncated, damaged), or whose prefs table has
-// another shape, is moved aside as prefs.sqlite3.corrupt-<UTC time> with its -wal/-shm companions and
-// the store starts empty. A file that cannot be opened for other reasons (no permission, locked) is
-// left untouched and the store keeps its values in memory for the session.
+// another shape, is moved aside as prefs.sqlite3.corrupt-<UTC time> with its -wal/-shm companions.
+// Whatever rows of a damaged prefs table can still be read are copied into the fresh store first, so a
+// few bad bytes cost only the entries they hit. A file that cannot be opened for other reasons
+// (locked, a directory) is left untouched and the store keeps its values in memory for the session; a
+// save in a directory the game may only read is loaded into memory and played, with a warning that
+// progress will not be saved.
+//
+// Reads take only what a key's kind can hold: a row of another kind, NULL, a blob, a non-finite float
+// or an integer outside the int range reads as the default, with one warning naming the key. An
+// integer under a float key is that number.
 //
 // Use from one thread (the game thread).
 
@@ -18,6 +26,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace jg {
+
+struct PrefRow;  // one row as it was read from a store file
+}  // namespace jg
+
+struct sqlite3;
 
 namespace jg {
 
@@ -32,12 +48,12 @@ class PrefStore {
   PrefStore& operator=(const PrefStore&) = delete;
   ~PrefStore();
 
-  // An absent key, or one stored as another kind, reads as the caller's default.
+  // An absent key, or one whose row holds something else (see above), reads as the caller's default.
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
-  // A set replaces the key's kind and value. NaN is refused: SQLite would turn it into NULL.
+  // A set replaces the key's kind and value. NaN and infinities are refused with an error.
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
@@ -49,24 +65,43 @@ class PrefStore {
   // The database file; empty when the values live in memory only.
   const std::filesystem::path& FilePath() const { return _filePath; }
 
+  // True while a PrefTransaction is open on this store.
+  bool InTransaction() const { return _transactionDepth > 0; }
+
  private:
+  friend class PrefTransaction;
   struct Connection;  // the SQLite connection and its cached statements
   class StatementUse;
 
   PrefStore(std::unique_ptr<Connection> connection, std::filesystem::path filePath);
 
   static std::unique_ptr<PrefStore> InMemoryInstead(std::string_view problem);
+  // Takes over an open, checked database.
+  static std::unique_ptr<PrefStore> FromConnection(sqlite3* adopted, const std::filesystem::path& filePath,
+                                                   std::string_view described);
+  // A store in memory holding the rows of a save that cannot be written to.
+  static std::unique_ptr<PrefStore> ReadOnlyCopy(const std::filesystem::path& filePath, std::string_view described,
+                                                 std::string_view why);
+  // Copies rows into this store in one transaction; returns how many were kept.
+  int Restore(const std::vector<PrefRow>& rows);
 
-  // True when the key has a row (Find) or a row of this kind (Lookup); the statement then sits on it.
+  // Nested transactions fold into the outermost, which commits when it ends.
+  void BeginTransaction();
+  // True when the writes since the outermost begin are committed (or, nested, not yet dropped).
+  bool EndTransaction();
+
+  // True when the key has a row; the statement then sits on it.
   bool Find(StatementUse& use, std::string_view key) const;
-  bool Lookup(StatementUse& use, std::string_view key, std::string_view kind) const;
-  // Steps a bound write and logs it when the write did not happen.
-  void Finish(StatementUse& use, bool bound, std::string_view action, std::string_view key) const;
+  // Steps a bound write and logs it when the write did not happen; inside a transaction that drops it.
+  void Finish(StatementUse& use, bool bound, std::string_view action, std::string_view key);
   void ReportFailure(std::string_view action, std::string_view key, std::string_view reason) const;
+  void ReportIgnored(std::string_view key, std::string_view what, std::string_view expected) const;
   std::string Name() const;
 
   std::unique_ptr<Connection> _connection;
   std::filesystem::path _filePath;
+  int _transactionDepth = 0;
+  bool _transactionFailed = false;  // a write inside failed: the whole transaction is dropped
 };
 
 }  // namespace jg

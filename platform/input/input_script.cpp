@@ -193,11 +193,32 @@ class FingerCheck {
   std::map<std::int64_t, std::set<int>> fingersByFrame_;
 };
 
+// A script reads top to bottom, as the frames pass; a line for an earlier frame than the one above it
+// is a mistake that would otherwise play in an order nobody wrote. A line that starts a new count of
+// frames (such as one that waits for a scene) calls Restart.
+class FrameOrderCheck {
+ public:
+  void Add(const ScriptStep& step) {
+    if (step.frame < lastFrame_) {
+      throw BadLine{"frame " + std::to_string(step.frame) + " comes after frame " + std::to_string(lastFrame_) +
+                    " (line " + std::to_string(lastLine_) + "); lines must be in frame order"};
+    }
+    lastFrame_ = step.frame;
+    lastLine_ = step.line;
+  }
+  void Restart() { lastFrame_ = 0; }
+
+ private:
+  std::int64_t lastFrame_ = 0;
+  int lastLine_ = 0;
+};
+
 }  // namespace
 
 ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
   InputScript script{fileName, {}};
   FingerCheck fingers;
+  FrameOrderCheck order;
   std::string raw;
   for (int lineNumber = 1; std::getline(text, raw); ++lineNumber) {
     const std::string_view line = Trim(raw);
@@ -206,13 +227,12 @@ ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
     }
     try {
       script.steps.push_back(ReadStep(line, lineNumber));
+      order.Add(script.steps.back());
       fingers.Add(script.steps.back());
     } catch (const BadLine& bad) {
       return ScriptLoad{std::nullopt, fileName + ":" + std::to_string(lineNumber) + ": " + bad.reason};
     }
   }
-  std::stable_sort(script.steps.begin(), script.steps.end(),
-                   [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
   return ScriptLoad{std::move(script), {}};
 }
 

@@ -8,8 +8,8 @@
 //   {"frame": 95, "pause": true}
 //   {"frame": 99, "quit": true}
 //
-// Frames count from 1; positions are screen pixels from the bottom-left. Blank lines and lines that
-// start with '#' are skipped. The whole file is checked before play starts, so a typo stops the run
+// Frames count from 1 and lines come in frame order (several lines may share a frame); positions are
+// screen pixels from the bottom-left. Blank lines and lines that start with '#' are skipped. The whole file is checked before play starts, so a typo stops the run
 // with the file and line at once instead of quietly playing a different test.
 
 #include <cstdint>
@@ -54,7 +54,7 @@ struct ScriptStep {
 
 struct InputScript {
   std::string fileName;
-  std::vector<ScriptStep> steps;  // by frame; within a frame in file order
+  std::vector<ScriptStep> steps;  // in file order, which is frame order
 };
 
 // A loaded script, or the one message that says why it could not be: "<file>:<line>: <reason>".

@@ -144,6 +144,10 @@ void SdlRenderer::BeginFrame(Color clear) {
   }
   clips_.clear();
   ApplyClip();
+  ClearTarget(clear);
+}
+
+void SdlRenderer::ClearTarget(Color clear) {
   const SDL_Color color = ToSdlColor(clear);
   SDL_SetRenderDrawColor(device_.get(), color.r, color.g, color.b, color.a);
   SDL_RenderClear(device_.get());

@@ -59,6 +59,8 @@ class SdlRenderer : public Renderer {
   SdlRenderer(SdlRendererPtr device, std::string fontPath, SDL_ScaleMode scaleMode);
 
   SDL_Renderer* Device() const { return device_.get(); }
+  // Fills the whole current target with the clear colour at the start of a frame.
+  virtual void ClearTarget(Color clear);
   // Frees the SDL_Renderer and with it every texture it made. Backends call this first in their
   // destructor, while the window or surface it draws onto still exists.
   void DestroyDevice();

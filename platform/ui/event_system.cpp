@@ -115,6 +115,8 @@ void EventSystem::PointerUp(Vector2 screenPoint) {
   }
 }
 
+void EventSystem::PointerCanceled() { LetGoOfPressed(); }
+
 void EventSystem::OnEnabled() {
   if (UISystem* ui = GetEngine().GetSystem<UISystem>()) {
     ui->AddEventSystem(*this);

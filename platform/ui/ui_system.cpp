@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -34,15 +35,35 @@ void UISystem::PollInput() {
   if (events == nullptr) {
     return;
   }
+  // The finger presses buttons as the mouse does; while one is down the mouse is not read, as in the
+  // game's own input.
+  if (Input::TouchCount() > 0) {
+    FeedTouch(*events, Input::GetTouch(0));
+  } else {
+    FeedMouse(*events);
+  }
+}
+
+void UISystem::FeedTouch(EventSystem& events, const Touch& primary) {
+  switch (primary.phase) {
+    case TouchPhase::Began: events.PointerDown(primary.position); break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary: events.PointerHeld(primary.position); break;
+    case TouchPhase::Ended: events.PointerUp(primary.position); break;
+    case TouchPhase::Canceled: events.PointerCanceled(); break;
+  }
+}
+
+void UISystem::FeedMouse(EventSystem& events) {
   const Vector2 pointer = Input::MousePosition().XY();
   if (Input::GetMouseButtonDown(0)) {
-    events->PointerDown(pointer);
+    events.PointerDown(pointer);
   }
   // A tap can press and release within one frame; the press above is then settled at once.
   if (Input::GetMouseButtonUp(0)) {
-    events->PointerUp(pointer);
+    events.PointerUp(pointer);
   } else if (Input::GetMouseButton(0)) {
-    events->PointerHeld(pointer);
+    events.PointerHeld(pointer);
   }
 }
 
@@ -57,6 +78,31 @@ Button* UISystem::FindButton(std::string_view objectName) const {
     if (object.ActiveInHierarchy() && !object.IsDestroyRequested() && object.Name() == objectName) {
       return button;
     }
+  }
+  return nullptr;
+}
+
+Button* UISystem::FindClickableButton(std::string_view objectName, std::string& refusal) const {
+  const std::string named = "'" + std::string(objectName) + "'";
+  Button* button = FindButton(objectName);
+  const EventSystem* events = CurrentEventSystem();
+  if (button == nullptr) {
+    refusal = "no active button named " + named;
+  } else if (!button->IsActiveAndEnabled()) {
+    refusal = named + " is disabled";
+  } else if (!button->Interactable()) {
+    refusal = named + " is not interactable";
+  } else if (const Vector2 centre = button->ScreenCenter();
+             !(centre.x >= 0.0f && centre.y >= 0.0f && centre.x < static_cast<float>(Screen::Width()) &&
+               centre.y < static_cast<float>(Screen::Height()))) {
+    refusal = named + " is off screen";
+  } else if (events == nullptr) {
+    refusal = "no event system takes clicks for " + named;
+  } else if (events->ButtonAt(centre) != button) {
+    refusal = named + " is hidden or covered at its centre";
+  } else {
+    refusal.clear();
+    return button;
   }
   return nullptr;
 }

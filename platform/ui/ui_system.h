@@ -1,10 +1,11 @@
 #pragma once
-// UISystem: plugs the UI into the frame. In the input step it feeds the primary button to the current
-// event system (clicks); as a draw layer above the world it draws the canvases, lowest sortingOrder
+// UISystem: plugs the UI into the frame. In the input step it feeds the pointer (the primary touch,
+// else the primary mouse button) to the current event system (clicks); as a draw layer above the world it draws the canvases, lowest sortingOrder
 // first. Canvases, event systems and buttons register themselves, so nothing searches the scene.
 // Add it to the engine after the input system and before any UI is built.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace jg {
 class Button;
 class Canvas;
 class EventSystem;
+struct Touch;
 
 class UISystem : public EngineSystem, public DrawLayer {
  public:
@@ -27,6 +29,9 @@ class UISystem : public EngineSystem, public DrawLayer {
 
   // The Button on the active object of that name, or nullptr. Scripted play-tests click by name.
   Button* FindButton(std::string_view objectName) const;
+  // The named button when a player could press it now: active, interactable, its centre on the
+  // screen and the top-most button there. Otherwise nullptr, and `refusal` says why, naming it.
+  Button* FindClickableButton(std::string_view objectName, std::string& refusal) const;
   // The most recently enabled event system that is still enabled, or nullptr.
   EventSystem* CurrentEventSystem() const;
 
@@ -54,6 +59,8 @@ class UISystem : public EngineSystem, public DrawLayer {
   };
 
   void SortCanvases();
+  static void FeedTouch(EventSystem& events, const Touch& primary);
+  static void FeedMouse(EventSystem& events);
 
   std::vector<CanvasEntry> canvases_;
   std::uint64_t nextCanvasSequence_ = 0;

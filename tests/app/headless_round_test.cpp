@@ -96,5 +96,27 @@ TEST(HeadlessShopTest, ScriptedClickBuysHeightAndTheNextRiseStopsAtTheNewMarker)
       << "the rise reached its marker";
 }
 
+// A height upgrade "bought" mid-glide from a script: the shop has slid off screen, so no player could
+// press it and the script must not either.
+TEST(HeadlessRoundTest, AScriptedClickOnTheShopMidGlideIsSkippedWithAWarning) {
+  testing::TempDir data;
+  {
+    const auto prefs = PrefStore::Open(data.Path());
+    prefs->SetFloat("PLAYER_BALANCE", 1000.0f);
+    prefs->SetInt("SHOW_ONBOARDING", 1);  // no tutorial: straight into the glide
+  }
+  std::ofstream(data / "midglide.jsonl") << R"({"frame": 30, "mouse": "down", "x": 540, "y": 1100}
+{"frame": 31, "mouse": "up", "x": 540, "y": 1100}
+{"frame": 200, "click": "UpgradeHeightButton"}
+)";
+  const auto run = testing::RunGame({"--headless", "--frames", "210", "--seed", "3", "--data-dir",
+                                     data.Path().string(), "--input", data / "midglide.jsonl"});
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+  EXPECT_NE(run.output.find("200 warning Scripted click: 'UpgradeHeightButton' is off screen; the click is skipped"),
+            std::string::npos)
+      << run.output.substr(0, 4000);
+  EXPECT_EQ(PrefStore::Open(data.Path())->GetFloat("PLAYER_BALANCE"), 1000.0f) << "nothing was bought";
+}
+
 }  // namespace
 }  // namespace jg

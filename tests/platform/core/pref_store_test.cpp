@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/pref_transaction.h"
 
 namespace jg {
 namespace {
@@ -157,15 +158,13 @@ class PrefStoreTest : public ::testing::Test {
 
 TEST_F(PrefStoreTest, EveryKindRoundTripsExactlyAndSurvivesReopening) {
   const std::array<int, 5> ints{0, 42, -1, INT_MIN, INT_MAX};
-  const std::array<float, 9> floats{0.1f,
+  const std::array<float, 7> floats{0.1f,
                                     1.0f / 3.0f,
                                     -0.0f,
                                     -273.15f,
                                     std::numeric_limits<float>::denorm_min(),
                                     std::numeric_limits<float>::max(),
-                                    std::numeric_limits<float>::lowest(),
-                                    std::numeric_limits<float>::infinity(),
-                                    -std::numeric_limits<float>::infinity()};
+                                    std::numeric_limits<float>::lowest()};
   // Keys and values that SQL text could not carry unbound.
   const std::array<std::pair<std::string, std::string>, 5> strings{{
       {"QEL_user_uid", "3f2a-Zoë 🐙"},
@@ -209,7 +208,7 @@ TEST_F(PrefStoreTest, EveryKindRoundTripsExactlyAndSurvivesReopening) {
   expectAll(*OpenStore());
 }
 
-TEST_F(PrefStoreTest, AbsentKeysAndOtherKindsReadAsTheDefault) {
+TEST_F(PrefStoreTest, RowsThatHoldSomethingElseReadAsTheDefaultWithOneWarningNamingTheKey) {
   {
     const std::unique_ptr<PrefStore> store = OpenStore();
     store->SetInt("INT", 5);
@@ -221,32 +220,53 @@ TEST_F(PrefStoreTest, AbsentKeysAndOtherKindsReadAsTheDefault) {
   // Rows edited by hand must not be read as something they are not.
   RawDatabase(StoreFile())
       .Exec("INSERT INTO prefs VALUES ('TOO_BIG', 'int', 4294967296), ('TEXT_AS_INT', 'int', '12'),"
-            " ('INT_AS_FLOAT', 'float', 3), ('NULL_STRING', 'string', NULL), ('ODD_KIND', 'bool', 1)");
+            " ('INT_AS_FLOAT', 'float', 5000), ('INT_KIND', 'int', -3), ('NULL_STRING', 'string', NULL),"
+            " ('ODD_KIND', 'bool', 1), ('BLOB_FLOAT', 'float', x'00ff'), ('INFINITE', 'float', 9e999),"
+            " ('MINUS_INFINITE', 'float', -9e999), ('PAST_FLOAT', 'float', 1e300), ('TEXT_FLOAT', 'float', '80')");
 
+  // Which reads give a value, and how many warnings reading the key with all three getters gives.
   struct Expected {
     std::string_view key;
     std::optional<int> asInt;
     std::optional<float> asFloat;
     std::optional<std::string> asString;
+    int warnings;
   };
   const Expected rows[] = {
-      {"INT", 5, {}, {}},
-      {"FLOAT", {}, 2.5f, {}},
-      {"STRING", {}, {}, "text"},
-      {"REPLACED", {}, {}, "now text"},
-      {"ABSENT", {}, {}, {}},
-      {"TOO_BIG", {}, {}, {}},
-      {"TEXT_AS_INT", {}, {}, {}},
-      {"INT_AS_FLOAT", {}, {}, {}},
-      {"NULL_STRING", {}, {}, {}},
-      {"ODD_KIND", {}, {}, {}},
+      {"INT", 5, 5.0f, {}, 1},  // an integer is a number, but no text
+      {"FLOAT", {}, 2.5f, {}, 2},
+      {"STRING", {}, {}, "text", 2},
+      {"REPLACED", {}, {}, "now text", 2},
+      {"ABSENT", {}, {}, {}, 0},
+      {"TOO_BIG", {}, 4294967296.0f, {}, 2},
+      {"TEXT_AS_INT", {}, {}, {}, 3},
+      {"INT_AS_FLOAT", {}, 5000.0f, {}, 2},
+      {"INT_KIND", -3, -3.0f, {}, 1},
+      {"NULL_STRING", {}, {}, {}, 3},
+      {"ODD_KIND", {}, {}, {}, 3},
+      {"BLOB_FLOAT", {}, {}, {}, 3},
+      {"INFINITE", {}, {}, {}, 3},
+      {"MINUS_INFINITE", {}, {}, {}, 3},
+      {"PAST_FLOAT", {}, {}, {}, 3},
+      {"TEXT_FLOAT", {}, {}, {}, 3},
   };
+  std::vector<std::string> warnings;
+  Log::SetListener([&](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Warning) warnings.emplace_back(message);
+    if (level == LogLevel::Error) _errors.emplace_back(message);
+  });
   const std::unique_ptr<PrefStore> store = OpenStore();
   for (const Expected& row : rows) {
     SCOPED_TRACE(row.key);
+    warnings.clear();
     EXPECT_EQ(store->GetInt(row.key, -7), row.asInt.value_or(-7));
     EXPECT_EQ(store->GetFloat(row.key, -7.5f), row.asFloat.value_or(-7.5f));
     EXPECT_EQ(store->GetString(row.key, "default"), row.asString.value_or("default"));
+    EXPECT_EQ(static_cast<int>(warnings.size()), row.warnings);
+    for (const std::string& warning : warnings) {
+      EXPECT_NE(warning.find("\"" + std::string(row.key) + "\""), std::string::npos) << warning;
+      EXPECT_NE(warning.find(StoreFile().string()), std::string::npos) << warning;
+    }
   }
   EXPECT_EQ(store->GetInt("ABSENT"), 0);
   EXPECT_EQ(store->GetFloat("ABSENT"), 0.0f);
@@ -346,6 +366,7 @@ TEST_F(PrefStoreTest, KilledWriterLosesNoAcknowledgedWrite) {
 struct UnreadableFile {
   const char* name;
   void (*make)(const fs::path& dataDir);
+  int kept;  // the entries the damage leaves readable; -1: some, but how many depends on SQLite's layout
 };
 
 void MakeGarbage(const fs::path& dataDir) {
@@ -396,6 +417,22 @@ void MakeDamagedFreelist(const fs::path& dataDir) {
   Overwrite(dataDir / "prefs.sqlite3", 36, 4);
 }
 
+// A page and a few hundred bytes short, as a copy cut off part-way leaves it: only the rows written
+// last, on the last pages, are lost.
+void MakeCutShortAtTheEnd(const fs::path& dataDir) {
+  {
+    const std::unique_ptr<PrefStore> store = PrefStore::Open(dataDir);
+    for (int i = 0; i < 60; ++i) {
+      store->SetString("KEY_" + std::to_string(i), std::string(200, 'v'));
+    }
+    for (int i = 0; i < 12; ++i) {
+      store->SetString("LAST_" + std::to_string(i), std::string(900, 'p'));
+    }
+  }
+  const fs::path file = dataDir / "prefs.sqlite3";
+  fs::resize_file(file, fs::file_size(file) - 4096 - 300);
+}
+
 void MakeForeignTable(const fs::path& dataDir) {
   RawDatabase(dataDir / "prefs.sqlite3")
       .Exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00')");
@@ -405,7 +442,7 @@ void PrintTo(const UnreadableFile& file, std::ostream* out) { *out << file.name;
 
 class UnreadableFileTest : public PrefStoreTest, public ::testing::WithParamInterface<UnreadableFile> {};
 
-TEST_P(UnreadableFileTest, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
+TEST_P(UnreadableFileTest, IsMovedAsideWithItsBytesAndWhatStillReadsIsKept) {
   fs::create_directories(_dataDir);
   GetParam().make(_dataDir);
   const std::string original = ReadBytes(StoreFile());
@@ -413,11 +450,23 @@ TEST_P(UnreadableFileTest, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
   const std::string shm = ReadBytes(fs::path(StoreFile().string() + "-shm"));
 
   const std::string earliest = UtcStamp(std::time(nullptr));
+  int kept = 0;
   {
     const std::unique_ptr<PrefStore> store = OpenStore();
     const std::string latest = UtcStamp(std::time(nullptr));
     EXPECT_EQ(store->FilePath(), StoreFile());
-    EXPECT_FALSE(store->HasKey("KEY_0"));
+    for (int i = 0; i < 300; ++i) {
+      const std::string key = "KEY_" + std::to_string(i);
+      if (store->HasKey(key)) {
+        EXPECT_EQ(store->GetString(key), std::string(200, 'v')) << key;
+        ++kept;
+      }
+    }
+    if (GetParam().kept >= 0) {
+      EXPECT_EQ(kept, GetParam().kept);
+    } else {
+      EXPECT_GT(kept, 0);
+    }
     store->SetInt("PLAYER_BALANCE", 12);
 
     const std::vector<fs::path> moved = MovedAsideFiles();
@@ -437,20 +486,29 @@ TEST_P(UnreadableFileTest, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(StoreFile().string() + " "), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(moved[0].string()), std::string::npos) << errors[0];
+    std::smatch count;
+    if (kept == 0) {
+      EXPECT_NE(errors[0].find("started empty"), std::string::npos) << errors[0];
+    } else {
+      ASSERT_TRUE(std::regex_search(errors[0], count, std::regex(R"(kept the (\d+) entries)"))) << errors[0];
+      EXPECT_GE(std::stoi(count[1].str()), kept) << "every key read back was counted";
+    }
     EXPECT_EQ(errors[0].find('\n'), std::string::npos) << "a log entry is one line: " << errors[0];
   }
   const std::unique_ptr<PrefStore> reopened = OpenStore();
   EXPECT_EQ(reopened->GetInt("PLAYER_BALANCE"), 12);
+  EXPECT_EQ(reopened->HasKey("KEY_0"), kept > 0);
   EXPECT_EQ(MovedAsideFiles().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest,
-                         ::testing::Values(UnreadableFile{"Garbage", MakeGarbage},
-                                           UnreadableFile{"TruncatedHeader", MakeTruncatedHeader},
-                                           UnreadableFile{"TruncatedPages", MakeTruncatedPages},
-                                           UnreadableFile{"DamagedHeader", MakeDamagedHeader},
-                                           UnreadableFile{"DamagedFreelist", MakeDamagedFreelist},
-                                           UnreadableFile{"ForeignTable", MakeForeignTable}),
+                         ::testing::Values(UnreadableFile{"Garbage", MakeGarbage, 0},
+                                           UnreadableFile{"TruncatedHeader", MakeTruncatedHeader, 0},
+                                           UnreadableFile{"TruncatedPages", MakeTruncatedPages, -1},
+                                           UnreadableFile{"CutShortAtTheEnd", MakeCutShortAtTheEnd, 60},
+                                           UnreadableFile{"DamagedHeader", MakeDamagedHeader, 0},
+                                           UnreadableFile{"DamagedFreelist", MakeDamagedFreelist, 300},
+                                           UnreadableFile{"ForeignTable", MakeForeignTable, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefStoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
@@ -551,14 +609,127 @@ TEST_F(PrefStoreTest, FailedWriteIsLoggedAndPlayGoesOn) {
   EXPECT_EQ(TakeErrors().size(), 2u);
 }
 
-TEST_F(PrefStoreTest, NanIsRefusedAndTheStoredValueKept) {
+TEST_F(PrefStoreTest, NonFiniteFloatsAreRefusedAndTheStoredValueKept) {
   const std::unique_ptr<PrefStore> store = OpenStore();
   store->SetFloat("LAST_PLAYED_EPOCH", 1.5f);
-  store->SetFloat("LAST_PLAYED_EPOCH", std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(store->GetFloat("LAST_PLAYED_EPOCH"), 1.5f);
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(bad);
+    store->SetFloat("LAST_PLAYED_EPOCH", bad);
+    EXPECT_EQ(store->GetFloat("LAST_PLAYED_EPOCH"), 1.5f);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("could not save \"LAST_PLAYED_EPOCH\""), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(PrefStoreTest, TransactionCommitsItsWritesTogetherWhenTheOutermostEnds) {
+  {
+    const std::unique_ptr<PrefStore> store = OpenStore();
+    store->SetFloat("PLAYER_BALANCE", 100.0f);
+    {
+      const PrefTransaction purchase(store.get());
+      store->SetFloat("PLAYER_BALANCE", 0.0f);
+      {
+        const PrefTransaction upgrade(store.get());
+        store->SetFloat("HEIGHTSPEC_VALUE", 30.0f);
+        store->SetFloat("HEIGHTCOST", 117.0f);
+      }
+      EXPECT_TRUE(store->InTransaction()) << "an inner transaction does not commit on its own";
+      // Another connection still sees the state from before the purchase.
+      const std::unique_ptr<PrefStore> other = OpenStore();
+      EXPECT_EQ(other->GetFloat("PLAYER_BALANCE"), 100.0f);
+      EXPECT_FALSE(other->HasKey("HEIGHTCOST"));
+      EXPECT_EQ(store->GetFloat("PLAYER_BALANCE"), 0.0f) << "the writer reads its own writes";
+    }
+    EXPECT_FALSE(store->InTransaction());
+  }
+  const std::unique_ptr<PrefStore> reopened = OpenStore();
+  EXPECT_EQ(reopened->GetFloat("PLAYER_BALANCE"), 0.0f);
+  EXPECT_EQ(reopened->GetFloat("HEIGHTSPEC_VALUE"), 30.0f);
+  EXPECT_EQ(reopened->GetFloat("HEIGHTCOST"), 117.0f);
+}
+
+TEST_F(PrefStoreTest, OneFailedWriteDropsTheWholeTransaction) {
+  const std::unique_ptr<PrefStore> store = OpenStore();
+  store->SetFloat("PLAYER_BALANCE", 100.0f);
+  store->SetFloat("HEIGHTCOST", 100.0f);
+  {
+    const PrefTransaction purchase(store.get());
+    store->SetFloat("PLAYER_BALANCE", 0.0f);
+    store->SetFloat("HEIGHTCOST", std::numeric_limits<float>::infinity());
+    store->SetFloat("HEIGHTSPEC_VALUE", 30.0f);  // after the failure: must not land on its own
+  }
+  EXPECT_EQ(store->GetFloat("PLAYER_BALANCE"), 100.0f);
+  EXPECT_EQ(store->GetFloat("HEIGHTCOST"), 100.0f);
+  EXPECT_FALSE(store->HasKey("HEIGHTSPEC_VALUE"));
   const std::vector<std::string> errors = TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("could not save \"LAST_PLAYED_EPOCH\""), std::string::npos) << errors[0];
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("could not save \"HEIGHTCOST\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("dropped"), std::string::npos) << errors[1];
+
+  // The next operation starts clean.
+  {
+    const PrefTransaction next(store.get());
+    store->SetFloat("PLAYER_BALANCE", 5.0f);
+  }
+  EXPECT_EQ(OpenStore()->GetFloat("PLAYER_BALANCE"), 5.0f);
+}
+
+TEST_F(PrefStoreTest, TransactionOnNoStoreDoesNothing) {
+  const PrefTransaction nothing(nullptr);
+  SUCCEED();
+}
+
+// Runs `check` in a child that may read the data dir but not write it, and returns its exit status.
+// Root ignores file modes, so there the child gives up root for "nobody" instead.
+int RunWithoutWriteAccess(const fs::path& root, const fs::path& dataDir, int (*check)(const fs::path&)) {
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(100);
+    }
+    _exit(check(dataDir));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::add);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Exit codes say which expectation failed.
+int PlayReadOnlySave(const fs::path& dataDir) {
+  int warnings = 0;
+  int errors = 0;
+  bool warnedAboutSaving = false;
+  Log::SetListener([&](LogLevel level, std::string_view message) {
+    warnings += level == LogLevel::Warning ? 1 : 0;
+    errors += level == LogLevel::Error ? 1 : 0;
+    warnedAboutSaving = warnedAboutSaving || message.find("progress will not be saved") != std::string_view::npos;
+  });
+  const std::unique_ptr<PrefStore> store = PrefStore::Open(dataDir);
+  if (store->GetFloat("PLAYER_BALANCE") != 5000.0f || store->GetFloat("HEIGHTSPEC_VALUE") != 70.0f) return 1;
+  if (warnings != 1 || errors != 0 || !warnedAboutSaving) return 2;
+  store->SetFloat("PLAYER_BALANCE", 1.0f);  // kept for the session
+  if (store->GetFloat("PLAYER_BALANCE") != 1.0f || errors != 0) return 3;
+  return 0;
+}
+
+TEST_F(PrefStoreTest, SaveInADirectoryTheGameMayOnlyReadIsPlayedAndNotWritten) {
+  {
+    const std::unique_ptr<PrefStore> store = OpenStore();
+    store->SetFloat("PLAYER_BALANCE", 5000.0f);
+    store->SetFloat("HEIGHTSPEC_VALUE", 70.0f);
+  }
+  const std::string before = ReadBytes(StoreFile());
+  EXPECT_EQ(RunWithoutWriteAccess(_root, _dataDir, PlayReadOnlySave), 0);
+  EXPECT_EQ(ReadBytes(StoreFile()), before);
+  EXPECT_EQ(OpenStore()->GetFloat("PLAYER_BALANCE"), 5000.0f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/input/scripted_input_source.h"
 #include "tests/platform/input/input_probe.h"
+#include "tests/support/run_game.h"
 
 namespace jg {
 namespace {
@@ -110,46 +111,55 @@ TEST(InputScriptLoadTest, OnlyTheFirstBadLineIsReported) {
   EXPECT_EQ(ScriptedInputSource::Load(file.Path()).error, file.Path() + ":2: not JSON");
 }
 
-TEST(InputScriptLoadTest, StepsAreSortedByFrameKeepingFileOrderWithinAFrame) {
+TEST(InputScriptLoadTest, StepsKeepTheirFileOrderWhichIsFrameOrder) {
   const ScriptFile file(
-      "  {\"frame\": 5, \"click\": \"Retry\"}  \r\n"
+      "{\"frame\": 2, \"touch\": \"began\", \"x\": 1.5, \"y\": 2, \"finger\": 3}\n"
       "# comments and blank lines are skipped\n"
       "\n"
-      "{\"frame\": 2, \"touch\": \"began\", \"x\": 1.5, \"y\": 2, \"finger\": 3}\n"
-      "{\"frame\": 5, \"pause\": false}\n"
-      "{\"frame\": 2, \"mouse\": \"move\", \"x\": 4, \"y\": 5}\n");
+      "{\"frame\": 2, \"mouse\": \"move\", \"x\": 4, \"y\": 5}\n"
+      "  {\"frame\": 5, \"click\": \"Retry\"}  \r\n"
+      "{\"frame\": 5, \"pause\": false}\n");
   const ScriptLoad load = ScriptedInputSource::Load(file.Path());
   ASSERT_TRUE(load.Ok()) << load.error;
   const std::vector<ScriptStep>& steps = load.script->steps;
   ASSERT_EQ(steps.size(), 4u);
-  EXPECT_EQ(steps[0].line, 4);
+  EXPECT_EQ(steps[0].line, 1);
   EXPECT_EQ(std::get<ScriptedTouch>(steps[0].action).touch, (Touch{3, {1.5f, 2.0f}, TouchPhase::Began}));
-  EXPECT_EQ(steps[1].line, 6);
+  EXPECT_EQ(steps[1].line, 4);
   EXPECT_EQ(std::get<ScriptedMouse>(steps[1].action).position, (Vector2{4.0f, 5.0f}));
-  EXPECT_EQ(steps[2].line, 1);
+  EXPECT_EQ(steps[2].line, 5);
   EXPECT_EQ(std::get<ScriptedClick>(steps[2].action).buttonName, "Retry");
-  EXPECT_EQ(steps[3].line, 5);
+  EXPECT_EQ(steps[3].line, 6);
   EXPECT_FALSE(std::get<ScriptedPause>(steps[3].action).paused);
 }
 
-// Long enough that an unstable sort would reorder lines of the same frame.
-TEST(InputScriptLoadTest, ManyStepsOfOneFrameKeepTheirFileOrder) {
-  std::string text;
-  constexpr int kLines = 60;
-  for (int finger = 0; finger < kLines; ++finger) {
-    text += "{\"frame\": " + std::to_string(3 - finger % 3) +
-            ", \"touch\": \"moved\", \"x\": 0, \"y\": 0, \"finger\": " + std::to_string(finger) + "}\n";
+TEST(InputScriptLoadTest, ALineForAnEarlierFrameThanTheOneAboveIsRefusedNamingFileAndLine) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"one step back", "{\"frame\": 5, \"quit\": true}\n{\"frame\": 4, \"pause\": true}\n",
+       "back.jsonl:2: frame 4 comes after frame 5 (line 1); lines must be in frame order"},
+      {"after a comment and a shared frame",
+       "{\"frame\": 3, \"pause\": true}\n# later\n{\"frame\": 9, \"pause\": false}\n{\"frame\": 9, \"quit\": true}\n"
+       "{\"frame\": 1, \"click\": \"Play\"}\n",
+       "back.jsonl:5: frame 1 comes after frame 9 (line 4); lines must be in frame order"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream lines(c.text);
+    const ScriptLoad load = ParseInputScript(lines, "back.jsonl");
+    EXPECT_FALSE(load.Ok());
+    EXPECT_EQ(load.error, c.error);
   }
-  std::istringstream lines(text);
-  const ScriptLoad load = ParseInputScript(lines, "many.jsonl");
-  ASSERT_TRUE(load.Ok()) << load.error;
-  const std::vector<ScriptStep>& steps = load.script->steps;
-  ASSERT_EQ(steps.size(), static_cast<std::size_t>(kLines));
-  for (std::size_t i = 1; i < steps.size(); ++i) {
-    const bool inOrder = steps[i - 1].frame < steps[i].frame ||
-                         (steps[i - 1].frame == steps[i].frame && steps[i - 1].line < steps[i].line);
-    EXPECT_TRUE(inOrder) << "line " << steps[i - 1].line << " before line " << steps[i].line;
-  }
+}
+
+TEST(InputScriptLoadTest, AScriptOutOfFrameOrderStopsTheStartWithCode2) {
+  const ScriptFile file("{\"frame\": 20, \"click\": \"UpgradeHeightButton\"}\n{\"frame\": 10, \"quit\": true}\n");
+  const auto run = testing::RunGame({"--headless", "--input", file.Path()});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find(file.Path() + ":2: frame 10 comes after frame 20"), std::string::npos) << run.output;
 }
 
 }  // namespace
