@@ -34,6 +34,7 @@ std::span<const ArtRecipe> CharacterArt();
 std::span<const ArtRecipe> LauncherArt();
 std::span<const ArtRecipe> SkyArt();
 std::span<const ArtRecipe> PickupArt();
+std::span<const ArtRecipe> WorldArt();
 std::span<const ArtRecipe> HintArt();
 std::span<const ArtRecipe> UiArt();
 std::span<const ArtRecipe> IconArt();

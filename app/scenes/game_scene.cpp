@@ -5,7 +5,10 @@
 #include "app/content/sky_backdrop.h"
 #include "app/content/sound_library.h"
 #include "app/scenes/game_scene_layout.h"
+#include "app/scenes/game_scene_sky.h"
 #include "app/scenes/game_scene_ui.h"
+#include "app/scenes/round_end_stand_in.h"
+#include "app/scenes/sky_templates.h"
 #include "app/scenes/start_listening_for_taps.h"
 #include "game/economy/storage_left_round.h"
 #include "game/feedback/audio_manager.h"
@@ -22,6 +25,7 @@
 #include "game/player/eating_anim_behave.h"
 #include "game/player/pointer_mover.h"
 #include "game/player/yeet.h"
+#include "game/world/reward_looper.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/polygon_collider.h"
@@ -39,6 +43,7 @@ struct WorldObjects {
   SceneObject* player = nullptr;
   Canon* launcher = nullptr;
   TapToBounce* tapHint = nullptr;
+  GameSceneSky sky;
 };
 
 SpriteRenderer& AddSprite(SceneObject& object, std::string_view art, int sortingOrder) {
@@ -135,6 +140,7 @@ WorldObjects BuildWorld(Engine& engine) {
   world.player = &BuildPlayer(engine, *world.followPoint, *world.returnPoint);
   world.camera->AddComponent<CameraFollow>().player = *world.player;
   world.tapHint = &BuildTapHint(engine);
+  world.sky = BuildGameSceneSky(engine);
   return world;
 }
 
@@ -154,7 +160,7 @@ void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi&
   SceneObject& managers = engine.CreateObject("Managers");
   managers.AddComponent<InputManager>();
   managers.AddComponent<GameManager>();
-  managers.AddComponent<RewardPopAndOfRound>();
+  managers.AddComponent<RewardPopAndOfRound>().RewardPopPrefab = &GetSkyTemplates().rewardPop;
   AddSounds(managers.AddComponent<AudioManager>());
   RoundManager& rounds = managers.AddComponent<RoundManager>();
   rounds.tapToBounce = world.tapHint;
@@ -162,6 +168,7 @@ void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi&
   rounds.endOfRoundPanel = ui.endOfRoundPanel;
   rounds.reviePanel = ui.revivePanel;
   rounds.tutorialPanel = ui.tutorialPanel;
+  rounds.rewardLooper = world.sky.rewardLooper;
   rounds.storageLeftRound = ui.storageLeftRound;
   rounds.BalancePanelAnimator = ui.balancePanelAnimator;
   rounds.StoragePanelAnimator = ui.storagePanelAnimator;
@@ -174,6 +181,7 @@ void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi&
 void BuildGameScene(Engine& engine, Scene&) {
   const WorldObjects world = BuildWorld(engine);
   const GameSceneUi ui = BuildGameSceneUi(engine);
+  AddRoundEndStandIns(ui);
   BuildManagers(engine, world, ui);
 }
 

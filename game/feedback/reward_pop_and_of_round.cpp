@@ -1,8 +1,12 @@
 #include "game/feedback/reward_pop_and_of_round.h"
 
+#include <string>
+
+#include "game/feedback/reward_pop.h"
 #include "game/flow/round_manager.h"
 #include "game/player/canon_player.h"
 #include "game/world/reward.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -22,6 +26,32 @@ void RewardPopAndOfRound::OnRewardCollected(Reward& reward) {
 void RewardPopAndOfRound::ShowCollected() {
   Log::Info("ShowCollected");
   RoundManager::Instance()->EndRoundStep11();
+}
+
+Routine RewardPopAndOfRound::ShowCollectedCoroutine() {
+  while (!_collectedRewards.empty()) {
+    const RewardData entry = _collectedRewards.back();
+    _collectedRewards.pop_back();
+    ShowPop(entry);
+    co_await Seconds{kPopIntervalSeconds};
+  }
+  if (RoundManager* rounds = RoundManager::Instance()) {
+    rounds->EndRoundStep11();
+  }
+}
+
+void RewardPopAndOfRound::ShowPop(const RewardData& entry) {
+  if (RewardPopPrefab == nullptr) {
+    return;
+  }
+  SceneObject& pop = GetEngine().Instantiate(*RewardPopPrefab, {});
+  if (SpriteRenderer* picture = pop.GetComponent<SpriteRenderer>()) {
+    picture->sprite = entry.Sprite;
+  }
+  if (RewardPop* text = pop.GetComponent<RewardPop>()) {
+    text->ShowText();
+    text->SetText(std::to_string(entry.Amount));
+  }
 }
 
 }  // namespace jg

@@ -9,6 +9,7 @@
 #include "game/player/canon_player.h"
 #include "game/player/yeet.h"
 #include "game/world/reward.h"
+#include "game/world/reward_looper.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
@@ -102,7 +103,13 @@ void RoundManager::RoundEnd() {
   CanonPlayer::Instance()->EndOfRoundStorageFull();
 }
 
-void RoundManager::EndRoundStep11() { CanonPlayer::Instance()->RollOut(); }
+void RoundManager::EndRoundStep11() {
+  // The tiles are laid out afresh one per frame while the jelly rolls out, owned by this component.
+  if (RewardLooper* looper = rewardLooper.Get()) {
+    StartRoutine(looper->ResetTiles());
+  }
+  CanonPlayer::Instance()->RollOut();
+}
 
 void RoundManager::EndRoundStep12() {
   if (_totalRoundRewardCollected <= 0) {

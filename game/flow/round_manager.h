@@ -15,6 +15,7 @@ namespace jg {
 class Animator;
 class Canon;
 class Reward;
+class RewardLooper;
 class StorageLeftRound;
 class TapToBounce;
 class Yeet;
@@ -30,6 +31,7 @@ class RoundManager : public Component, public SingleInstance<RoundManager> {
   Ref<SceneObject> endOfRoundPanel;
   Ref<SceneObject> reviePanel;
   Ref<SceneObject> tutorialPanel;
+  Ref<RewardLooper> rewardLooper;
   Ref<StorageLeftRound> storageLeftRound;
   Ref<Animator> BalancePanelAnimator;
   Ref<Animator> StoragePanelAnimator;

@@ -11,6 +11,10 @@ namespace jg {
 namespace {
 
 Vector3 RotateXY(Vector3 v, float degrees) {
+  // Almost nothing in the game is turned; the trigonometry is the costly part of a world position.
+  if (degrees == 0.0f) {
+    return v;
+  }
   const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
   const float c = std::cos(radians);
   const float s = std::sin(radians);

@@ -485,7 +485,8 @@ void PhysicsSimulation::Reshape(SlotId id, ColliderRecord& record) {
 }
 
 std::optional<b2PolygonShape> PhysicsSimulation::ShapeOf(const Collider& collider, const SceneObject& frame) const {
-  const std::vector<Vector2> points = PolygonOutline::InFrameOf(collider.Object(), collider.Outline(), frame);
+  std::vector<Vector2>& points = outlineScratch_;
+  PolygonOutline::InFrameOf(collider.Object(), collider.Outline(), frame, points);
   if (PolygonOutline::Check(points) != OutlineProblem::None) {
     return std::nullopt;
   }

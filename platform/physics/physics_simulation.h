@@ -110,6 +110,8 @@ class PhysicsSimulation {
 
   // Reused every step.
   std::vector<SlotId> pending_;
+  // Reused for each collider outline mapped into its body's frame.
+  mutable std::vector<Vector2> outlineScratch_;
   std::vector<SlotId> settling_;
   struct MovedOwner {
     WatchOwner kind;

@@ -99,14 +99,20 @@ std::string_view PolygonOutline::Describe(OutlineProblem problem) {
 
 std::vector<Vector2> PolygonOutline::InFrameOf(const SceneObject& owner, std::span<const Vector2> points,
                                                const SceneObject& frame) {
+  std::vector<Vector2> mapped;
+  InFrameOf(owner, points, frame, mapped);
+  return mapped;
+}
+
+void PolygonOutline::InFrameOf(const SceneObject& owner, std::span<const Vector2> points, const SceneObject& frame,
+                               std::vector<Vector2>& mapped) {
   const Vector3 origin = frame.Position();
   const float rotation = frame.Rotation();
-  std::vector<Vector2> mapped;
+  mapped.clear();
   mapped.reserve(points.size());
   for (const Vector2 point : points) {
     mapped.push_back(Unrotate(owner.TransformPoint(Vector3(point)) - origin, rotation));
   }
-  return mapped;
 }
 
 }  // namespace jg

@@ -32,6 +32,9 @@ class PolygonOutline {
   // body has a position and an angle but no scale.
   static std::vector<Vector2> InFrameOf(const SceneObject& owner, std::span<const Vector2> points,
                                         const SceneObject& frame);
+  // The same into `mapped`, which keeps its capacity: moving colliders allocates nothing.
+  static void InFrameOf(const SceneObject& owner, std::span<const Vector2> points, const SceneObject& frame,
+                        std::vector<Vector2>& mapped);
 };
 
 }  // namespace jg

@@ -2,7 +2,14 @@
 // Sprite: a picture made at start-up (the game draws its art in code) plus how it maps onto the world.
 // The pixels live on the CPU so that headless runs know every sprite's size without a renderer; the
 // texture is made the first time a renderer draws it.
+//
+// A picture shown at another size than its own is also kept at that size, once it has been asked for
+// at that size three times in a row: a scaled copy looks better than a stretched texture, and a software
+// renderer copies it pixel for pixel instead of scaling on every draw. Pictures whose size animates
+// never settle and are stretched as before.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/vector.h"
@@ -12,6 +19,9 @@ namespace jg {
 
 class Sprite {
  public:
+  // Scaled copies kept per renderer, the least recently used replaced first.
+  static constexpr std::size_t kScaledCopies = 4;
+
   Sprite(std::shared_ptr<const Image> image, float pixelsPerUnit = 100.0f, Vector2 pivot = {0.5f, 0.5f})
       : image_(std::move(image)), pixelsPerUnit_(pixelsPerUnit), pivot_(pivot) {}
 
@@ -24,21 +34,43 @@ class Sprite {
     return {static_cast<float>(image_->width) / pixelsPerUnit_, static_cast<float>(image_->height) / pixelsPerUnit_};
   }
 
-  // The texture on this renderer, made on first use.
-  const Texture& TextureFor(Renderer& renderer) const {
-    if (!texture_ || textureOwner_ != &renderer) {
-      texture_ = renderer.CreateTexture(*image_);
-      textureOwner_ = &renderer;
-    }
-    return *texture_;
-  }
+  // The texture on this renderer at the picture's own size, made on first use.
+  const Texture& TextureFor(Renderer& renderer) const;
+
+  // What to draw for this destination: a copy at the destination's whole-pixel size with the
+  // destination snapped to whole pixels when there is one (or once it settles), else the picture's own
+  // texture over the destination as given.
+  struct Draw {
+    const Texture* texture;
+    ScreenRect destination;
+  };
+  Draw DrawFor(Renderer& renderer, const ScreenRect& destination) const;
+
+  // How many scaled copies were made so far, for tests and benchmarks.
+  int ScaledCopiesMade() const { return scaledCopiesMade_; }
 
  private:
+  struct ScaledCopy {
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUse = 0;
+    std::shared_ptr<Texture> texture;
+  };
+
+  void ForgetOtherRenderers(Renderer& renderer) const;
+  const Texture* ScaledTexture(Renderer& renderer, int width, int height) const;
+
   std::shared_ptr<const Image> image_;
   float pixelsPerUnit_;
   Vector2 pivot_;
   mutable std::shared_ptr<Texture> texture_;
   mutable const Renderer* textureOwner_ = nullptr;
+  mutable std::array<ScaledCopy, kScaledCopies> scaled_{};
+  mutable std::uint64_t uses_ = 0;
+  mutable int askedWidth_ = 0;
+  mutable int askedHeight_ = 0;
+  mutable int askedInARow_ = 0;
+  mutable int scaledCopiesMade_ = 0;
 };
 
 }  // namespace jg

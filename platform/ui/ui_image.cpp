@@ -8,7 +8,8 @@ void UIImage::Draw(Renderer& renderer, const LayoutFrame& frame) {
     return;  // an invisible hit area costs no draw call
   }
   if (sprite_) {
-    renderer.DrawTexture(sprite_->TextureFor(renderer), frame.rect, 0.0f, color);
+    const Sprite::Draw draw = sprite_->DrawFor(renderer, frame.rect);
+    renderer.DrawTexture(*draw.texture, draw.destination, 0.0f, color);
   } else {
     renderer.FillRect(frame.rect, color);
   }

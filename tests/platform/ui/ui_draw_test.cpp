@@ -63,15 +63,24 @@ TEST_F(UIDrawTest, ImagesStretchTheirSpriteOrFillWithTheirColour) {
   pictured.AddComponent<UIImage>(sprite, tint);
   Box(*canvas, "plain", {600, 600}, {100, 100}, tint);
 
-  DrawFrame();
-  DrawFrame();
-  ASSERT_EQ(renderer.calls.size(), 2u);
-  const testing::DrawCall& textured = renderer.calls[0];
-  EXPECT_EQ(textured.kind, CallKind::Texture);
-  EXPECT_EQ(textured.texture, &sprite->TextureFor(renderer));
-  EXPECT_THAT(textured.rect, RectNear(ScreenRect{50, 150, 300, 100}));
-  EXPECT_THAT(textured.color, ColorNear(tint));
-  EXPECT_EQ(renderer.texturesCreated, 1) << "the sprite's texture is made once";
+  // The first frames stretch the picture; once the size has settled it draws a copy at that size.
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawFrame();
+    ASSERT_EQ(renderer.calls.size(), 2u);
+    EXPECT_EQ(renderer.calls[0].texture, &sprite->TextureFor(renderer));
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    DrawFrame();
+    ASSERT_EQ(renderer.calls.size(), 2u);
+    const testing::DrawCall& textured = renderer.calls[0];
+    EXPECT_EQ(textured.kind, CallKind::Texture);
+    ASSERT_NE(textured.texture, nullptr);
+    EXPECT_EQ(textured.texture->Width(), 300);
+    EXPECT_EQ(textured.texture->Height(), 100);
+    EXPECT_THAT(textured.rect, RectNear(ScreenRect{50, 150, 300, 100}));
+    EXPECT_THAT(textured.color, ColorNear(tint));
+  }
+  EXPECT_EQ(renderer.texturesCreated, 2) << "the sprite's texture and its copy, each made once";
 
   EXPECT_EQ(renderer.calls[1].kind, CallKind::Fill);
   EXPECT_THAT(renderer.calls[1].color, ColorNear(tint));

@@ -1,0 +1,37 @@
+#pragma once
+// SkyObject: a decoration of the sky (a cloud, a balloon, a planet). It stays still and costs physics
+// nothing while unseen; once a camera sees it, it gets a body and drifts sideways at a random speed,
+// bouncing between the stage's left and right edges, until it leaves the view again.
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/vector.h"
+
+namespace jg {
+
+class PolygonCollider;
+class RigidBody;
+
+class SkyObject : public Component {
+ public:
+  static constexpr int kMinSpeed = 2;
+  static constexpr int kSpeedEnd = 6;  // drawn below this
+
+  // Leftwards for a direction of 0 or more, rightwards below 0.
+  static Vector2 DriftVelocity(float direction, int speed);
+
+  void OnFirstFrame() override;
+  void OnBecameVisible() override;
+  void OnBecameInvisible() override;
+  void OnPhysicsStep() override;
+
+  const RigidBody* Body() const { return _rb.Get(); }
+  Vector3 StageLimits() const { return _stageLimits; }
+
+ private:
+  Ref<RigidBody> _rb;
+  Ref<PolygonCollider> _pcollider;
+  Vector3 _stageLimits;
+};
+
+}  // namespace jg
