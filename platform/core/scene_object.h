@@ -42,7 +42,11 @@ class SceneObject {
   SceneObject* FindChild(std::string_view name) const;
   SceneObject& CreateChild(std::string name);
   // Moves this object under another parent (nullptr: to the scene root), keeping its world position.
+  // Refused (with an error) when `parent` lies below this object. An object marked for destruction,
+  // or a move under an object being torn down, waits until the frame's destroys are done (and is
+  // dropped if either side went); a move under an object marked for destruction takes it along.
   void SetParent(SceneObject* parent);
+  bool IsAncestorOf(const SceneObject& other) const;
 
   // Transform: position, rotation (degrees about the screen normal) and scale, local and world.
   Vector3 LocalPosition() const { return localPosition_; }
@@ -89,6 +93,7 @@ class SceneObject {
   void RefreshActiveInHierarchy(bool parentActive);
   void MarkTransformChanged() { ++transformVersion_; }
   void SetSceneRecursive(Scene& scene);
+  void MoveUnder(SceneObject* parent);
 
   Engine* engine_;
   Scene* scene_;
@@ -104,7 +109,8 @@ class SceneObject {
   std::uint32_t transformVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool destroyRequested_ = false;
+  bool destroyRequested_ = false;  // on it or on an ancestor
+  bool tearingDown_ = false;       // its disabled and destroyed hooks are running
 };
 
 }  // namespace jg
