@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/angle.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -12,10 +13,8 @@ namespace jg {
 namespace {
 
 Vector3 RotateXY(Vector3 v, float degrees) {
-  const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-  const float c = std::cos(radians);
-  const float s = std::sin(radians);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  const Vector2 turned = Rotated(v.XY(), degrees);
+  return {turned.x, turned.y, v.z};
 }
 
 }  // namespace

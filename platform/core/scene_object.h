@@ -73,6 +73,9 @@ class SceneObject {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // The first T for which `matches` holds; unlike GetComponents it allocates nothing.
+  template <class T, class Predicate>
+  T* GetComponentWhere(Predicate&& matches) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -157,6 +160,17 @@ std::vector<T*> SceneObject::GetComponents() const {
     }
   }
   return matches;
+}
+
+template <class T, class Predicate>
+T* SceneObject::GetComponentWhere(Predicate&& matches) const {
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get());
+        match != nullptr && !component->destroyRequested_ && matches(static_cast<const T&>(*match))) {
+      return match;
+    }
+  }
+  return nullptr;
 }
 
 template <class T>

@@ -52,7 +52,11 @@ void UISystem::Draw(Renderer& renderer) {
 }
 
 Button* UISystem::FindButton(std::string_view objectName) const {
-  for (Button* button : buttons_) {
+  for (const Ref<Button>& ref : buttons_) {
+    Button* button = ref.Get();
+    if (button == nullptr) {
+      continue;
+    }
     const SceneObject& object = button->Object();
     if (object.ActiveInHierarchy() && !object.IsDestroyRequested() && object.Name() == objectName) {
       return button;
@@ -61,32 +65,44 @@ Button* UISystem::FindButton(std::string_view objectName) const {
   return nullptr;
 }
 
-EventSystem* UISystem::CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
+EventSystem* UISystem::CurrentEventSystem() const {
+  for (auto it = eventSystems_.rbegin(); it != eventSystems_.rend(); ++it) {
+    if (EventSystem* eventSystem = it->Get()) {
+      return eventSystem;
+    }
+  }
+  return nullptr;
+}
 
 void UISystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
-  canvases_.push_back({&canvas, nextCanvasSequence_++});
+  canvases_.push_back({Ref<Canvas>(canvas), nextCanvasSequence_++});
 }
 
 void UISystem::RemoveCanvas(const Canvas& canvas) {
-  std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return entry.canvas == &canvas; });
+  std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return !entry.canvas || entry.canvas.Get() == &canvas; });
 }
 
 void UISystem::AddEventSystem(EventSystem& eventSystem) {
   RemoveEventSystem(eventSystem);
-  eventSystems_.push_back(&eventSystem);
+  eventSystems_.emplace_back(eventSystem);
 }
 
-void UISystem::RemoveEventSystem(const EventSystem& eventSystem) { std::erase(eventSystems_, &eventSystem); }
+void UISystem::RemoveEventSystem(const EventSystem& eventSystem) {
+  std::erase_if(eventSystems_, [&eventSystem](const Ref<EventSystem>& entry) { return !entry || entry.Get() == &eventSystem; });
+}
 
 void UISystem::AddButton(Button& button) {
   RemoveButton(button);
-  buttons_.push_back(&button);
+  buttons_.emplace_back(button);
 }
 
-void UISystem::RemoveButton(const Button& button) { std::erase(buttons_, &button); }
+void UISystem::RemoveButton(const Button& button) {
+  std::erase_if(buttons_, [&button](const Ref<Button>& entry) { return !entry || entry.Get() == &button; });
+}
 
 void UISystem::SortCanvases() {
+  std::erase_if(canvases_, [](const CanvasEntry& entry) { return !entry.canvas; });
   // A handful of canvases, nearly always in order already: sorting each use is cheaper than tracking
   // every change of a sortingOrder.
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
