@@ -59,7 +59,10 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  // Tear the scenes down while the engine is still the current one: destroy hooks may reach it.
+  // Tear the scenes down while the engine is still the current one: destroy hooks may reach it. Both
+  // are marked first, so that whatever those hooks make in either goes too.
+  activeScene_->tearingDown_ = true;
+  persistentScene_->tearingDown_ = true;
   TearDownScene(*activeScene_);
   TearDownScene(*persistentScene_);
   deferredReparents_.clear();
@@ -118,6 +121,7 @@ void Engine::SwapScene(const std::string& name) {
 }
 
 void Engine::TearDownScene(Scene& scene) {
+  const bool alreadyGoing = scene.tearingDown_;
   scene.tearingDown_ = true;
   // By index: roots are only ever appended while the scene goes (objects made by its destroy hooks
   // are marked and go with it); none is taken out until it is freed below.
@@ -125,7 +129,7 @@ void Engine::TearDownScene(Scene& scene) {
     TearDownTree(*scene.roots_[i]);
   }
   scene.roots_.clear();
-  scene.tearingDown_ = false;
+  scene.tearingDown_ = alreadyGoing;
 }
 
 // --------------------------------------------------------------------------------------------- objects

@@ -18,9 +18,11 @@ using testing::PhysicsTest;
 class StepAction : public Component {
  public:
   void OnPhysicsStep() override {
+    if (stepsSeen != nullptr) ++*stepsSeen;
     if (++steps == atStep && action) action();
   }
   int steps = 0;
+  int* stepsSeen = nullptr;  // outlives the component
   int atStep = 0;
   std::function<void()> action;
 };
@@ -45,11 +47,13 @@ TEST_F(SteadyStepTest, RewardMarkedInOneStepIsNotEatenAgainInTheSameFrame) {
 }
 
 TEST_F(SteadyStepTest, ObjectMarkedForDestructionGetsNoMorePhysicsSteps) {
+  int steps = 0;
   StepAction& doomed = engine.CreateObject("doomed").AddComponent<StepAction>();
+  doomed.stepsSeen = &steps;
   doomed.atStep = 2;
   doomed.action = [&] { engine.Destroy(doomed.Object()); };
-  engine.RunFrame(0.1f);
-  EXPECT_EQ(doomed.steps, 2);
+  engine.RunFrame(0.1f);  // five physics steps
+  EXPECT_EQ(steps, 2);
 }
 
 TEST_F(SteadyStepTest, MovingCollidersAllocateNothingPerStep) {
