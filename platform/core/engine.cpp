@@ -143,7 +143,6 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   child->activeInHierarchy_ = parent->activeInHierarchy_;
   // Made under an object on its way out: it goes with it, and none of its hooks will run.
   child->destroyRequested_ = parent->destroyRequested_;
-  child->tearingDown_ = parent->tearingDown_;
   parent->children_.push_back(std::move(child));
   return *parent->children_.back();
 }
@@ -153,8 +152,9 @@ SceneObject& Engine::Instantiate(const Template& recipe, Vector3 position, Scene
   SceneObject& root = CreateObject(recipe.name, parent);
   root.SetPosition(position);
   if (recipe.build) {
+    // Game code calls this from its own hooks; what the recipe throws is theirs to see.
     const HookScope building(*this);
-    GuardGameCode([&] { recipe.build(root); });
+    recipe.build(root);
   }
   return root;
 }
@@ -167,7 +167,7 @@ void Engine::Destroy(SceneObject& object, float delaySeconds) {
   if (object.destroyRequested_) {
     return;  // already going, on its own or with an ancestor, which it cannot leave any more
   }
-  MarkForDestruction(object, false);
+  MarkForDestruction(object);
   pendingObjectDestroys_.emplace_back(object);
 }
 
@@ -180,14 +180,13 @@ void Engine::Destroy(Component& component) {
 }
 
 // Marks a tree, so that dispatch skips it from now on and finds do not see it.
-void Engine::MarkForDestruction(SceneObject& object, bool tearingDown) {
+void Engine::MarkForDestruction(SceneObject& object) {
   object.destroyRequested_ = true;
-  object.tearingDown_ = object.tearingDown_ || tearingDown;
   for (const auto& component : object.components_) {
     component->dying_ = true;
   }
   for (const auto& child : object.children_) {
-    MarkForDestruction(*child, tearingDown);
+    MarkForDestruction(*child);
   }
 }
 
@@ -480,7 +479,7 @@ void Engine::Dispatch(HookList& list, Hook hook) {
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list.At(i);
     if (component != nullptr && component->CanRunFrameHooks()) {
-      RunHook(*component, hook);
+      GuardGameCode([&] { hook(*component); });  // inside the frame: no hook depth to keep
     }
   }
 }
@@ -577,7 +576,9 @@ void Engine::DestroyPendingObjects() {
 
 // Runs the disabled and destroyed hooks of a tree, children first, and cuts every link to it.
 void Engine::TearDownTree(SceneObject& root) {
-  MarkForDestruction(root, true);
+  if (!root.destroyRequested_) {
+    MarkForDestruction(root);  // a scene going as a whole; destroyed trees were marked when asked
+  }
   TearDownObject(root);
 }
 
@@ -585,8 +586,8 @@ void Engine::TearDownObject(SceneObject& object) {
   if (!object.lifetime_->alive) {
     return;
   }
-  // By index, and again until nothing new turns up: hooks may only append (a child made under an
-  // object that is being torn down is torn down too; moving one out waits until the destroys are done).
+  // By index, and again until nothing new turns up: hooks may only append (a child made or moved under
+  // an object that is being torn down is torn down too; moving one out waits until the destroys are done).
   std::size_t child = 0;
   std::size_t component = 0;
   while (child < object.children_.size() || component < object.components_.size()) {

@@ -19,7 +19,8 @@
 //   destroying, reparenting, activating and deactivating objects. Hook lists and child activation
 //   walk a snapshot (what was there when the walk began, each entry checked alive before its call);
 //   teardown walks by index and only ever sees entries appended, because reparenting an object that
-//   is marked for destruction, or into one being torn down, waits until the destroys are done.
+//   is marked for destruction waits until the destroys are done (an object moved under a marked one
+//   goes with it).
 //   A parent can never become its own descendant.
 // - An object marked for destruction, with everything below it, gets no further frame, physics,
 //   trigger or visibility hooks; its disabled and destroyed hooks still run at teardown.
@@ -161,7 +162,7 @@ class Engine {
   void Forget(Component& component);
   void DeferReparent(SceneObject& object, SceneObject* parent);
   void ApplyDeferredReparents();
-  static void MarkForDestruction(SceneObject& object, bool tearingDown);
+  static void MarkForDestruction(SceneObject& object);
   void OnObjectActivated(SceneObject& object);
   void OnObjectDeactivated(SceneObject& object);
   void OnComponentEnabledChanged(Component& component);

@@ -10,7 +10,6 @@ SceneObject& Scene::CreateRoot(std::string name) {
   if (tearingDown_) {
     // Made by a destroy hook while this scene goes: it goes with the scene, its hooks never run.
     root.destroyRequested_ = true;
-    root.tearingDown_ = true;
   }
   return root;
 }

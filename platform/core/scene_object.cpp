@@ -93,7 +93,11 @@ void SceneObject::SetParent(SceneObject* parent) {
     Log::Error("SetParent refused: " + parent->Name() + " lies below " + name_);
     return;
   }
-  if (destroyRequested_ || (parent != nullptr && parent->tearingDown_)) {
+  if (parent != nullptr && !parent->lifetime_->alive) {
+    Log::Error("SetParent refused: the new parent of " + name_ + " is already destroyed");
+    return;
+  }
+  if (destroyRequested_) {
     engine_->DeferReparent(*this, parent);
     return;
   }

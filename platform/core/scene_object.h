@@ -42,9 +42,9 @@ class SceneObject {
   SceneObject* FindChild(std::string_view name) const;
   SceneObject& CreateChild(std::string name);
   // Moves this object under another parent (nullptr: to the scene root), keeping its world position.
-  // Refused (with an error) when `parent` lies below this object. An object marked for destruction,
-  // or a move under an object being torn down, waits until the frame's destroys are done (and is
-  // dropped if either side went); a move under an object marked for destruction takes it along.
+  // Refused (with an error) when `parent` lies below this object or is already destroyed. An object
+  // marked for destruction waits until the frame's destroys are done (so it goes where it was); one
+  // moved under an object marked for destruction goes with it.
   void SetParent(SceneObject* parent);
   bool IsAncestorOf(const SceneObject& other) const;
 
@@ -113,7 +113,6 @@ class SceneObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;  // on it or on an ancestor
-  bool tearingDown_ = false;       // its disabled and destroyed hooks are running
 };
 
 }  // namespace jg
