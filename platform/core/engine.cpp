@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
