@@ -65,14 +65,7 @@ Button* UISystem::FindButton(std::string_view objectName) const {
   return nullptr;
 }
 
-EventSystem* UISystem::CurrentEventSystem() const {
-  for (auto it = eventSystems_.rbegin(); it != eventSystems_.rend(); ++it) {
-    if (EventSystem* eventSystem = it->Get()) {
-      return eventSystem;
-    }
-  }
-  return nullptr;
-}
+EventSystem* UISystem::CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
 
 void UISystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
@@ -85,12 +78,10 @@ void UISystem::RemoveCanvas(const Canvas& canvas) {
 
 void UISystem::AddEventSystem(EventSystem& eventSystem) {
   RemoveEventSystem(eventSystem);
-  eventSystems_.emplace_back(eventSystem);
+  eventSystems_.push_back(&eventSystem);
 }
 
-void UISystem::RemoveEventSystem(const EventSystem& eventSystem) {
-  std::erase_if(eventSystems_, [&eventSystem](const Ref<EventSystem>& entry) { return !entry || entry.Get() == &eventSystem; });
-}
+void UISystem::RemoveEventSystem(const EventSystem& eventSystem) { std::erase(eventSystems_, &eventSystem); }
 
 void UISystem::AddButton(Button& button) {
   RemoveButton(button);

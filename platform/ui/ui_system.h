@@ -61,7 +61,9 @@ class UISystem : public EngineSystem, public DrawLayer {
 
   std::vector<CanvasEntry> canvases_;
   std::uint64_t nextCanvasSequence_ = 0;
-  std::vector<Ref<EventSystem>> eventSystems_;
+  // Raw, read every frame: an event system takes itself off when disabled and, failing that, when
+  // it is freed.
+  std::vector<EventSystem*> eventSystems_;
   std::vector<Ref<Button>> buttons_;
 };
 
