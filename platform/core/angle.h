@@ -14,6 +14,10 @@ constexpr float RadiansToDegrees(float radians) { return radians * 180.0f / std:
 
 // Turns a vector counter-clockwise by degrees, as object rotations do.
 inline Vector2 Rotated(Vector2 v, float degrees) {
+  // Almost nothing in the game is turned: no trigonometry for what is not.
+  if (degrees == 0.0f) {
+    return v;
+  }
   const float radians = DegreesToRadians(degrees);
   const float c = std::cos(radians);
   const float s = std::sin(radians);
