@@ -20,6 +20,8 @@ class SceneObject;
 
 class EventSystem : public Component {
  public:
+  ~EventSystem() override;
+
   static EventSystem* Current();
 
   // Every element under the point, top-most first.

@@ -73,7 +73,11 @@ void UISystem::Draw(Renderer& renderer) {
 }
 
 Button* UISystem::FindButton(std::string_view objectName) const {
-  for (Button* button : buttons_) {
+  for (const Ref<Button>& ref : buttons_) {
+    Button* button = ref.Get();
+    if (button == nullptr) {
+      continue;
+    }
     const SceneObject& object = button->Object();
     if (object.ActiveInHierarchy() && !object.IsDestroyRequested() && object.Name() == objectName) {
       return button;
@@ -111,11 +115,11 @@ EventSystem* UISystem::CurrentEventSystem() const { return eventSystems_.empty()
 
 void UISystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
-  canvases_.push_back({&canvas, nextCanvasSequence_++});
+  canvases_.push_back({Ref<Canvas>(canvas), nextCanvasSequence_++});
 }
 
 void UISystem::RemoveCanvas(const Canvas& canvas) {
-  std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return entry.canvas == &canvas; });
+  std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return !entry.canvas || entry.canvas.Get() == &canvas; });
 }
 
 void UISystem::AddEventSystem(EventSystem& eventSystem) {
@@ -127,12 +131,15 @@ void UISystem::RemoveEventSystem(const EventSystem& eventSystem) { std::erase(ev
 
 void UISystem::AddButton(Button& button) {
   RemoveButton(button);
-  buttons_.push_back(&button);
+  buttons_.emplace_back(button);
 }
 
-void UISystem::RemoveButton(const Button& button) { std::erase(buttons_, &button); }
+void UISystem::RemoveButton(const Button& button) {
+  std::erase_if(buttons_, [&button](const Ref<Button>& entry) { return !entry || entry.Get() == &button; });
+}
 
 void UISystem::SortCanvases() {
+  std::erase_if(canvases_, [](const CanvasEntry& entry) { return !entry.canvas; });
   // A handful of canvases, nearly always in order already: sorting each use is cheaper than tracking
   // every change of a sortingOrder.
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {

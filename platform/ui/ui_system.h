@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/core/ref.h"
 #include "platform/render/renderer.h"
 
 namespace jg {
@@ -40,7 +41,9 @@ class UISystem : public EngineSystem, public DrawLayer {
   void ForEachCanvasBottomUp(Visit&& visit) {
     SortCanvases();
     for (const CanvasEntry& entry : canvases_) {
-      visit(*entry.canvas);
+      if (const Canvas* canvas = entry.canvas.Get()) {
+        visit(*canvas);
+      }
     }
   }
 
@@ -53,8 +56,9 @@ class UISystem : public EngineSystem, public DrawLayer {
   void RemoveButton(const Button& button);
 
  private:
+  // Entries are Refs: a component freed without its disabled hook reads as empty and is dropped.
   struct CanvasEntry {
-    Canvas* canvas;
+    Ref<Canvas> canvas;
     std::uint64_t enabledSequence;
   };
 
@@ -64,8 +68,10 @@ class UISystem : public EngineSystem, public DrawLayer {
 
   std::vector<CanvasEntry> canvases_;
   std::uint64_t nextCanvasSequence_ = 0;
+  // Raw, read every frame: an event system takes itself off when disabled and, failing that, when
+  // it is freed.
   std::vector<EventSystem*> eventSystems_;
-  std::vector<Button*> buttons_;
+  std::vector<Ref<Button>> buttons_;
 };
 
 }  // namespace jg
