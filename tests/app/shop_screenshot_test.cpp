@@ -63,8 +63,9 @@ TEST(ShopScreenshotTest, HugeBalanceAndStatsMatchTheReviewedPicture) {
   TempDir data;
   SeedHugeNumbers(data.Path());
   const std::string shot = data / "shop.png";
-  const auto run = RunGame({"--headless", "--frames", "40", "--seed", "3", "--data-dir", data.Path().string(),
-                            "--screenshot", "30:" + shot});
+  // Screenshot frames count from the start of the run: well past the boot scene and the banner's load.
+  const auto run = RunGame({"--headless", "--frames", "300", "--seed", "3", "--data-dir", data.Path().string(),
+                            "--screenshot", "290:" + shot});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::optional<Image> picture = ReadPng(shot);
   ASSERT_TRUE(picture);
