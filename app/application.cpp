@@ -18,6 +18,7 @@
 #include "app/scenes/scene_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
+#include "platform/net/url_encoding.h"
 #include "publishing/core/qel_config_manager.h"
 #include "publishing/core/qel_manager.h"
 #include "platform/core/log.h"
@@ -200,7 +201,7 @@ int Application::ExitCodeOfTheQuit() const {
     return 0;
   }
   const QelConfigManager* config = root->QelConfManager.Get();
-  const std::string url = config != nullptr ? config->JsonConfUrl : std::string();
+  const std::string url = config != nullptr ? WithoutCredentials(config->JsonConfUrl) : std::string();
   const std::string reason = config != nullptr && !config->LoadError().empty() ? config->LoadError() : "no answer";
   std::fprintf(stderr, "jellyglide: no configuration could be loaded from %s: %s\n", url.c_str(), reason.c_str());
   return kNoConfigurationExitCode;

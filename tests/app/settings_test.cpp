@@ -178,6 +178,14 @@ TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
             "pin = <secret>");
 }
 
+TEST_F(SettingsTest, DescribeHidesTheCredentialsOfWebAddresses) {
+  const SettingsLoad load = LoadFile(Write("ops.json", R"({"config_url": "http://me:hunter2@127.0.0.1:9/conf.json"})"));
+  ASSERT_TRUE(load.ok) << load.error;
+  const std::string text = load.settings.Describe();
+  EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+  EXPECT_NE(text.find("config_url = \"http://<secret>@127.0.0.1:9/conf.json\""), std::string::npos) << text;
+}
+
 TEST_F(SettingsTest, RejectedSecretIsNotRepeatedInTheError) {
   const SettingsLoad load = LoadFile(Write("ops.json", R"({"pin": 123456})"));
   EXPECT_FALSE(load.ok);

@@ -33,5 +33,23 @@ TEST(UrlEncodingTest, BrokenEscapesAreKeptAsTheyStand) {
   EXPECT_EQ(UnescapeQueryComponent("a+b"), "a+b");
 }
 
+TEST(UrlEncodingTest, CredentialsInAnAddressNeverReachTheLog) {
+  const struct {
+    const char* url;
+    const char* logged;
+  } cases[] = {
+      {"http://me:pw@host:8080/conf.json", "http://<secret>@host:8080/conf.json"},
+      {"https://token@host", "https://<secret>@host"},
+      {"http://a:b@c@host/x?y=@z", "http://<secret>@host/x?y=@z"},  // the last "@" before the path ends them
+      {"http://host/path@name", "http://host/path@name"},            // an "@" after the host is not one
+      {"http://host?q=a@b", "http://host?q=a@b"},
+      {"http://127.0.0.1:9/", "http://127.0.0.1:9/"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithoutCredentials(c.url), c.logged) << c.url;
+  }
+}
+
 }  // namespace
 }  // namespace jg
