@@ -210,8 +210,10 @@ TEST_F(HttpClientTest, GarbageAndCutOffAnswersFail) {
     const char* name;
     std::string bytes;
   };
+  // Sized by the array, not by hand: the bytes hold a NUL, so the text's own end cannot tell.
+  static constexpr char kGarbage[] = "\x16\x03\x01\xff garbage \x00\x01 not http at all\r\n\r\n";
   const Case cases[] = {
-      {"garbage", std::string("\x16\x03\x01\xff garbage \x00\x01 not http at all\r\n\r\n", 40)},
+      {"garbage", std::string(kGarbage, sizeof kGarbage - 1)},
       {"closed mid-body", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"show_inter_freq\": "},
       {"closed before any answer", ""},
   };
