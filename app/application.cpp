@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "app/autoplay/autoplay_input_source.h"
+#include "app/data_dir_lock.h"
 #include "app/game_systems.h"
 #include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/net/http_client.h"
+#include "platform/net/url_encoding.h"
 #include "publishing/core/qel_config_manager.h"
 #include "publishing/core/qel_manager.h"
 #include "platform/core/log.h"
@@ -40,8 +42,6 @@ namespace {
 
 constexpr const char* kNoDisplayMessage =
     "no display is available to open the game window; run it headless with --headless";
-// The tallest window the game opens unasked; the picture keeps its aspect.
-constexpr int kLargestWindowHeight = 960;
 constexpr float kFrameSecondsWithoutVsync = 1.0f / 60.0f;
 constexpr double kQuitGraceSeconds = 0.5;
 constexpr const char* kProductName = "jellyglide";
@@ -88,11 +88,13 @@ void LogSettings(const Settings& settings) {
   }
 }
 
+// Without --screen the window is as large as the display allows; with it, that size when it fits.
+// Either way the picture keeps the --screen aspect (9:16 by default).
 SdlWindowOptions WindowOptionsFor(const CommandLineOptions& options, bool vsync) {
-  const float scale = std::min(1.0f, static_cast<float>(kLargestWindowHeight) / static_cast<float>(options.screenHeight));
   SdlWindowOptions window;
-  window.width = std::max(1, static_cast<int>(static_cast<float>(options.screenWidth) * scale));
-  window.height = std::max(1, static_cast<int>(static_cast<float>(options.screenHeight) * scale));
+  window.width = options.screenWidth;
+  window.height = options.screenHeight;
+  window.fillDisplay = !options.screenGiven;
   window.vsync = vsync;
   return window;
 }
@@ -113,6 +115,11 @@ int Application::Main(int argc, const char* const* argv) {
   std::filesystem::create_directories(options.dataDir, error);
   if (error) {
     return Fail("cannot create the data directory " + options.dataDir.string() + ": " + error.message());
+  }
+  // Held until the game has quit; taken before anything in the directory is read.
+  const DataDirLock lock(options.dataDir);
+  if (lock.GetState() == DataDirLock::State::Busy) {
+    return Fail("another game is using the data directory " + options.dataDir.string());
   }
   SettingsLoad settings = LoadSettings(GameSettingsSchema(), options.settingsFile, options.dataDir);
   if (!settings.ok) {
@@ -195,7 +202,7 @@ int Application::ExitCodeOfTheQuit() const {
     return 0;
   }
   const QelConfigManager* config = root->QelConfManager.Get();
-  const std::string url = config != nullptr ? config->JsonConfUrl : std::string();
+  const std::string url = config != nullptr ? WithoutCredentials(config->JsonConfUrl) : std::string();
   const std::string reason = config != nullptr && !config->LoadError().empty() ? config->LoadError() : "no answer";
   std::fprintf(stderr, "jellyglide: no configuration could be loaded from %s: %s\n", url.c_str(), reason.c_str());
   return kNoConfigurationExitCode;
@@ -255,8 +262,11 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
   }
   if (script_) {
     auto scripted = std::make_unique<ScriptedInputSource>(std::move(*script_), [&engine](const std::string& name) {
-      const Button* button = engine.GetSystem<UISystem>()->FindButton(name);
-      return button != nullptr ? std::optional<Vector2>(button->ScreenCenter()) : std::nullopt;
+      ScriptedInputSource::ClickTarget target;
+      if (const Button* button = engine.GetSystem<UISystem>()->FindClickableButton(name, target.refusal)) {
+        target.centre = button->ScreenCenter();
+      }
+      return target;
     });
     scripted->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
     scripted->SetQuitHandler([&engine] { engine.Quit(); });
@@ -266,9 +276,10 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
   if (window_ == nullptr) {
     return nullptr;
   }
-  auto live = std::make_unique<SdlInputSource>(window_->Window());
+  auto live = std::make_unique<SdlInputSource>(window_->Window(), options_.screenWidth, options_.screenHeight);
   live->SetQuitHandler([&engine] { engine.Quit(); });
   live->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
+  // The handler hears the letterboxed picture's size, which is what the game lays itself out in.
   live->SetResizeHandler([](int width, int height) { Screen::SetSize(width, height); });
   return live;
 }

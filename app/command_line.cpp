@@ -199,6 +199,7 @@ class ArgumentReader {
     }
     if (const auto screen = Given("--screen")) {
       std::tie(options.screenWidth, options.screenHeight) = ParseScreen(*screen);
+      options.screenGiven = true;
     }
     for (const std::string& screenshot : screenshots_) {
       options.screenshots.push_back(ParseScreenshot(screenshot));

@@ -34,6 +34,7 @@ struct CommandLineOptions {
   std::optional<std::filesystem::path> logFile;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  bool screenGiven = false;  // --screen was on the command line: the window keeps that size if it fits
   bool devBuild = false;
   std::optional<std::filesystem::path> inputFile;  // scripted play
   bool autoplay = false;                           // the game plays itself

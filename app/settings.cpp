@@ -1,3 +1,4 @@
+#include "platform/net/url_encoding.h"
 #include "app/settings.h"
 
 #include "platform/core/log.h"
@@ -120,6 +121,17 @@ std::string ShownValue(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A value as the log may show it: secrets never, and web addresses without their credentials.
+std::string LoggedValue(const SettingDefinition& definition, const nlohmann::json& value) {
+  if (definition.secret) {
+    return "<secret>";
+  }
+  if (definition.webAddress && value.is_string()) {
+    return ShownValue(WithoutCredentials(value.get<std::string>()));
+  }
+  return ShownValue(value);
+}
+
 void CheckValue(const SettingDefinition& definition, const nlohmann::json& value, const std::string& name) {
   const std::string prefix = name + ": setting '" + definition.name + "' ";
   if (!MatchesSettingType(definition.type, value)) {
@@ -131,7 +143,7 @@ void CheckValue(const SettingDefinition& definition, const nlohmann::json& value
   }
   if (const std::optional<std::string> problem = definition.validator(value)) {
     // The error ends up in the log, so a secret value is not repeated back.
-    throw SettingsError(prefix + *problem + (definition.secret ? "" : ", got " + ShownValue(value)));
+    throw SettingsError(prefix + *problem + (definition.secret ? "" : ", got " + LoggedValue(definition, value)));
   }
 }
 
@@ -225,7 +237,7 @@ std::string Settings::Describe() const {
     if (!lines.empty()) {
       lines += '\n';
     }
-    lines += definition.name + " = " + (definition.secret ? std::string("<secret>") : ShownValue(Get(definition.name)));
+    lines += definition.name + " = " + LoggedValue(definition, Get(definition.name));
   }
   return lines;
 }

@@ -130,18 +130,21 @@ SettingsSchema GameSettingsSchema() {
               .type = SettingType::String,
               .defaultValue = "",
               .description = "address of the remote configuration document; empty: the embedded local backend's",
+              .webAddress = true,
               .validator = WebAddress});
   schema.Add({.name = "time_service_url",
               .type = SettingType::String,
               .defaultValue = "",
               .description = "base address of the world-time service (\"/api/timezone/Etc/UTC\" is appended); "
                              "empty: the embedded local backend",
+              .webAddress = true,
               .validator = WebAddress});
   schema.Add({.name = "event_server_url",
               .type = SettingType::String,
               .defaultValue = "",
               .description = "base address of the event server, whose path is \"/plom/sendEvent\" "
                              "(\"/vesk/events\" is appended); empty: the embedded local backend",
+              .webAddress = true,
               .validator = WebAddress});
   schema.Add({.name = "attribution_api_key",
               .type = SettingType::String,

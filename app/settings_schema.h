@@ -31,6 +31,7 @@ struct SettingDefinition {
   nlohmann::json defaultValue{};
   std::string description{};
   bool secret = false;  // never written to the log
+  bool webAddress = false;  // a user name and password in it are never written to the log
   SettingValidator validator{};
 };
 

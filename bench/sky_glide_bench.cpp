@@ -19,12 +19,14 @@
 #include "game/flow/round_manager.h"
 #include "game/player/canon_player.h"
 #include "game/player/pointer_mover.h"
+#include "game/world/enemy.h"
 #include "game/world/reward_looper.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
+#include "platform/physics/polygon_collider.h"
 #include "platform/render/offscreen_renderer.h"
 
 namespace {
@@ -42,6 +44,7 @@ class GlidingScene {
     jg::Screen::SetSize(width, height);
     prefs_->SetInt(jg::RoundManager::ShowOnBoarding, 1);
     prefs_->SetFloat("HEIGHTSPEC_VALUE", kHeightStat);
+    prefs_->SetFloat("STORAGESPEC_VALUE", 1.0e6f);  // the store never fills on this glide
     jg::PlayerPrefs::Install(prefs_.get());
     if (draws) renderer_.emplace(width, height);
     engine_ = std::make_unique<jg::Engine>(jg::EngineConfig{.seed = 1, .headless = true});
@@ -54,6 +57,10 @@ class GlidingScene {
     jg::RoundManager::Instance()->StartRoundStep0();
     jg::CanonPlayer& player = *jg::CanonPlayer::Instance();
     for (int i = 0; i < 900 && !player.pm->ShouldMovePointer; ++i) engine_->RunFrame(kFrame);
+    // Nor does an enemy end it: they are made harmless (they still sit in their tiles).
+    engine_->ForEachObject([](jg::SceneObject& object) {
+      if (object.GetComponent<jg::Enemy>() != nullptr) object.GetComponent<jg::PolygonCollider>()->SetEnabled(false);
+    });
     // A few seconds in: the strips have caught up and every sky object seen so far has its body.
     for (int i = 0; i < 120; ++i) engine_->RunFrame(kFrame);
   }
@@ -107,6 +114,33 @@ void SkyGlideFrame(benchmark::State& state) {
   state.counters["tiles_recycled"] = (startLowest - scene.LowestTileY()) / 10.0;
 }
 BENCHMARK(SkyGlideFrame)->Unit(benchmark::kMicrosecond)->Iterations(12000);
+
+// The same glide with the jelly's trigger off, so nothing is eaten; with the sky objects still in
+// (they take and give back their physics as they come into view and leave it) and without them, which
+// leaves the strips recycling alone.
+void GlideAllocations(benchmark::State& state) {
+  GlidingScene scene(1080, 1920, false);
+  jg::CanonPlayer::Instance()->Object().Child(0).GetComponent<jg::PolygonCollider>()->SetEnabled(false);
+  if (state.range(0) == 0) {
+    scene.Engine().Find("SkyObjects")->SetActive(false);
+  }
+  scene.Engine().RunFrame(kFrame);
+  const float startLowest = scene.LowestTileY();
+  long frames = 0;
+  long allocations = 0;
+  {
+    const jg::testing::AllocationCount counted;
+    for (auto _ : state) {
+      scene.Engine().RunFrame(kFrame);
+      ++frames;
+    }
+    allocations = counted.Counted();
+  }
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["tiles_recycled"] = (startLowest - scene.LowestTileY()) / 10.0;
+}
+// Argument: 1 with the sky objects, 0 without.
+BENCHMARK(GlideAllocations)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(12000);
 
 // Arguments: screen width, height.
 void SkyGlideDrawnFrame(benchmark::State& state) {

@@ -20,7 +20,7 @@ const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // The right-hand bank is drawn mirrored rather than flipped when shown: a flipped copy costs a
 // software renderer a slow path on every draw.
 std::shared_ptr<const Sprite> DrawCloudBank(bool rightHand) {
-  constexpr int kWidth = 110;
+  constexpr int kWidth = 64;
   constexpr int kHeight = 1000;
   ImageCanvas canvas(kWidth, kHeight);
   struct Puff {
@@ -29,16 +29,16 @@ std::shared_ptr<const Sprite> DrawCloudBank(bool rightHand) {
     float radius;
   };
   constexpr Puff kPuffs[] = {
-      {18.0f, 40.0f, 44.0f},  {6.0f, 150.0f, 52.0f},  {24.0f, 250.0f, 36.0f}, {10.0f, 340.0f, 58.0f},
-      {22.0f, 470.0f, 40.0f}, {4.0f, 560.0f, 50.0f},  {26.0f, 660.0f, 34.0f}, {8.0f, 760.0f, 56.0f},
-      {20.0f, 880.0f, 42.0f}, {2.0f, 965.0f, 46.0f},
+      {6.0f, 40.0f, 34.0f},  {-4.0f, 150.0f, 42.0f}, {10.0f, 250.0f, 28.0f}, {-2.0f, 340.0f, 46.0f},
+      {8.0f, 470.0f, 32.0f}, {-6.0f, 560.0f, 40.0f}, {12.0f, 660.0f, 26.0f}, {-3.0f, 760.0f, 44.0f},
+      {7.0f, 880.0f, 33.0f}, {-8.0f, 965.0f, 38.0f},
   };
   for (const float shift : {-static_cast<float>(kHeight), 0.0f, static_cast<float>(kHeight)}) {
     for (const Puff& puff : kPuffs) {
       const float x = rightHand ? kWidth - puff.x : puff.x;
       const float inward = rightHand ? 6.0f : -6.0f;
-      FillSoft(canvas, Circle({x, puff.y + shift}, puff.radius), Hex(0xFFFFFF, 0.16f), 18.0f);
-      FillSoft(canvas, Circle({x + inward, puff.y + shift - 4.0f}, puff.radius * 0.6f), Hex(0xFFFFFF, 0.1f), 12.0f);
+      FillSoft(canvas, Circle({x, puff.y + shift}, puff.radius), Hex(0xFFFFFF, 0.2f), 14.0f);
+      FillSoft(canvas, Circle({x + inward, puff.y + shift - 4.0f}, puff.radius * 0.6f), Hex(0xFFFFFF, 0.12f), 10.0f);
     }
   }
   return WorldSprite(canvas);

@@ -32,8 +32,8 @@ struct SkyBand {
 // to night (it is fully dark from 1200 up).
 constexpr SkyBand kSkyBands[] = {
     {"cloud", 14.0f, 420.0f, 23.0f, 1.0f, 0.95f},       {"cloud_small", 26.0f, 700.0f, 31.0f, 1.0f, 0.9f},
-    {"balloon", 90.0f, 1100.0f, 67.0f, 1.0f, 1.0f},     {"satellite", 800.0f, 5000.0f, 170.0f, 0.9f, 1.0f},
-    {"planet", 1150.0f, 5000.0f, 260.0f, 1.1f, 1.0f},
+    {"balloon", 90.0f, 1100.0f, 67.0f, 1.0f, 1.0f},     {"satellite", 800.0f, 5000.0f, 83.0f, 0.9f, 1.0f},
+    {"planet", 1150.0f, 5000.0f, 118.0f, 1.1f, 1.0f},
 };
 
 void BuildSkyObjects(Engine& engine) {

@@ -14,6 +14,7 @@
 #include "game/economy/storage_text_script.h"
 #include "game/economy/upgrade_base.h"
 #include "game/economy/upgrade_button.h"
+#include "game/economy/upgrade_card_look.h"
 #include "game/flow/hand_left_right.h"
 #include "game/flow/start_game.h"
 #include "game/flow/tutorial_panel.h"
@@ -27,6 +28,11 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
+#include "publishing/ads/inter_button_demo.h"
+#include "publishing/ads/qel_ad_manager.h"
+#include "publishing/ads/qel_rv_button.h"
+#include "publishing/ads/rv_button_demo.h"
+#include "publishing/core/qel_manager.h"
 
 namespace jg {
 namespace {
@@ -49,26 +55,34 @@ constexpr UpgradeCard kUpgradeCards[] = {
     {"UpgradeOfflineButton", "OFFLINE", "OFFLINE", "icon_offline", 320.0f},
 };
 
+// Every label of the shop stays on one line, shrinking its font for long numbers ("1000x10²⁴ EVO"):
+// a wrapped or spilled price would run into the coin or off the card.
 template <class ValueLabel, class CostLabel>
 void AddStatLabels(SceneObject& button) {
-  SceneObject& value = ui::Element(button, "Value", kCentre, {0.0f, -5.0f}, {280.0f, 64.0f});
-  ui::Text(value, "", 50.0f, ui::kWhite);
+  SceneObject& value = ui::Element(button, "Value", kCentre, {0.0f, -5.0f}, {260.0f, 64.0f});
+  ui::Text(value, "", 50.0f, ui::kWhite).SetShrinkToFit(true);
   value.AddComponent<ValueLabel>();
-  SceneObject& price = ui::Element(button, "Cost", kBottom, {12.0f, 48.0f}, {230.0f, 50.0f});
-  ui::Text(price, "", 38.0f, ui::kWhite);
-  price.AddComponent<CostLabel>();
+  // The coin sits left of the price, clear of it: the price starts where the coin ends.
   ui::Image(ui::Element(button, "Coin", kBottom, {-112.0f, 48.0f}, {44.0f, 44.0f}), "icon_evo");
+  SceneObject& price = ui::Element(button, "Cost", kBottom, {23.0f, 48.0f}, {214.0f, 50.0f});
+  UIText& priceText = ui::Text(price, "", 38.0f, ui::kWhite, HorizontalAlignment::Left);
+  priceText.SetShrinkToFit(true);
+  price.AddComponent<CostLabel>();
+  button.GetComponent<UpgradeCardLook>()->priceLabel = Ref<UIGraphic>(&priceText);
 }
 
-// A card of the shop: a click buys the upgrade; the labels show the value and the next price.
+// A card of the shop: a click buys the upgrade; the labels show the value and the next price. It is
+// dimmed while the price is out of reach and shakes when a tap is refused.
 SceneObject& BuildUpgradeButton(SceneObject& panel, const UpgradeCard& card) {
   SceneObject& object = ui::Element(panel, card.objectName, kCentre, {card.x, -30.0f}, {300.0f, 260.0f});
   ui::Image(object, "button");
   UpgradeBase& upgrade = object.AddComponent<UpgradeBase>();
   upgrade.SpecName = card.specName;
   UpgradeButton& sounds = object.AddComponent<UpgradeButton>();
+  UpgradeCardLook& look = object.AddComponent<UpgradeCardLook>();
   upgrade.OnUpgraded.AddCall(&sounds, &UpgradeButton::OnUpgradeSuccess);
   upgrade.CantUpgrade.AddCall(&sounds, &UpgradeButton::OnCantUpgrade);
+  upgrade.CantUpgrade.AddCall(&look, &UpgradeCardLook::Shake);
   object.AddComponent<Button>().onClick.AddCall(&upgrade, &UpgradeBase::OnUpgradeClicked);
   ui::Image(ui::Element(object, "Icon", kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), card.icon);
   ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, ui::kWhite);
@@ -104,8 +118,9 @@ SceneObject& BuildBalancePanel(SceneObject& canvas, GameSceneUi& ui) {
                                    layout::kBalancePanelSize);
   ui::Image(panel, "panel_small");
   ui::Image(ui::Element(panel, "Icon", {0.0f, 0.5f}, {85.0f, 0.0f}, {90.0f, 90.0f}), "icon_evo");
-  SceneObject& amount = ui::Element(panel, "Balance", kCentre, {-40.0f, 0.0f}, {260.0f, 90.0f});
-  ui::Text(amount, "", 64.0f, ui::kInk, HorizontalAlignment::Right);
+  // Right-aligned against the unit and starting clear of the coin, shrinking when it would reach it.
+  SceneObject& amount = ui::Element(panel, "Balance", kCentre, {-17.5f, 0.0f}, {245.0f, 90.0f});
+  ui::Text(amount, "", 64.0f, ui::kInk, HorizontalAlignment::Right).SetShrinkToFit(true);
   amount.AddComponent<BalanceTextScript>();
   ui::Text(ui::Element(panel, "Unit", {1.0f, 0.5f}, {-80.0f, -4.0f}, {140.0f, 70.0f}), "EVO", 46.0f, ui::kInkSoft,
            HorizontalAlignment::Left);
@@ -150,6 +165,33 @@ SceneObject& BuildTutorialPanel(SceneObject& canvas) {
   return panel;
 }
 
+QelAdManager* FindAdManager(const Engine& engine) {
+  const SceneObject* object = engine.Find(QelManager::kObjectName);
+  const QelManager* root = object != nullptr ? object->GetComponent<QelManager>() : nullptr;
+  return root != nullptr ? root->AdManager.Get() : nullptr;
+}
+
+SceneObject& BuildAdCheckButton(SceneObject& canvas, std::string name, const char* label, float y) {
+  SceneObject& object = ui::Element(canvas, std::move(name), {0.0f, 1.0f}, {130.0f, y}, {220.0f, 96.0f});
+  ui::Image(object, "button");
+  ui::Text(ui::Element(object, "Label", kCentre, {0.0f, 0.0f}, {200.0f, 80.0f}), label, 36.0f, ui::kWhite);
+  return object;
+}
+
+// Development builds get two buttons that open an interstitial and a rewarded video at will, so the
+// ads can be checked on screen without playing to a round's end.
+void BuildAdCheckButtons(SceneObject& canvas, QelAdManager& ads) {
+  SceneObject& inter = BuildAdCheckButton(canvas, "InterDemoButton", "Inter ad", -320.0f);
+  inter.AddComponent<InterButtonDemo>();
+  // Left clickable: a click before the ad has loaded is reported as a show request on an idle unit.
+  inter.AddComponent<Button>().onClick.AddCall(&ads, &QelAdManager::ShowInter);
+
+  SceneObject& video = BuildAdCheckButton(canvas, "RvDemoButton", "Video ad", -430.0f);
+  video.AddComponent<RvButtonDemo>();
+  Button& videoButton = video.AddComponent<Button>();
+  videoButton.onClick.AddCall(&video.AddComponent<QelRvButton>(), &QelRvButton::ShowRv);
+}
+
 }  // namespace
 
 GameSceneUi BuildGameSceneUi(Engine& engine) {
@@ -166,6 +208,9 @@ GameSceneUi BuildGameSceneUi(Engine& engine) {
   ui.revivePanel = panels.revivePanel;
   ui.offlineGainsPanel = panels.offlineGainsPanel;
   ui.offlineGains = panels.offlineGains;
+  if (QelAdManager* ads = FindAdManager(engine); ads != nullptr && engine.Config().developmentBuild) {
+    BuildAdCheckButtons(canvas, *ads);
+  }
   return ui;
 }
 

@@ -52,7 +52,7 @@ WorldText& AddShadowedText(SceneObject& object, float fontSize, Color color, int
 }
 
 void BuildValueBurst(SceneObject& root) {
-  AddShadowedText(root, 0.62f, kBurstGold, kBurstOrder);
+  AddShadowedText(root, 0.46f, kBurstGold, kBurstOrder);
   root.AddComponent<Animator>(MakeValueBurstController());
 }
 
@@ -87,7 +87,7 @@ void BuildRewardTile(SceneObject& root, const Template& reward, const Template& 
 void BuildBackgroundPiece(SceneObject& root, float screenRight) {
   for (const float side : {-1.0f, 1.0f}) {
     SceneObject& bank = root.CreateChild(side < 0.0f ? "Left" : "Right");
-    bank.SetLocalPosition({side * (screenRight - 0.3f), 0.0f, 0.0f});
+    bank.SetLocalPosition({side * (screenRight - 0.32f), 0.0f, 0.0f});
     AddSprite(bank, side < 0.0f ? "cloud_bank" : "cloud_bank_right", kBackgroundOrder);
   }
 }

@@ -6,21 +6,6 @@
 
 namespace jg::ui {
 
-SceneObject& Element(SceneObject& parent, std::string name, Vector2 anchor, Vector2 offset, Vector2 size) {
-  SceneObject& object = parent.CreateChild(std::move(name));
-  RectTransform& rect = object.AddComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(offset);
-  return object;
-}
-
-SceneObject& Stretched(SceneObject& parent, std::string name) {
-  SceneObject& object = parent.CreateChild(std::move(name));
-  object.AddComponent<RectTransform>().StretchToParent();
-  return object;
-}
-
 UIImage& Image(SceneObject& object, std::string_view art, Color tint) {
   return object.AddComponent<UIImage>(ArtLibrary::Get(art), tint);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/vector.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 
 namespace jg {
@@ -14,11 +15,6 @@ namespace jg {
 class UIImage;
 
 namespace ui {
-
-// An element anchored at `anchor` (fractions of the parent), its centre `offset` away from it.
-SceneObject& Element(SceneObject& parent, std::string name, Vector2 anchor, Vector2 offset, Vector2 size);
-// An element covering its parent.
-SceneObject& Stretched(SceneObject& parent, std::string name);
 
 UIImage& Image(SceneObject& object, std::string_view art, Color tint = {});
 UIText& Text(SceneObject& object, std::string text, float fontSize, Color color,

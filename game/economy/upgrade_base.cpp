@@ -1,9 +1,12 @@
 #include "game/economy/upgrade_base.h"
 
+#include <cmath>
+
 #include "game/economy/player_props_base.h"
 #include "game/economy/specs/upgradeable_base.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
+#include "platform/core/player_prefs.h"
 #include "platform/core/setup_error.h"
 
 namespace jg {
@@ -23,23 +26,35 @@ void UpgradeBase::OnUpgradeClicked() {
   if (_spec == nullptr || _props == nullptr) {
     return;
   }
-  const int price = _spec->GetCostIntValue();
-  const float balance = _props->Balance();
-  if (balance < static_cast<float>(price)) {
-    Log::Info("Not enough balance for feature upgrade. Cost = " + ToText(price) + "  _props.Balance " + ToText(balance));
+  if (Buy(*_props, *_spec)) {
+    OnUpgraded.Invoke();
+  } else {
     CantUpgrade.Invoke();
-    return;
   }
-  _props->ChangeBalance(balance - static_cast<float>(price));
-  _spec->Upgrade();
-  OnUpgraded.Invoke();
+}
+
+bool UpgradeBase::Buy(PlayerPropsBase& props, UpgradeableSpecBase& spec) {
+  const float price = std::ceil(spec.Cost());
+  const float balance = props.Balance();
+  if (balance < price) {
+    Log::Info("Not enough balance for feature upgrade. Cost = " + ToText(price) + "  _props.Balance " + ToText(balance));
+    return false;
+  }
+  // Killed half-way, a purchase must leave either nothing or all of it.
+  const PlayerPrefs::Batch purchase;
+  props.ChangeBalance(balance - price);
+  spec.Upgrade();
+  return true;
 }
 
 void UpgradeBase::UpgradeFree() {
   if (_spec == nullptr) {
     return;
   }
-  _spec->Upgrade();
+  {
+    const PlayerPrefs::Batch upgrade;
+    _spec->Upgrade();
+  }
   OnUpgraded.Invoke();
 }
 

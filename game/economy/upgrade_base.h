@@ -9,6 +9,7 @@
 
 namespace jg {
 
+class PlayerPropsBase;
 class UpgradeableSpecBase;
 
 class UpgradeBase : public UsefullTKBase {
@@ -19,6 +20,11 @@ class UpgradeBase : public UsefullTKBase {
 
   void OnUpgradeClicked();
   void UpgradeFree();
+
+  // One purchase: when the balance covers the price (the cost rounded up, as a float, so a price past
+  // the int range charges what its label shows), the price is taken and the spec upgraded, all in one
+  // store transaction. Otherwise the refusal is logged and nothing changes. True when bought.
+  static bool Buy(PlayerPropsBase& props, UpgradeableSpecBase& spec);
 
  protected:
   void InitComps() override;

@@ -1,5 +1,6 @@
 #include "game/world/reward.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,9 +12,12 @@
 namespace jg {
 
 int Reward::ValueAtHeight(float worldY, int multiplier) {
-  // Heights far beyond the field would not fit a 32-bit count; they saturate.
+  // Heights far beyond the field, either way, would not fit a 32-bit count; they saturate. A height
+  // that is no number at all counts as the ground.
   const double tenths = std::floor(static_cast<double>(worldY) / 10.0);
-  const double clamped = std::min(tenths, static_cast<double>(std::numeric_limits<int>::max()));
+  const double clamped = std::isnan(tenths) ? 0.0
+                                            : std::clamp(tenths, static_cast<double>(std::numeric_limits<int>::min()),
+                                                         static_cast<double>(std::numeric_limits<int>::max()));
   const int h = std::max(static_cast<int>(clamped), 20);
   const long long value = static_cast<long long>(multiplier) * (h / 20) * 20;
   return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

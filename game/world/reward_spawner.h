@@ -27,7 +27,12 @@ class RewardSpawner : public Component, public SingleInstance<RewardSpawner> {
   std::vector<std::shared_ptr<const Sprite>> Sprites;
 
   void OnCreate() override { ClaimInstance(*this); }
-  void OnFirstFrame() override { RegenerateAllRewards(); }
+  void OnFirstFrame() override {
+    // A newcomer that gave way is on its way out and fills nothing.
+    if (Instance() == this) {
+      RegenerateAllRewards();
+    }
+  }
   void RegenerateAllRewards();
 
   const std::vector<Ref<SceneObject>>& Spawned() const { return _spawnedObjects; }

@@ -15,21 +15,6 @@ SceneObject& CanvasRoot(Engine& engine, std::string name, int sortingOrder) {
   return root;
 }
 
-SceneObject& Element(SceneObject& parent, std::string name, Vector2 anchor, Vector2 offset, Vector2 size) {
-  SceneObject& object = parent.CreateChild(std::move(name));
-  RectTransform& rect = object.AddComponent<RectTransform>();
-  rect.SetAnchors(anchor, anchor);
-  rect.sizeDelta = size;
-  rect.SetAnchoredPosition(offset);
-  return object;
-}
-
-SceneObject& Stretched(SceneObject& parent, std::string name) {
-  SceneObject& object = parent.CreateChild(std::move(name));
-  object.AddComponent<RectTransform>().StretchToParent();
-  return object;
-}
-
 void Label(SceneObject& object, std::string text, float fontSize, Color color) {
   UIText& label = object.AddComponent<UIText>(std::move(text), fontSize, color);
   label.raycastTarget = false;

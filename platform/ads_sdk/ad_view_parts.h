@@ -6,6 +6,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/vector.h"
+#include "platform/ui/ui_layout.h"
 
 namespace jg {
 
@@ -14,9 +15,8 @@ class Engine;
 namespace ad_view {
 
 SceneObject& CanvasRoot(Engine& engine, std::string name, int sortingOrder);
-// An element anchored at `anchor` (fractions of the parent), its centre `offset` away from it.
-SceneObject& Element(SceneObject& parent, std::string name, Vector2 anchor, Vector2 offset, Vector2 size);
-SceneObject& Stretched(SceneObject& parent, std::string name);
+using ui::Element;
+using ui::Stretched;
 // A label that lets touches through to what lies beneath it.
 void Label(SceneObject& object, std::string text, float fontSize, Color color);
 

@@ -52,7 +52,7 @@ FullscreenAdView::FullscreenAdView(Engine& engine, AdvertKind kind) : kind_(kind
   BuildCard(root, kind, card_);
   SceneObject& tag = ad_view::Element(root, "AdTag", kTopLeft, {110.0f, -110.0f}, {140.0f, 70.0f});
   tag.AddComponent<UIImage>(Color{1.0f, 0.8f, 0.2f, 1.0f}).raycastTarget = false;
-  ad_view::Label(tag, "Ad", 44.0f, kInk);
+  ad_view::Label(ad_view::Stretched(tag, "AdTagText"), "Ad", 44.0f, kInk);
   SceneObject& countdown = ad_view::Element(root, "AdCountdown", {0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 100.0f});
   ad_view::Label(countdown, "", 52.0f, kWhite);
   countdown_ = countdown.GetComponent<UIText>();

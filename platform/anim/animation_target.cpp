@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/anim/tintable.h"
+#include "platform/core/tintable.h"
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 

@@ -7,6 +7,7 @@
 
 #include "platform/anim/animation_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_code_guard.h"
 #include "platform/core/log.h"
 
 namespace jg {
@@ -19,11 +20,7 @@ constexpr std::uint64_t kMaxEntriesPerFrame = 32;
 // Events and state hooks are game code: an exception in one is logged and play goes on.
 template <class Call>
 void RunGameCode(Call&& call) {
-  try {
-    std::forward<Call>(call)();
-  } catch (const std::exception& error) {
-    Log::Exception(error.what());
-  }
+  GuardGameCode(std::forward<Call>(call));
 }
 
 // Game code run from the animator can tear its whole scene down; the token of the lifetime it had

@@ -5,7 +5,13 @@
 
 namespace jg {
 
-Component::~Component() { lifetime_->alive = false; }
+Component::~Component() {
+  lifetime_->alive = false;
+  // Normally teardown has taken it off every engine list already; this covers being freed any other way.
+  if (object_ != nullptr) {
+    object_->GetEngine().Forget(*this);
+  }
+}
 
 Engine& Component::GetEngine() const { return object_->GetEngine(); }
 

@@ -3,7 +3,9 @@
 // frame order documented in engine.h; a component overrides only the hooks it needs, and only those
 // make the engine visit it.
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/core/lifetime.h"
@@ -54,6 +56,11 @@ class Component {
   bool IsActiveAndEnabled() const;
   bool IsCreated() const { return created_; }
   bool IsInert() const { return inert_; }
+  // Marked for destruction, on its own or with its object: from then on it gets no frame, physics,
+  // trigger or visibility hooks, only its disabled and destroyed hooks at teardown.
+  bool IsDestroying() const { return dying_; }
+  // Whether hooks other than the frame ones (triggers, visibility, pause, quit) may reach it now.
+  bool ReceivesHooks() const { return created_ && !dying_ && IsActiveAndEnabled(); }
 
   template <class T>
   T* GetComponent() const;
@@ -76,6 +83,8 @@ class Component {
   friend class Engine;
   friend class SceneObject;
 
+  static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
+
   void ScheduleCall(std::function<void()> call, float seconds);
   bool CanRunFrameHooks() const;
 
@@ -87,6 +96,16 @@ class Component {
   bool started_ = false;
   bool inert_ = false;
   bool destroyRequested_ = false;
+  // Set when it or its object is marked for destruction; frame hooks stop at once.
+  bool dying_ = false;
+  bool tornDown_ = false;
+  // OnEnabled ran and its OnDisabled is still owed: the two always come in pairs.
+  bool enabledNotified_ = false;
+  // Its places in the engine's hook lists, so that leaving them is one store.
+  std::uint32_t startSlot_ = kNoSlot;
+  std::uint32_t frameSlot_ = kNoSlot;
+  std::uint32_t lateSlot_ = kNoSlot;
+  std::uint32_t physicsSlot_ = kNoSlot;
   // A copy of the object's active-in-hierarchy flag, kept so the per-frame check stays on this object.
   bool objectActive_ = false;
 };
@@ -100,7 +119,7 @@ namespace jg {
 // Inline: these run for every component on every frame.
 inline bool Component::IsActiveAndEnabled() const { return enabled_ && !inert_ && objectActive_; }
 
-inline bool Component::CanRunFrameHooks() const { return started_ && created_ && IsActiveAndEnabled(); }
+inline bool Component::CanRunFrameHooks() const { return started_ && created_ && !dying_ && IsActiveAndEnabled(); }
 
 template <class T>
 T* Component::GetComponent() const {

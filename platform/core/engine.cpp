@@ -2,38 +2,15 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
-#include "platform/core/setup_error.h"
+#include "platform/core/game_code_guard.h"
 
 namespace jg {
 namespace {
 
 Engine* currentEngine = nullptr;
-
-// Hooks are game code: an exception in one is logged and play goes on.
-template <class Call>
-bool RunGuarded(Call call) {
-  try {
-    call();
-    return true;
-  } catch (const SetupError& error) {
-    Log::Exception(error.what());
-    return false;
-  } catch (const std::exception& error) {
-    Log::Exception(error.what());
-    return true;
-  }
-}
-
-void EraseOne(std::vector<Component*>& list, const Component* component) {
-  const auto it = std::find(list.begin(), list.end(), component);
-  if (it != list.end()) {
-    *it = nullptr;
-  }
-}
 
 void VisitTree(SceneObject& object, const std::function<void(SceneObject&)>& visit, bool includeInactive) {
   if (!includeInactive && !object.ActiveInHierarchy()) {
@@ -44,6 +21,30 @@ void VisitTree(SceneObject& object, const std::function<void(SceneObject&)>& vis
     VisitTree(object.Child(i), visit, includeInactive);
   }
 }
+
+// Leaves a walk's mark on a counter for exactly as long as the walk lasts, exceptions included.
+class DepthScope {
+ public:
+  explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthScope() { --depth_; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = before_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool before_;
+};
 
 }  // namespace
 
@@ -57,12 +58,13 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  // Tear the scenes down while the engine is still the current one: destroy hooks may reach it.
-  for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-      TearDownObject(scene->Root(i));
-    }
-  }
+  // Tear the scenes down while the engine is still the current one: destroy hooks may reach it. Both
+  // are marked first, so that whatever those hooks make in either goes too.
+  activeScene_->tearingDown_ = true;
+  persistentScene_->tearingDown_ = true;
+  TearDownScene(*activeScene_);
+  TearDownScene(*persistentScene_);
+  deferredReparents_.clear();
   routines_.StopAll();
   routines_.Collect();
   activeScene_.reset();
@@ -83,6 +85,10 @@ Engine* Engine::CurrentOrNull() { return currentEngine; }
 void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
 
 bool Engine::LoadScene(std::string_view name) {
+  if (MustDeferSceneLoad()) {
+    // Swapping now would free the objects whose hooks are running, and the lists being walked.
+    return LoadSceneAsync(name);
+  }
   if (!sceneBuilders_.contains(name)) {
     Log::Error("Scene '" + std::string(name) + "' is not registered");
     return false;
@@ -101,17 +107,28 @@ bool Engine::LoadSceneAsync(std::string_view name) {
 }
 
 void Engine::SwapScene(const std::string& name) {
-  for (const auto& system : systems_) {
-    system->BeforeSceneUnload();
-  }
-  for (std::size_t i = 0; i < activeScene_->RootCount(); ++i) {
-    TearDownObject(activeScene_->Root(i));
-  }
+  const FlagScope swapping(swapping_);
+  TickSystems([](EngineSystem& system) { system.BeforeSceneUnload(); });
+  TearDownScene(*activeScene_);
+  ApplyDeferredReparents();
   routines_.Collect();
   CompactHookLists();
   activeScene_ = std::make_unique<Scene>(*this, name);
   ConstructionScope construction(*this);
-  sceneBuilders_.at(name)(*activeScene_);
+  const HookScope building(*this);
+  GuardGameCode([&] { sceneBuilders_.at(name)(*activeScene_); });
+}
+
+void Engine::TearDownScene(Scene& scene) {
+  const bool alreadyGoing = scene.tearingDown_;
+  scene.tearingDown_ = true;
+  // By index: roots are only ever appended while the scene goes (objects made by its destroy hooks
+  // are marked and go with it); none is taken out until it is freed below.
+  for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
+    TearDownTree(*scene.roots_[i]);
+  }
+  scene.roots_.clear();
+  scene.tearingDown_ = alreadyGoing;
 }
 
 // --------------------------------------------------------------------------------------------- objects
@@ -123,6 +140,8 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   auto child = std::make_unique<SceneObject>(*this, *parent->scene_, std::move(name));
   child->parent_ = parent;
   child->activeInHierarchy_ = parent->activeInHierarchy_;
+  // Made under an object on its way out: it goes with it, and none of its hooks will run.
+  child->destroyRequested_ = parent->destroyRequested_;
   parent->children_.push_back(std::move(child));
   return *parent->children_.back();
 }
@@ -132,6 +151,8 @@ SceneObject& Engine::Instantiate(const Template& recipe, Vector3 position, Scene
   SceneObject& root = CreateObject(recipe.name, parent);
   root.SetPosition(position);
   if (recipe.build) {
+    // Game code calls this from its own hooks; what the recipe throws is theirs to see.
+    const HookScope building(*this);
     recipe.build(root);
   }
   return root;
@@ -142,16 +163,29 @@ void Engine::Destroy(SceneObject& object, float delaySeconds) {
     delayedDestroys_.push_back({Ref<SceneObject>(object), clock_.Time() + static_cast<double>(delaySeconds)});
     return;
   }
-  if (!object.destroyRequested_) {
-    object.destroyRequested_ = true;
-    pendingObjectDestroys_.emplace_back(object);
+  if (object.destroyRequested_) {
+    return;  // already going, on its own or with an ancestor, which it cannot leave any more
   }
+  MarkForDestruction(object);
+  pendingObjectDestroys_.emplace_back(object);
 }
 
 void Engine::Destroy(Component& component) {
   if (!component.destroyRequested_) {
     component.destroyRequested_ = true;
-    pendingComponentDestroys_.push_back(&component);
+    component.dying_ = true;
+    pendingComponentDestroys_.emplace_back(component);
+  }
+}
+
+// Marks a tree, so that dispatch skips it from now on and finds do not see it.
+void Engine::MarkForDestruction(SceneObject& object) {
+  object.destroyRequested_ = true;
+  for (const auto& component : object.components_) {
+    component->dying_ = true;
+  }
+  for (const auto& child : object.children_) {
+    MarkForDestruction(*child);
   }
 }
 
@@ -163,9 +197,35 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
   if (root->scene_ == persistentScene_.get()) {
     return;
   }
+  if (root->destroyRequested_) {
+    Log::Warning("DontDestroyOnLoad ignored: " + root->Name() + " is being destroyed");
+    return;
+  }
   std::unique_ptr<SceneObject> moved = root->scene_->DetachRoot(*root);
   root->SetSceneRecursive(*persistentScene_);
   persistentScene_->AdoptRoot(std::move(moved));
+}
+
+void Engine::DeferReparent(SceneObject& object, SceneObject* parent) {
+  deferredReparents_.push_back({Ref<SceneObject>(object), Ref<SceneObject>(parent), parent == nullptr});
+}
+
+// After the destroys: a marked object is gone by now and its move with it; one whose new parent went
+// stays where it is.
+void Engine::ApplyDeferredReparents() {
+  std::vector<DeferredReparent> moves;
+  moves.swap(deferredReparents_);
+  for (const DeferredReparent& move : moves) {
+    SceneObject* object = move.object.Get();
+    if (object == nullptr) {
+      continue;
+    }
+    if (move.toRoot || move.parent) {
+      object->SetParent(move.parent.Get());
+    } else {
+      Log::Warning("Reparenting of " + object->Name() + " dropped: its new parent was destroyed");
+    }
+  }
 }
 
 void Engine::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
@@ -208,23 +268,36 @@ std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------------------------- component upkeep
 
+template <class Hook>
+GuardOutcome Engine::RunHook(Component& component, Hook hook) {
+  const HookScope scope(*this);
+  return GuardGameCode([&] { hook(component); });
+}
+
 void Engine::OnComponentAttached(Component& component) {
-  component.objectActive_ = component.Object().ActiveInHierarchy();
+  SceneObject& object = component.Object();
+  component.objectActive_ = object.ActiveInHierarchy();
+  if (object.destroyRequested_) {
+    // Added to an object on its way out: never created, never listed, freed with the object.
+    component.dying_ = true;
+    component.started_ = true;
+    return;
+  }
   const HookSet& hooks = component.hooks_;
   if (hooks.firstFrame || hooks.frame || hooks.lateFrame || hooks.physicsStep) {
-    pendingStart_.push_back(&component);
+    pendingStart_.Add(component);
   } else {
     component.started_ = true;
   }
-  if (hooks.frame) frameHooks_.push_back(&component);
-  if (hooks.lateFrame) lateHooks_.push_back(&component);
-  if (hooks.physicsStep) physicsHooks_.push_back(&component);
+  if (hooks.frame) frameHooks_.Add(component);
+  if (hooks.lateFrame) lateHooks_.Add(component);
+  if (hooks.physicsStep) physicsHooks_.Add(component);
 
-  if (!component.Object().ActiveInHierarchy()) {
+  if (!object.ActiveInHierarchy()) {
     return;  // created at its object's first activation
   }
   if (constructionDepth_ > 0) {
-    pendingCreate_.push_back(&component);
+    pendingCreate_.emplace_back(component);
   } else {
     ActivateComponent(component);
   }
@@ -232,26 +305,51 @@ void Engine::OnComponentAttached(Component& component) {
 
 // Creation hook on first activation, then the enabled hook, as one step per component.
 void Engine::ActivateComponent(Component& component) {
-  if (component.destroyRequested_ && component.created_) {
+  if (component.dying_) {
     return;
   }
   if (!component.created_) {
     component.created_ = true;
-    RunGuarded([&] { component.OnCreate(); });
+    RunHook(component, [](Component& c) { c.OnCreate(); });
   }
-  if (component.IsActiveAndEnabled()) {
-    RunGuarded([&] { component.OnEnabled(); });
+  EnableIfDue(component);
+}
+
+void Engine::EnableIfDue(Component& component) {
+  if (component.enabledNotified_ || !component.created_ || component.dying_ || !component.IsActiveAndEnabled() ||
+      !component.lifetime_->alive) {
+    return;
   }
+  // Noted before the call: a hook that disables its own component gets its OnDisabled right away.
+  component.enabledNotified_ = true;
+  RunHook(component, [](Component& c) { c.OnEnabled(); });
+}
+
+void Engine::DisableIfDue(Component& component, bool tearingDown) {
+  if (!component.enabledNotified_) {
+    return;
+  }
+  if (!tearingDown && component.enabled_ && component.objectActive_) {
+    return;  // still enabled on an active object (an inert component keeps its pairing until then)
+  }
+  component.enabledNotified_ = false;
+  RunHook(component, [](Component& c) { c.OnDisabled(); });
 }
 
 void Engine::OnObjectActivated(SceneObject& object) {
   for (const auto& each : object.components_) {
     each->objectActive_ = true;
   }
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+  // Components added by these hooks are activated as they are attached, so the walk stops at the
+  // count it began with; components are only ever taken off objects at the frame end.
+  const std::size_t count = object.components_.size();
+  for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
+    if (!object.activeInHierarchy_) {
+      return;  // a hook deactivated the object again; the rest stay as they were
+    }
     Component& component = *object.components_[i];
     if (constructionDepth_ > 0 && !component.created_) {
-      pendingCreate_.push_back(&component);
+      pendingCreate_.emplace_back(component);
     } else {
       ActivateComponent(component);
     }
@@ -263,31 +361,30 @@ void Engine::OnObjectDeactivated(SceneObject& object) {
     each->objectActive_ = false;
   }
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    Component& component = *object.components_[i];
-    if (component.created_ && component.enabled_ && !component.inert_) {
-      RunGuarded([&] { component.OnDisabled(); });
+    if (object.activeInHierarchy_) {
+      return;  // a hook activated the object again
     }
+    Component& component = *object.components_[i];
+    DisableIfDue(component, false);
     routines_.StopOwnedBy(&component);
   }
 }
 
 void Engine::OnComponentEnabledChanged(Component& component) {
-  if (!component.created_ || !component.Object().ActiveInHierarchy() || component.inert_) {
-    return;
-  }
   if (component.enabled_) {
-    RunGuarded([&] { component.OnEnabled(); });
+    EnableIfDue(component);
   } else {
-    RunGuarded([&] { component.OnDisabled(); });
+    DisableIfDue(component, false);
   }
 }
 
 void Engine::FlushPendingCreates() {
   // Creation hooks may build more objects; those run at once, outside the construction scope.
-  std::vector<Component*> batch;
+  std::vector<Ref<Component>> batch;
   batch.swap(pendingCreate_);
-  for (Component* component : batch) {
-    if (component->Object().ActiveInHierarchy() && !component->created_) {
+  for (const Ref<Component>& ref : batch) {
+    Component* component = ref.Get();
+    if (component != nullptr && component->Object().ActiveInHierarchy() && !component->created_) {
       ActivateComponent(*component);
     }
   }
@@ -300,12 +397,12 @@ Engine::ConstructionScope::~ConstructionScope() {
 }
 
 void Engine::ScheduleCall(const Component& owner, std::function<void()> call, float seconds) {
-  delayedCalls_.push_back({&owner, owner.LifeToken(), std::move(call), clock_.Time() + static_cast<double>(seconds)});
+  delayedCalls_.push_back({owner.LifeToken(), std::move(call), clock_.Time() + static_cast<double>(seconds)});
 }
 
 void Engine::CancelCalls(const Component& owner) {
   for (DelayedCall& call : delayedCalls_) {
-    if (call.owner == &owner) {
+    if (call.ownerLifetime == owner.LifeToken()) {
       call.ownerLifetime.reset();
     }
   }
@@ -313,64 +410,75 @@ void Engine::CancelCalls(const Component& owner) {
 
 // ----------------------------------------------------------------------------------------------- frame
 
-void Engine::RunFrame(float realSeconds) {
-  clock_.BeginFrame(realSeconds);
-  Log::SetFrame(clock_.FrameCount());
-  routines_.SetClock(clock_.Time(), clock_.FrameCount());
+template <class Tick>
+void Engine::TickSystems(Tick tick) {
+  // By index: a system may add another while it ticks.
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem& system = *systems_[i];
+    GuardGameCode([&] { tick(system); });
+  }
+}
 
-  for (const auto& system : systems_) system->PollInput();
-  RunFirstFrameHooks();
-  RunPhysics();
-  Dispatch(frameHooks_, [](Component& c) { c.OnFrame(); });
-  routines_.ResumeDue();
-  RunDelayedCalls();
-  for (const auto& system : systems_) system->Animate(clock_.DeltaTime());
-  Dispatch(lateHooks_, [](Component& c) { c.OnLateFrame(); });
-  for (const auto& system : systems_) system->Present();
-  routines_.ResumeEndOfFrame();
-  RunDestroys();
+void Engine::RunFrame(float realSeconds) {
+  {
+    const FlagScope frame(inFrame_);
+    clock_.BeginFrame(realSeconds);
+    Log::SetFrame(clock_.FrameCount());
+    routines_.SetClock(clock_.Time(), clock_.FrameCount());
+
+    TickSystems([](EngineSystem& system) { system.PollInput(); });
+    RunFirstFrameHooks();
+    RunPhysics();
+    Dispatch(frameHooks_, [](Component& c) { c.OnFrame(); });
+    GuardGameCode([&] { routines_.ResumeDue(); });
+    RunDelayedCalls();
+    TickSystems([this](EngineSystem& system) { system.Animate(clock_.DeltaTime()); });
+    Dispatch(lateHooks_, [](Component& c) { c.OnLateFrame(); });
+    TickSystems([](EngineSystem& system) { system.Present(); });
+    GuardGameCode([&] { routines_.ResumeEndOfFrame(); });
+    RunDestroys();
+  }
   if (!pendingSceneLoad_.empty()) {
     SwapScene(std::exchange(pendingSceneLoad_, {}));
   }
 }
 
 void Engine::RunFirstFrameHooks() {
-  const std::size_t count = pendingStart_.size();
-  bool anyStarted = false;
+  const std::size_t count = pendingStart_.Size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = pendingStart_[i];
-    if (component == nullptr || !component->created_ || !component->IsActiveAndEnabled()) {
+    Component* component = pendingStart_.At(i);
+    if (component == nullptr || !component->created_ || component->dying_ || !component->IsActiveAndEnabled()) {
       continue;
     }
-    pendingStart_[i] = nullptr;
-    anyStarted = true;
+    pendingStart_.Remove(*component);
     component->started_ = true;
-    if (component->hooks_.firstFrame && !RunGuarded([&] { component->OnFirstFrame(); })) {
-      // A set-up error leaves the component inert: no further hooks, no routines.
+    if (component->hooks_.firstFrame &&
+        RunHook(*component, [](Component& c) { c.OnFirstFrame(); }) == GuardOutcome::SetupFailed) {
+      // A set-up error leaves the component inert: no further hooks, no routines. Its OnDisabled is
+      // still owed, and comes when it is disabled, deactivated or destroyed.
       component->inert_ = true;
       routines_.StopOwnedBy(component);
     }
-  }
-  if (anyStarted) {
-    std::erase(pendingStart_, nullptr);
   }
 }
 
 void Engine::RunPhysics() {
   while (clock_.TakePhysicsStep()) {
     Dispatch(physicsHooks_, [](Component& c) { c.OnPhysicsStep(); });
-    for (const auto& system : systems_) system->PhysicsStep(FrameClock::kFixedStep);
+    TickSystems([](EngineSystem& system) { system.PhysicsStep(FrameClock::kFixedStep); });
   }
 }
 
 template <class Hook>
-void Engine::Dispatch(std::vector<Component*>& list, Hook hook) {
-  // Components added during the pass wait for the next frame; removed ones are nulled, not erased.
-  const std::size_t count = list.size();
+void Engine::Dispatch(HookList& list, Hook hook) {
+  // Components added during the pass wait for the next frame; removed ones are cleared, not erased,
+  // and the list is never compacted while a pass is on it.
+  const DepthScope dispatching(dispatchDepth_);
+  const std::size_t count = list.Size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = list[i];
+    Component* component = list.At(i);
     if (component != nullptr && component->CanRunFrameHooks()) {
-      RunGuarded([&] { hook(*component); });
+      GuardGameCode([&] { hook(*component); });  // inside the frame: no hook depth to keep
     }
   }
 }
@@ -389,7 +497,8 @@ void Engine::RunDelayedCalls() {
     const bool ownerAlive = delayedCalls_[i].ownerLifetime && delayedCalls_[i].ownerLifetime->alive;
     delayedCalls_[i].ownerLifetime.reset();
     if (ownerAlive && call) {
-      RunGuarded(call);
+      const HookScope scope(*this);
+      GuardGameCode(call);
     }
   }
   if (anyDone || !delayedCalls_.empty()) {
@@ -409,104 +518,159 @@ void Engine::RunDestroys() {
 
   // Destroy hooks may destroy more; keep going until nothing is pending.
   while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-    std::vector<Component*> components;
-    components.swap(pendingComponentDestroys_);
-    for (Component* component : components) {
-      SceneObject& owner = component->Object();
-      TearDownComponent(*component);
-      std::erase_if(owner.components_, [component](const auto& entry) { return entry.get() == component; });
-    }
-    std::vector<Ref<SceneObject>> objects;
-    objects.swap(pendingObjectDestroys_);
-    for (const Ref<SceneObject>& ref : objects) {
-      SceneObject* object = ref.Get();
-      if (object == nullptr) {
-        continue;  // went with a destroyed parent
-      }
-      TearDownObject(*object);
-      if (object->parent_ != nullptr) {
-        std::erase_if(object->parent_->children_, [object](const auto& entry) { return entry.get() == object; });
-      } else {
-        std::unique_ptr<SceneObject> detached = object->scene_->DetachRoot(*object);
-      }
-    }
+    DestroyPendingComponents();
+    DestroyPendingObjects();
   }
+  ApplyDeferredReparents();
   routines_.Collect();
   CompactHookLists();
 }
 
-// Runs the disabled and destroyed hooks of a tree, children first, and cuts every link to it.
-void Engine::TearDownObject(SceneObject& object) {
-  for (std::size_t i = 0; i < object.children_.size(); ++i) {
-    TearDownObject(*object.children_[i]);
+void Engine::DestroyPendingComponents() {
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingComponentDestroys_);
+  std::vector<Ref<SceneObject>> owners;
+  for (const Ref<Component>& ref : batch) {
+    if (Component* component = ref.Get()) {
+      owners.emplace_back(component->Object());
+      TearDownComponent(*component);
+    }
   }
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    TearDownComponent(*object.components_[i]);
+  // One sweep per object, however many of its components went.
+  for (const Ref<SceneObject>& ref : owners) {
+    if (SceneObject* owner = ref.Get()) {
+      std::erase_if(owner->components_, [](const auto& entry) { return entry->tornDown_; });
+    }
+  }
+}
+
+void Engine::DestroyPendingObjects() {
+  std::vector<Ref<SceneObject>> batch;
+  batch.swap(pendingObjectDestroys_);
+  std::vector<Ref<SceneObject>> parents;
+  std::vector<Scene*> scenes;
+  for (const Ref<SceneObject>& ref : batch) {
+    SceneObject* object = ref.Get();
+    if (object == nullptr) {
+      continue;  // went with a destroyed parent
+    }
+    if (object->parent_ != nullptr) {
+      parents.emplace_back(*object->parent_);
+    } else if (std::find(scenes.begin(), scenes.end(), object->scene_) == scenes.end()) {
+      scenes.push_back(object->scene_);
+    }
+    TearDownTree(*object);
+  }
+  // Freed only now, each list swept once: erasing one by one would make a mass destroy quadratic.
+  auto isGone = [](const std::unique_ptr<SceneObject>& entry) { return !entry->lifetime_->alive; };
+  for (const Ref<SceneObject>& ref : parents) {
+    if (SceneObject* parent = ref.Get()) {
+      std::erase_if(parent->children_, isGone);
+    }
+  }
+  for (Scene* scene : scenes) {
+    std::erase_if(scene->roots_, isGone);
+  }
+}
+
+// Runs the disabled and destroyed hooks of a tree, children first, and cuts every link to it.
+void Engine::TearDownTree(SceneObject& root) {
+  if (!root.destroyRequested_) {
+    MarkForDestruction(root);  // a scene going as a whole; destroyed trees were marked when asked
+  }
+  TearDownObject(root);
+}
+
+void Engine::TearDownObject(SceneObject& object) {
+  if (!object.lifetime_->alive) {
+    return;
+  }
+  // By index, and again until nothing new turns up: hooks may only append (a child made or moved under
+  // an object that is being torn down is torn down too; moving one out waits until the destroys are done).
+  std::size_t child = 0;
+  std::size_t component = 0;
+  while (child < object.children_.size() || component < object.components_.size()) {
+    for (; child < object.children_.size(); ++child) {
+      TearDownObject(*object.children_[child]);
+    }
+    for (; component < object.components_.size(); ++component) {
+      TearDownComponent(*object.components_[component]);
+    }
   }
   object.lifetime_->alive = false;
 }
 
 void Engine::TearDownComponent(Component& component) {
-  if (!component.lifetime_->alive) {
+  if (component.tornDown_) {
     return;
   }
+  component.tornDown_ = true;
+  component.dying_ = true;
   if (component.created_) {
-    if (component.IsActiveAndEnabled()) {
-      RunGuarded([&] { component.OnDisabled(); });
-    }
-    RunGuarded([&] { component.OnDestroyed(); });
+    DisableIfDue(component, true);
+    RunHook(component, [](Component& c) { c.OnDestroyed(); });
   }
-  component.lifetime_->alive = false;
-  routines_.StopOwnedBy(&component);
+  component.lifetime_->alive = false;  // its routines and delayed calls end with this
   Unregister(component);
 }
 
 void Engine::Unregister(Component& component) {
-  EraseOne(pendingStart_, &component);
-  EraseOne(pendingCreate_, &component);
-  if (component.hooks_.frame) EraseOne(frameHooks_, &component);
-  if (component.hooks_.lateFrame) EraseOne(lateHooks_, &component);
-  if (component.hooks_.physicsStep) EraseOne(physicsHooks_, &component);
-  hookListsDirty_ = true;
+  pendingStart_.Remove(component);
+  frameHooks_.Remove(component);
+  lateHooks_.Remove(component);
+  physicsHooks_.Remove(component);
+}
+
+void Engine::Forget(Component& component) {
+  component.lifetime_->alive = false;
+  Unregister(component);
 }
 
 void Engine::CompactHookLists() {
-  if (!hookListsDirty_) {
-    return;
+  if (dispatchDepth_ > 0) {
+    return;  // a pass is walking them; the next frame end compacts
   }
-  for (auto* list : {&pendingStart_, &pendingCreate_, &frameHooks_, &lateHooks_, &physicsHooks_}) {
-    std::erase(*list, nullptr);
+  for (HookList* list : {&pendingStart_, &frameHooks_, &lateHooks_, &physicsHooks_}) {
+    list->Compact();
   }
-  hookListsDirty_ = false;
 }
 
 // ----------------------------------------------------------------------------------------- application
+
+// A snapshot of every component that may hear an application hook, taken before any of them runs.
+void Engine::CollectHookTargets(std::vector<Ref<Component>>& targets) const {
+  ForEachObject([&targets](SceneObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      targets.emplace_back(object.ComponentAt(i));
+    }
+  });
+}
 
 void Engine::RunQuitHooks() {
   if (quitHooksRan_) {
     return;
   }
   quitHooksRan_ = true;
-  ForEachObject([](SceneObject& object) {
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-      Component& component = object.ComponentAt(i);
-      if (component.IsCreated() && !component.IsInert()) {
-        RunGuarded([&] { component.OnApplicationQuit(); });
-      }
+  std::vector<Ref<Component>> targets;
+  CollectHookTargets(targets);
+  for (const Ref<Component>& ref : targets) {
+    Component* component = ref.Get();
+    if (component != nullptr && component->IsCreated() && !component->IsInert() && !component->IsDestroying()) {
+      RunHook(*component, [](Component& c) { c.OnApplicationQuit(); });
     }
-  });
+  }
 }
 
 void Engine::SetApplicationPaused(bool paused) {
   paused_ = paused;
-  ForEachObject([paused](SceneObject& object) {
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-      Component& component = object.ComponentAt(i);
-      if (component.IsCreated() && !component.IsInert()) {
-        RunGuarded([&] { component.OnApplicationPause(paused); });
-      }
+  std::vector<Ref<Component>> targets;
+  CollectHookTargets(targets);
+  for (const Ref<Component>& ref : targets) {
+    Component* component = ref.Get();
+    if (component != nullptr && component->IsCreated() && !component->IsInert() && !component->IsDestroying()) {
+      RunHook(*component, [paused](Component& c) { c.OnApplicationPause(paused); });
     }
-  });
+  }
 }
 
 }  // namespace jg

@@ -13,6 +13,21 @@
 //  8. visibility pass and drawing;
 //  9. end-of-frame routines;
 // 10. destroys; a requested scene load swaps scenes here.
+//
+// Rules that hooks may rely on:
+// - Every walk over children, components, roots or hook lists tolerates the hooks it calls creating,
+//   destroying, reparenting, activating and deactivating objects. Hook lists and child activation
+//   walk a snapshot (what was there when the walk began, each entry checked alive before its call);
+//   teardown walks by index and only ever sees entries appended, because reparenting an object that
+//   is marked for destruction waits until the destroys are done (an object moved under a marked one
+//   goes with it).
+//   A parent can never become its own descendant.
+// - An object marked for destruction, with everything below it, gets no further frame, physics,
+//   trigger or visibility hooks; its disabled and destroyed hooks still run at teardown.
+// - Exactly one OnEnabled per activation, and one OnDisabled for each OnEnabled (a component left
+//   inert by a failed set-up included).
+// - Game code never throws out of a frame (see game_code_guard.h).
+// - LoadScene asked for while a frame or a hook runs is carried out at the end of that frame.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +40,8 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/frame_clock.h"
+#include "platform/core/game_code_guard.h"
+#include "platform/core/hook_list.h"
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine_scheduler.h"
@@ -53,7 +70,7 @@ class Engine {
 
   // Scenes.
   void RegisterScene(std::string name, SceneBuilder builder);
-  bool LoadScene(std::string_view name);       // now; for start-up and tests
+  bool LoadScene(std::string_view name);       // now outside frames and hooks (start-up, tests); else at frame end
   bool LoadSceneAsync(std::string_view name);  // at the end of this frame
   Scene& ActiveScene() { return *activeScene_; }
 
@@ -109,7 +126,6 @@ class Engine {
   friend class SceneObject;
 
   struct DelayedCall {
-    const Component* owner;
     LifetimeToken ownerLifetime;
     std::function<void()> call;
     double dueTime;
@@ -119,9 +135,34 @@ class Engine {
     double dueTime;
   };
 
+  struct DeferredReparent {
+    Ref<SceneObject> object;
+    Ref<SceneObject> parent;  // empty with toRoot: to the scene root
+    bool toRoot;
+  };
+  // Counts a hook in progress, so that a scene load asked for by it waits for the frame end.
+  class HookScope {
+   public:
+    explicit HookScope(Engine& engine) : engine_(engine) { ++engine_.hookDepth_; }
+    ~HookScope() { --engine_.hookDepth_; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
   // Component bookkeeping, called by SceneObject and Component.
   void OnComponentAttached(Component& component);
   void ActivateComponent(Component& component);
+  void EnableIfDue(Component& component);
+  void DisableIfDue(Component& component, bool tearingDown);
+  template <class Hook>
+  GuardOutcome RunHook(Component& component, Hook hook);
+  void Forget(Component& component);
+  void DeferReparent(SceneObject& object, SceneObject* parent);
+  void ApplyDeferredReparents();
+  static void MarkForDestruction(SceneObject& object);
   void OnObjectActivated(SceneObject& object);
   void OnObjectDeactivated(SceneObject& object);
   void OnComponentEnabledChanged(Component& component);
@@ -132,15 +173,23 @@ class Engine {
   void RunFirstFrameHooks();
   void RunPhysics();
   template <class Hook>
-  void Dispatch(std::vector<Component*>& list, Hook hook);
+  void Dispatch(HookList& list, Hook hook);
+  template <class Tick>
+  void TickSystems(Tick tick);
   void RunDelayedCalls();
   void RunDestroys();
+  void DestroyPendingComponents();
+  void DestroyPendingObjects();
+  void TearDownTree(SceneObject& root);
   void TearDownObject(SceneObject& object);
   void TearDownComponent(Component& component);
+  void TearDownScene(Scene& scene);
   void Unregister(Component& component);
   void CompactHookLists();
   void SwapScene(const std::string& name);
   void FlushPendingCreates();
+  bool MustDeferSceneLoad() const { return inFrame_ || hookDepth_ > 0 || swapping_; }
+  void CollectHookTargets(std::vector<Ref<Component>>& targets) const;
 
   EngineConfig config_;
   FrameClock clock_;
@@ -152,18 +201,25 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::map<std::type_index, EngineSystem*> systemsByType_;
 
-  std::vector<Component*> pendingCreate_;
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> frameHooks_;
-  std::vector<Component*> lateHooks_;
-  std::vector<Component*> physicsHooks_;
+  std::vector<Ref<Component>> pendingCreate_;
+  HookList pendingStart_{&Component::startSlot_};
+  HookList frameHooks_{&Component::frameSlot_};
+  HookList lateHooks_{&Component::lateSlot_};
+  HookList physicsHooks_{&Component::physicsSlot_};
   std::vector<Ref<SceneObject>> pendingObjectDestroys_;
-  std::vector<Component*> pendingComponentDestroys_;
+  std::vector<Ref<Component>> pendingComponentDestroys_;
+  std::vector<DeferredReparent> deferredReparents_;
   std::vector<DelayedCall> delayedCalls_;
   std::vector<DelayedDestroy> delayedDestroys_;
+  // Shared by the walks over children that call hooks: a stack of snapshots, so no walk allocates
+  // once it has grown.
+  std::vector<Ref<SceneObject>> walkStack_;
   std::string pendingSceneLoad_;
   int constructionDepth_ = 0;
-  bool hookListsDirty_ = false;
+  int hookDepth_ = 0;
+  int dispatchDepth_ = 0;
+  bool inFrame_ = false;
+  bool swapping_ = false;
   bool quitRequested_ = false;
   bool quitHooksRan_ = false;
   bool paused_ = false;

@@ -6,6 +6,7 @@
 // - A raise calls the list as it stood when the raise began: handlers added during the raise wait for
 //   the next one, handlers removed during the raise still get this one.
 // - A subscriber whose owner (a component or scene object) is gone is skipped, never called.
+// - A handler that throws is logged as an exception and the raise goes on with the next one.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/game_code_guard.h"
 #include "platform/core/lifetime.h"
 
 namespace jg {
@@ -59,17 +61,15 @@ class Multicast {
 
   void Raise(Args... args) {
     const std::uint64_t raiseStamp = ++stamp_;
-    ++raiseDepth_;
+    const RaiseScope raising(*this);
     // Entries is a deque: handlers that add subscribers never move the entries being walked.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
       const Entry& entry = entries_[i];
       if (entry.addedAt < raiseStamp && entry.removedAt > raiseStamp && IsOwnerAlive(entry)) {
-        entry.handler(args...);
+        GuardGameCode([&] { entry.handler(args...); });
       }
     }
-    --raiseDepth_;
-    Compact();
   }
 
   void Clear() {
@@ -88,6 +88,8 @@ class Multicast {
     return live;
   }
   bool Empty() const { return Count() == 0; }
+  // Entries held, removed ones that are not dropped yet included.
+  std::size_t StoredCount() const { return entries_.size(); }
 
  private:
   static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -120,6 +122,21 @@ class Multicast {
     }
     return entry;
   }
+
+  // Ends a raise however it ends, so that the list is compacted again afterwards.
+  class RaiseScope {
+   public:
+    explicit RaiseScope(Multicast& multicast) : multicast_(multicast) { ++multicast_.raiseDepth_; }
+    ~RaiseScope() {
+      --multicast_.raiseDepth_;
+      multicast_.Compact();
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+
+   private:
+    Multicast& multicast_;
+  };
 
   static bool IsOwnerAlive(const Entry& entry) { return !entry.lifetime || entry.lifetime->alive; }
 

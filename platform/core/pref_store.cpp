@@ -717,7 +717,7 @@ bool PrefStore::EndTransaction() {
     Log::Error(Name() + " could not commit an operation's writes: " + ErrorText(_connection->db.get()) +
                "; none of them were kept");
   } else {
-    Log::Error(Name() + " dropped an operation's writes together, since one of them failed");
+    Log::Error(Name() + " dropped all the writes of an operation, since one of them failed");
   }
   StatementUse rollback(_connection->rollback);
   rollback.Step();

@@ -20,6 +20,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/lifetime.h"
+
 namespace jg {
 
 class Component;
@@ -76,7 +78,8 @@ struct RoutineRecord {
   RoutineScheduler* scheduler = nullptr;
   Routine::Handle root;
   std::coroutine_handle<> current;  // the innermost routine, the one to resume
-  Component* owner = nullptr;
+  Component* owner = nullptr;     // compared only; read nothing through it
+  LifetimeToken ownerLifetime;    // an owner that is gone ends the routine
   RoutineWait wait = RoutineWait::Running;
   std::int64_t waitFrame = 0;  // frame in which the wait began; nothing resumes in that same pass
   double wakeTime = 0.0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/component.h"
+#include "platform/core/log.h"
+
 namespace jg {
 RoutineScheduler::~RoutineScheduler() {
   StopAll();
@@ -9,6 +12,10 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 bool RoutineScheduler::Start(Component* owner, Routine routine) {
+  if (owner != nullptr && !owner->LifeToken()->alive) {
+    Log::Warning("Routine not started: its component is already destroyed");
+    return false;  // the Routine goes out of scope here and frees its frame unrun
+  }
   Routine::Handle root = routine.Release();
   if (!root) {
     return false;
@@ -17,6 +24,7 @@ bool RoutineScheduler::Start(Component* owner, Routine routine) {
   record->root = root;
   record->current = root;
   record->owner = owner;
+  record->ownerLifetime = owner != nullptr ? owner->LifeToken() : nullptr;
   record->scheduler = this;
   root.promise().record = record.get();
   RoutineRecord& started = *record;
@@ -45,7 +53,19 @@ void RoutineScheduler::Resume(RoutineRecord& record) {
   record.current.resume();
 }
 
+bool RoutineScheduler::OwnerGone(const RoutineRecord& record) {
+  return record.ownerLifetime && !record.ownerLifetime->alive;
+}
+
+bool RoutineScheduler::OwnedBy(const RoutineRecord& record, const Component* owner) {
+  // By lifetime, not by address: a new component may sit where a freed owner was.
+  return owner != nullptr && record.ownerLifetime == owner->LifeToken();
+}
+
 bool RoutineScheduler::IsDue(const RoutineRecord& record) const {
+  if (OwnerGone(record)) {
+    return false;
+  }
   if (record.waitFrame >= frame_) {
     return false;
   }
@@ -73,7 +93,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
   const std::size_t count = records_.size();
   for (std::size_t i = 0; i < count; ++i) {
     RoutineRecord& record = *records_[i];
-    if (record.wait == RoutineWait::EndOfFrame) {
+    if (record.wait == RoutineWait::EndOfFrame && !OwnerGone(record)) {
       Resume(record);
     }
   }
@@ -81,7 +101,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
   for (const auto& record : records_) {
-    if (record->owner == owner) {
+    if (OwnedBy(*record, owner)) {
       record->wait = RoutineWait::Finished;
     }
   }
@@ -95,9 +115,10 @@ void RoutineScheduler::StopAll() {
 
 void RoutineScheduler::Collect() {
   std::erase_if(records_, [](const std::unique_ptr<RoutineRecord>& record) {
-    if (record->wait != RoutineWait::Finished) {
+    if (record->wait != RoutineWait::Finished && !OwnerGone(*record)) {
       return false;
     }
+    record->wait = RoutineWait::Finished;
     record->root.destroy();
     return true;
   });
@@ -105,13 +126,13 @@ void RoutineScheduler::Collect() {
 
 std::size_t RoutineScheduler::RunningCount() const {
   return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](const auto& record) {
-    return record->wait != RoutineWait::Finished;
+    return record->wait != RoutineWait::Finished && !OwnerGone(*record);
   }));
 }
 
 std::size_t RoutineScheduler::RunningCountOf(const Component* owner) const {
   return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [owner](const auto& record) {
-    return record->owner == owner && record->wait != RoutineWait::Finished;
+    return OwnedBy(*record, owner) && record->wait != RoutineWait::Finished && !OwnerGone(*record);
   }));
 }
 

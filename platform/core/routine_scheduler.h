@@ -16,7 +16,8 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
 
-  // Runs the routine at once up to its first wait. Returns false when it finished without waiting.
+  // Runs the routine at once up to its first wait. Returns false when it finished without waiting,
+  // and when the owner is already gone (the routine is then not run at all).
   bool Start(Component* owner, Routine routine);
 
   // The routine pass of a frame: resumes routines waiting for the next frame, for seconds that have
@@ -28,7 +29,7 @@ class RoutineScheduler {
   void StopOwnedBy(const Component* owner);
   void StopAll();
 
-  // Frees the frames of finished routines.
+  // Frees the frames of finished routines and of routines whose owner is gone.
   void Collect();
 
   void SetClock(double gameTime, std::int64_t frame) {
@@ -46,6 +47,8 @@ class RoutineScheduler {
 
  private:
   void Resume(RoutineRecord& record);
+  static bool OwnerGone(const RoutineRecord& record);
+  static bool OwnedBy(const RoutineRecord& record, const Component* owner);
   bool IsDue(const RoutineRecord& record) const;
 
   std::vector<std::unique_ptr<RoutineRecord>> records_;

@@ -6,7 +6,12 @@ namespace jg {
 
 SceneObject& Scene::CreateRoot(std::string name) {
   roots_.push_back(std::make_unique<SceneObject>(*engine_, *this, std::move(name)));
-  return *roots_.back();
+  SceneObject& root = *roots_.back();
+  if (tearingDown_) {
+    // Made by a destroy hook while this scene goes: it goes with the scene, its hooks never run.
+    root.destroyRequested_ = true;
+  }
+  return root;
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(const SceneObject& root) {

@@ -31,6 +31,7 @@ class Scene {
   void AdoptRoot(std::unique_ptr<SceneObject> root);
 
   Engine* engine_;
+  bool tearingDown_ = false;
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };

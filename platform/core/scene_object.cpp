@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "platform/core/angle.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 
 namespace jg {
 namespace {
 
 Vector3 RotateXY(Vector3 v, float degrees) {
-  const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-  const float c = std::cos(radians);
-  const float s = std::sin(radians);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  const Vector2 turned = Rotated(v.XY(), degrees);
+  return {turned.x, turned.y, v.z};
 }
 
 }  // namespace
@@ -48,9 +47,21 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
   } else {
     engine_->OnObjectDeactivated(*this);
   }
+  // The hooks above and below may add, move or destroy children, or flip this object back: walk the
+  // children as they were, skip those that left or went, and hand down the state as it is now.
+  std::vector<Ref<SceneObject>>& stack = engine_->walkStack_;
+  const std::size_t begin = stack.size();
   for (const auto& child : children_) {
-    child->RefreshActiveInHierarchy(nowActive);
+    stack.emplace_back(*child);
   }
+  const std::size_t end = stack.size();
+  for (std::size_t i = begin; i < end; ++i) {
+    SceneObject* child = stack[i].Get();
+    if (child != nullptr && child->parent_ == this && lifetime_->alive) {
+      child->RefreshActiveInHierarchy(activeInHierarchy_);
+    }
+  }
+  stack.resize(begin);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -64,10 +75,38 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
 
 SceneObject& SceneObject::CreateChild(std::string name) { return engine_->CreateObject(std::move(name), this); }
 
+bool SceneObject::IsAncestorOf(const SceneObject& other) const {
+  for (const SceneObject* above = other.parent_; above != nullptr; above = above->parent_) {
+    if (above == this) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void SceneObject::SetParent(SceneObject* parent) {
   if (parent == parent_ || parent == this) {
     return;
   }
+  if (parent != nullptr && IsAncestorOf(*parent)) {
+    Log::Error("SetParent refused: " + parent->Name() + " lies below " + name_);
+    return;
+  }
+  if (parent != nullptr && !parent->lifetime_->alive) {
+    Log::Error("SetParent refused: the new parent of " + name_ + " is already destroyed");
+    return;
+  }
+  if (destroyRequested_) {
+    engine_->DeferReparent(*this, parent);
+    return;
+  }
+  MoveUnder(parent);
+  if (parent != nullptr && parent->destroyRequested_) {
+    engine_->Destroy(*this);  // it goes with its new parent; marked, so no more hooks from now
+  }
+}
+
+void SceneObject::MoveUnder(SceneObject* parent) {
   const Vector3 world = Position();
   const float worldRotation = Rotation();
   std::unique_ptr<SceneObject> self;

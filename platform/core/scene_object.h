@@ -45,7 +45,11 @@ class SceneObject {
   SceneObject* FindChild(std::string_view name) const;
   SceneObject& CreateChild(std::string name);
   // Moves this object under another parent (nullptr: to the scene root), keeping its world position.
+  // Refused (with an error) when `parent` lies below this object or is already destroyed. An object
+  // marked for destruction waits until the frame's destroys are done (so it goes where it was); one
+  // moved under an object marked for destruction goes with it.
   void SetParent(SceneObject* parent);
+  bool IsAncestorOf(const SceneObject& other) const;
 
   // Transform: position, rotation (degrees about the screen normal) and scale, local and world.
   Vector3 LocalPosition() const { return localPosition_; }
@@ -72,6 +76,9 @@ class SceneObject {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // The first T for which `matches` holds; unlike GetComponents it allocates nothing.
+  template <class T, class Predicate>
+  T* GetComponentWhere(Predicate&& matches) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -92,6 +99,7 @@ class SceneObject {
   void RefreshActiveInHierarchy(bool parentActive);
   void MarkTransformChanged() { ++transformVersion_; }
   void SetSceneRecursive(Scene& scene);
+  void MoveUnder(SceneObject* parent);
 
   Engine* engine_;
   Scene* scene_;
@@ -107,7 +115,7 @@ class SceneObject {
   std::uint32_t transformVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool destroyRequested_ = false;
+  bool destroyRequested_ = false;  // on it or on an ancestor
 };
 
 }  // namespace jg
@@ -154,6 +162,17 @@ std::vector<T*> SceneObject::GetComponents() const {
     }
   }
   return matches;
+}
+
+template <class T, class Predicate>
+T* SceneObject::GetComponentWhere(Predicate&& matches) const {
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get());
+        match != nullptr && !component->destroyRequested_ && matches(static_cast<const T&>(*match))) {
+      return match;
+    }
+  }
+  return nullptr;
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/device/advertising_id_service.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace jg {
 
@@ -34,8 +35,15 @@ void AdvertisingIdService::Present() {
     return true;
   });
   for (Pending& answer : due) {
-    if (answer.callback) {
+    if (!answer.callback) {
+      continue;
+    }
+    // Called from the frame's drawing step, outside the hooks' guard: a throwing callback must not
+    // end the frame.
+    try {
       answer.callback(answer_.id, answer_.trackingEnabled, answer_.error);
+    } catch (const std::exception& error) {
+      Log::Exception(std::string("Advertising id callback: ") + error.what());
     }
   }
 }

@@ -42,6 +42,7 @@ class Input {
   static bool GetMouseButtonDown(int button) { return button == 0 && State().mousePressedThisFrame; }
   static bool GetMouseButton(int button) { return button == 0 && State().mouseHeld; }
   static bool GetMouseButtonUp(int button) { return button == 0 && State().mouseReleasedThisFrame; }
+  // The mouse, or the primary touch while a finger is down.
   static Vector3 MousePosition() { return Vector3(State().mousePosition); }
 
   static InputState& State() {

@@ -180,7 +180,8 @@ ScriptStep ReadStep(std::string_view text, int lineNumber) {
   if (!line.is_object()) {
     throw BadLine{"not a JSON object"};
   }
-  // A wait needs no frame: by default it begins as soon as the lines before it have played.
+  // A wait needs no frame: by default it begins as soon as the lines before it have played (frame 0
+  // here, settled by the parser, which knows those lines).
   const bool waits = line.contains("wait_scene");
   if (!line.contains("frame") && !waits) {
     throw BadLine{"missing \"frame\""};
@@ -188,7 +189,7 @@ ScriptStep ReadStep(std::string_view text, int lineNumber) {
   const std::int64_t frame =
       line.contains("frame")
           ? ReadInteger(line, "frame", 1, std::numeric_limits<std::int64_t>::max(), "an integer of at least 1")
-          : 1;
+          : 0;
   return ScriptStep{frame, lineNumber, ReadAction(line)};
 }
 
@@ -207,11 +208,32 @@ class FingerCheck {
   std::map<std::pair<int, std::int64_t>, std::set<int>> fingersByFrame_;
 };
 
+// A script reads top to bottom, as the frames pass; a line for an earlier frame than the one above it
+// is a mistake that would otherwise play in an order nobody wrote. A line that starts a new count of
+// frames (such as one that waits for a scene) calls Restart.
+class FrameOrderCheck {
+ public:
+  void Add(const ScriptStep& step) {
+    if (step.frame < lastFrame_) {
+      throw BadLine{"frame " + std::to_string(step.frame) + " comes after frame " + std::to_string(lastFrame_) +
+                    " (line " + std::to_string(lastLine_) + "); lines must be in frame order"};
+    }
+    lastFrame_ = step.frame;
+    lastLine_ = step.line;
+  }
+  void Restart() { lastFrame_ = 0; }
+
+ private:
+  std::int64_t lastFrame_ = 0;
+  int lastLine_ = 0;
+};
+
 }  // namespace
 
 ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
   InputScript script{fileName, {}};
   FingerCheck fingers;
+  FrameOrderCheck order;
   int segment = 0;
   std::int64_t latestInSegment = 1;
   std::string raw;
@@ -224,12 +246,14 @@ ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
       ScriptStep step = ReadStep(line, lineNumber);
       step.segment = segment;
       if (std::holds_alternative<ScriptedWaitScene>(step.action)) {
-        // The wait closes its segment, so it comes after every line above it whatever its frame.
-        step.frame = std::max(step.frame, latestInSegment);
+        if (step.frame == 0) step.frame = latestInSegment;
+        order.Add(step);
+        order.Restart();
         ++segment;
         latestInSegment = 1;
       } else {
-        latestInSegment = std::max(latestInSegment, step.frame);
+        order.Add(step);
+        latestInSegment = step.frame;
       }
       script.steps.push_back(std::move(step));
       fingers.Add(script.steps.back());
@@ -237,9 +261,6 @@ ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
       return ScriptLoad{std::nullopt, fileName + ":" + std::to_string(lineNumber) + ": " + bad.reason};
     }
   }
-  std::stable_sort(script.steps.begin(), script.steps.end(), [](const ScriptStep& a, const ScriptStep& b) {
-    return a.segment != b.segment ? a.segment < b.segment : a.frame < b.frame;
-  });
   return ScriptLoad{std::move(script), {}};
 }
 

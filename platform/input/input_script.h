@@ -9,10 +9,12 @@
 //   {"frame": 99, "quit": true}
 //   {"wait_scene": "GameScene"}                             the lines after it count from that scene
 //
-// Frames count from 1; after a "wait_scene" line they count from the first frame of that scene (its
-// first frame is 1 again), so a script does not depend on how long the scenes before it take. A frame
-// on a "wait_scene" line is optional: the wait begins no earlier than that frame. positions are screen pixels from the bottom-left. Blank lines and lines that
-// start with '#' are skipped. The whole file is checked before play starts, so a typo stops the run
+// Frames count from 1 and lines come in frame order (several lines may share a frame); after a
+// "wait_scene" line they count again from the first frame of that scene (its first frame is 1), so a
+// script does not depend on how long the scenes before it take. A frame on a "wait_scene" line is
+// optional: the wait begins no earlier than that frame. Positions are screen pixels from the
+// bottom-left. Blank lines and lines that start with '#' are skipped. The whole file is checked before
+// play starts, so a typo stops the run
 // with the file and line at once instead of quietly playing a different test.
 
 #include <cstdint>
@@ -63,7 +65,7 @@ struct ScriptStep {
 
 struct InputScript {
   std::string fileName;
-  // By segment, then by frame; within a frame in file order. A segment's "wait_scene" step ends it.
+  // In file order, which is frame order within each segment; a segment's "wait_scene" step ends it.
   std::vector<ScriptStep> steps;
 };
 

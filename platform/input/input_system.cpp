@@ -14,6 +14,10 @@ void InputSystem::PollInput() {
   if (source_) {
     source_->Fill(state, Engine::Current().FrameCount());
   }
+  // On a touch screen the pointer is the primary touch: UI hit tests read it there.
+  if (!state.touches.empty()) {
+    state.mousePosition = state.touches.front().position;
+  }
 }
 
 }  // namespace jg

@@ -1,7 +1,8 @@
 #pragma once
 // InputSystem: plugs an input source into the frame. At input time it clears the previous frame's
 // presses and releases and lets the source fill in the new ones, so game code reading Input during
-// the frame sees one consistent picture.
+// the frame sees one consistent picture. While a finger is down the pointer position follows the
+// primary touch (the first of the touch list), as it does on a phone.
 
 #include <memory>
 

@@ -96,15 +96,17 @@ void ScriptedInputSource::Play(const ScriptedMouse& step, InputState& state, std
 }
 
 void ScriptedInputSource::Play(const ScriptedClick& step, InputState& state, std::int64_t frame) {
-  const std::optional<Vector2> centre = resolveButton_ ? resolveButton_(step.buttonName) : std::nullopt;
-  if (!centre) {
-    Log::Error("Scripted click: no active button named '" + step.buttonName + "'");
+  const ClickTarget target =
+      resolveButton_ ? resolveButton_(step.buttonName) : ClickTarget{{}, "no button named '" + step.buttonName + "'"};
+  if (!target.refusal.empty()) {
+    // A player could not press it either; pressing anyway would test a game nobody can play.
+    Log::Warning("Scripted click: " + target.refusal + "; the click is skipped");
     return;
   }
-  state.mousePosition = *centre;
+  state.mousePosition = target.centre;
   state.mousePressedThisFrame = true;
   state.mouseHeld = true;
-  clickRelease_ = PendingRelease{*centre, frame + 1};
+  clickRelease_ = PendingRelease{target.centre, frame + 1};
 }
 
 void ScriptedInputSource::Play(const ScriptedPause& step, InputState& /*state*/, std::int64_t /*frame*/) {

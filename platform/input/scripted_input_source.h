@@ -2,9 +2,10 @@
 // ScriptedInputSource: plays an input script back frame by frame, for automated play-tests. Each
 // step fills the state in the frame it names: touches form that frame's touch list in file order;
 // the mouse button stays held from "down" to "up"; a click presses on a UI button's centre and lets
-// go in the next frame; pause and quit go to the callbacks the app sets. A "wait_scene" step holds
-// the rest of the script until that scene is active, and the frames after it count from the scene's
-// first frame; the scene probe the app sets names the active scene.
+// go in the next frame, if it can take a click at all (else a warning names it); pause and quit go
+// to the callbacks the app sets. A "wait_scene" step holds the rest of the script until that scene is
+// active, and the frames after it count from the scene's first frame; the scene probe the app sets
+// names the active scene.
 
 #include <cstddef>
 #include <functional>
@@ -19,8 +20,13 @@ namespace jg {
 
 class ScriptedInputSource : public InputSource {
  public:
-  // The screen centre of the active UI button with this name, if there is one (the UI system's).
-  using ButtonResolver = std::function<std::optional<Vector2>(const std::string& name)>;
+  // Where a click on the named UI button lands: its screen centre, or why the button cannot take a
+  // click now (absent, off screen, hidden, covered, not interactable).
+  struct ClickTarget {
+    Vector2 centre;
+    std::string refusal;  // empty when the button can be clicked
+  };
+  using ButtonResolver = std::function<ClickTarget(const std::string& name)>;
   using PauseHandler = std::function<void(bool paused)>;
   using QuitHandler = std::function<void()>;
   // The name of the active scene.

@@ -6,8 +6,11 @@
 
 namespace jg {
 
-SdlInputSource::SdlInputSource(SDL_Window* window)
-    : window_(window), translator_(MeasureViewport(Screen::Width(), Screen::Height())) {}
+SdlInputSource::SdlInputSource(SDL_Window* window, int aspectWidth, int aspectHeight)
+    : window_(window),
+      aspectWidth_(aspectWidth),
+      aspectHeight_(aspectHeight),
+      translator_(MeasureViewport(Screen::Width(), Screen::Height())) {}
 
 void SdlInputSource::Fill(InputState& state, std::int64_t /*frame*/) {
   translator_.BeginFrame();
@@ -39,7 +42,7 @@ void SdlInputSource::Resize(const SDL_Event& event) {
   }
   const SdlViewport viewport = MeasureViewport(event.window.data1, event.window.data2);
   translator_.SetViewport(viewport);
-  if (onResize_) onResize_(viewport.pixelWidth, viewport.pixelHeight);
+  if (onResize_) onResize_(viewport.Picture().width, viewport.Picture().height);
 }
 
 void SdlInputSource::ChangePause(bool paused, InputState& state) {
@@ -55,7 +58,7 @@ void SdlInputSource::ChangePause(bool paused, InputState& state) {
 }
 
 SdlViewport SdlInputSource::MeasureViewport(int fallbackWidth, int fallbackHeight) const {
-  SdlViewport viewport{fallbackWidth, fallbackHeight, fallbackWidth, fallbackHeight};
+  SdlViewport viewport{fallbackWidth, fallbackHeight, fallbackWidth, fallbackHeight, {}};
   if (window_ != nullptr) {
     SDL_GetWindowSize(window_, &viewport.windowWidth, &viewport.windowHeight);
     SDL_GetWindowSizeInPixels(window_, &viewport.pixelWidth, &viewport.pixelHeight);
@@ -65,6 +68,9 @@ SdlViewport SdlInputSource::MeasureViewport(int fallbackWidth, int fallbackHeigh
   viewport.windowHeight = std::max(viewport.windowHeight, 1);
   viewport.pixelWidth = std::max(viewport.pixelWidth, 1);
   viewport.pixelHeight = std::max(viewport.pixelHeight, 1);
+  if (aspectWidth_ > 0 && aspectHeight_ > 0) {
+    viewport.picture = Letterbox(viewport.pixelWidth, viewport.pixelHeight, aspectWidth_, aspectHeight_);
+  }
   return viewport;
 }
 

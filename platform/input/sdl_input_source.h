@@ -22,8 +22,9 @@ class SdlInputSource : public InputSource {
   using PauseHandler = std::function<void(bool paused)>;
 
   // The window belongs to the renderer; it must outlive this source. Without a window (tests) the
-  // screen is the Screen size, one pixel per window point.
-  explicit SdlInputSource(SDL_Window* window = nullptr);
+  // screen is the Screen size, one pixel per window point. The picture keeps the aspect
+  // aspectWidth:aspectHeight inside the window, letterboxed; the resize handler hears its size.
+  explicit SdlInputSource(SDL_Window* window = nullptr, int aspectWidth = 0, int aspectHeight = 0);
 
   void SetQuitHandler(QuitHandler handler) { onQuit_ = std::move(handler); }
   void SetResizeHandler(ResizeHandler handler) { onResize_ = std::move(handler); }
@@ -38,6 +39,8 @@ class SdlInputSource : public InputSource {
   SdlViewport MeasureViewport(int fallbackWidth, int fallbackHeight) const;
 
   SDL_Window* window_;
+  int aspectWidth_;
+  int aspectHeight_;
   SdlEventTranslator translator_;
   QuitHandler onQuit_;
   ResizeHandler onResize_;

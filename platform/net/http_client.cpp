@@ -12,6 +12,8 @@
 namespace jg {
 namespace {
 
+constexpr std::size_t kMaxSpareHandles = 16;
+
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
 long Milliseconds(double seconds) {
@@ -26,21 +28,38 @@ void InitialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// "scheme://host:port" of a URL, the unit the connection limit counts; empty when it does not parse
+// (such a request fails as soon as curl gets it).
+std::string OriginOf(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string origin;
+  if (parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      origin = std::string(scheme) + "://" + host + ":" + port;
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
 }  // namespace
 
 struct HttpClient::Transfer {
-  CURL* easy = nullptr;
+  CURL* easy = nullptr;  // borrowed from the client's spares while the transfer runs
+  std::string origin;
   std::shared_ptr<HttpRequest> request;
   std::string body;
   std::size_t maxBodyBytes = 0;
   bool overCap = false;
   char error[CURL_ERROR_SIZE] = {};
-
-  ~Transfer() {
-    if (easy != nullptr) {
-      curl_easy_cleanup(easy);
-    }
-  }
 };
 
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
@@ -53,7 +72,7 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
 }
 
 void HttpClient::CloseIdleConnections() {
-  if (!transfers_.empty()) {
+  if (InFlight() > 0) {
     return;  // the connection cache belongs to the multi handle, which the transfers still use
   }
   curl_multi_cleanup(Multi(multi_));
@@ -68,7 +87,14 @@ HttpClient::~HttpClient() {
   for (auto& [easy, transfer] : transfers_) {
     curl_multi_remove_handle(Multi(multi_), static_cast<CURL*>(easy));
   }
+  for (auto& [easy, transfer] : transfers_) {
+    curl_easy_cleanup(static_cast<CURL*>(easy));
+  }
   transfers_.clear();
+  queued_.clear();
+  for (void* spare : spareHandles_) {
+    curl_easy_cleanup(static_cast<CURL*>(spare));
+  }
   curl_multi_cleanup(Multi(multi_));
 }
 
@@ -80,21 +106,63 @@ HttpClient* HttpClient::Current() {
 std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
   auto request = std::make_shared<HttpRequest>(std::move(url));
   auto transfer = std::make_unique<Transfer>();
-  transfer->easy = curl_easy_init();
   transfer->request = request;
   transfer->maxBodyBytes = options_.maxBodyBytes;
+  transfer->origin = OriginOf(transfer->request->Url());
+  queued_[transfer->origin].push_back(std::move(transfer));
+  ++queuedCount_;
+  ActivateQueued();
+  return request;
+}
+
+void HttpClient::ActivateQueued() {
+  const auto limit = static_cast<std::size_t>(std::max(1L, options_.maxConnectionsPerHost));
+  for (auto host = queued_.begin(); host != queued_.end();) {
+    std::deque<std::unique_ptr<Transfer>>& waiting = host->second;
+    while (!waiting.empty() && activeByOrigin_[host->first] < limit) {
+      std::unique_ptr<Transfer> next = std::move(waiting.front());
+      waiting.pop_front();
+      --queuedCount_;
+      Activate(std::move(next));
+    }
+    host = waiting.empty() ? queued_.erase(host) : std::next(host);
+  }
+}
+
+void* HttpClient::TakeHandle() {
+  if (spareHandles_.empty()) {
+    return curl_easy_init();
+  }
+  void* easy = spareHandles_.back();
+  spareHandles_.pop_back();
+  return easy;
+}
+
+void HttpClient::GiveBack(void* easy) {
+  if (spareHandles_.size() >= kMaxSpareHandles) {
+    curl_easy_cleanup(static_cast<CURL*>(easy));
+    return;
+  }
+  // Forgets every option (and the error buffer and body of the last transfer), keeps the buffers.
+  curl_easy_reset(static_cast<CURL*>(easy));
+  spareHandles_.push_back(easy);
+}
+
+void HttpClient::Activate(std::unique_ptr<Transfer> transfer) {
+  transfer->easy = static_cast<CURL*>(TakeHandle());
   if (transfer->easy == nullptr) {
-    request->Fail("curl_easy_init failed");
-    return request;
+    transfer->request->Fail("curl_easy_init failed");
+    return;
   }
   ConfigureTransfer(*transfer);
-  if (curl_multi_add_handle(Multi(multi_), transfer->easy) != CURLM_OK) {
-    request->Fail("curl_multi_add_handle failed");
-    return request;
+  if (const CURLMcode added = curl_multi_add_handle(Multi(multi_), transfer->easy); added != CURLM_OK) {
+    GiveBack(transfer->easy);
+    transfer->request->Fail(std::string("curl_multi_add_handle failed: ") + curl_multi_strerror(added));
+    return;
   }
+  ++activeByOrigin_[transfer->origin];
   void* key = transfer->easy;
   transfers_.emplace(key, std::move(transfer));
-  return request;
 }
 
 void HttpClient::ConfigureTransfer(Transfer& transfer) const {
@@ -132,7 +200,7 @@ std::size_t HttpClient::OnBodyBytes(char* data, std::size_t size, std::size_t co
 }
 
 void HttpClient::PollInput() {
-  if (frameWaitSeconds_ > 0.0 && !transfers_.empty()) {
+  if (frameWaitSeconds_ > 0.0 && InFlight() > 0) {
     WaitForActivity(frameWaitSeconds_);
   }
   Pump();
@@ -140,18 +208,25 @@ void HttpClient::PollInput() {
 
 // Kicks off what this frame's routines asked for, so that the next frame's wait already sees answers.
 void HttpClient::Present() {
-  if (!transfers_.empty()) {
+  if (InFlight() > 0) {
     Pump();
   }
 }
 
 void HttpClient::Pump() {
+  ActivateQueued();
   if (transfers_.empty()) {
     return;
   }
   int running = 0;
   curl_multi_perform(Multi(multi_), &running);
   FinishDoneTransfers();
+  if (!queued_.empty()) {
+    ActivateQueued();
+    // The newcomers get their first step now instead of a frame later.
+    curl_multi_perform(Multi(multi_), &running);
+    FinishDoneTransfers();
+  }
 }
 
 void HttpClient::WaitForActivity(double seconds) {
@@ -177,11 +252,15 @@ void HttpClient::Finish(void* easy, int result) {
   }
   std::unique_ptr<Transfer> transfer = std::move(found->second);
   transfers_.erase(found);
+  if (const auto active = activeByOrigin_.find(transfer->origin); active != activeByOrigin_.end() && --active->second == 0) {
+    activeByOrigin_.erase(active);
+  }
   curl_multi_remove_handle(Multi(multi_), transfer->easy);
   const auto code = static_cast<CURLcode>(result);
   if (code == CURLE_OK) {
     long status = 0;
     curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    GiveBack(transfer->easy);
     transfer->request->Answer(status, std::move(transfer->body));
     return;
   }
@@ -193,6 +272,7 @@ void HttpClient::Finish(void* easy, int result) {
   } else {
     reason = curl_easy_strerror(code);
   }
+  GiveBack(transfer->easy);
   transfer->request->Fail(std::move(reason));
 }
 

@@ -9,9 +9,12 @@
 // answer takes close to what a real run sees.
 
 #include <cstddef>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/engine_system.h"
 #include "platform/net/http_options.h"
@@ -40,7 +43,8 @@ class HttpClient : public EngineSystem {
   // to stop then need not wait for their keep-alive time to run out.
   void CloseIdleConnections();
 
-  std::size_t InFlight() const { return transfers_.size(); }
+  // Requests not yet done: those curl is working on and those queued behind them.
+  std::size_t InFlight() const { return transfers_.size() + queuedCount_; }
   const HttpOptions& Options() const { return options_; }
 
   void PollInput() override;
@@ -50,12 +54,23 @@ class HttpClient : public EngineSystem {
   struct Transfer;
   static std::size_t OnBodyBytes(char* data, std::size_t size, std::size_t count, void* transfer);
   void ConfigureTransfer(Transfer& transfer) const;
+  void ActivateQueued();
+  void Activate(std::unique_ptr<Transfer> transfer);
   void FinishDoneTransfers();
   void Finish(void* easy, int result);
+  void* TakeHandle();
+  void GiveBack(void* easy);
 
   HttpOptions options_;
   void* multi_ = nullptr;  // CURLM*, kept out of this header so that game code needs no curl include
-  std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;
+  std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;  // handed to curl, by easy handle
+  // Waiting for a free slot of their host ("scheme://host:port"), each host in request order.
+  std::map<std::string, std::deque<std::unique_ptr<Transfer>>> queued_;
+  std::map<std::string, std::size_t> activeByOrigin_;
+  std::size_t queuedCount_ = 0;
+  // Finished easy handles, reset and kept for the next requests: making a fresh one costs more
+  // than the rest of a local request together.
+  std::vector<void*> spareHandles_;
   double frameWaitSeconds_ = 0.0;
 };
 

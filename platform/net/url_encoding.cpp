@@ -34,6 +34,20 @@ std::string EscapeQueryComponent(std::string_view value) {
   return escaped;
 }
 
+std::string WithoutCredentials(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) {
+    return std::string(url);
+  }
+  const std::size_t authority = scheme + 3;
+  const std::size_t authorityEnd = std::min(url.find_first_of("/?#", authority), url.size());
+  const std::size_t at = url.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+  if (at == std::string_view::npos || at < authority) {
+    return std::string(url);
+  }
+  return std::string(url.substr(0, authority)) + "<secret>" + std::string(url.substr(at));
+}
+
 std::string UnescapeQueryComponent(std::string_view text) {
   std::string plain;
   plain.reserve(text.size());

@@ -10,6 +10,10 @@ namespace jg {
 
 std::string EscapeQueryComponent(std::string_view value);
 
+// The address with any user name and password before its host replaced by "<secret>", for the log:
+// "http://me:pw@host/x" becomes "http://<secret>@host/x"; an address without them is returned as is.
+std::string WithoutCredentials(std::string_view url);
+
 // The inverse, for servers and tests; "+" stays "+", a broken escape is kept as it stands.
 std::string UnescapeQueryComponent(std::string_view text);
 

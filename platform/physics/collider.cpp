@@ -23,11 +23,10 @@ void Collider::SetTrigger(bool isTrigger) {
 }
 
 RigidBody* Collider::AttachedRigidBody() const {
+  // Asked whenever a collider settles, so it allocates nothing.
   for (const SceneObject* object = &Object(); object != nullptr; object = object->Parent()) {
-    for (RigidBody* rigidBody : object->GetComponents<RigidBody>()) {
-      if (rigidBody->HasBody()) {
-        return rigidBody;
-      }
+    if (RigidBody* rigidBody = object->GetComponentWhere<RigidBody>([](const RigidBody& b) { return b.HasBody(); })) {
+      return rigidBody;
     }
   }
   return nullptr;

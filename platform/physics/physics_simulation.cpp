@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <numbers>
 #include <string>
 #include <utility>
 
+#include "platform/core/angle.h"
+#include "platform/core/game_code_guard.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -25,8 +26,8 @@ constexpr float kBareInertiaPerKilogram = 0.125f;
 // Outline changes smaller than this are rounding noise from re-deriving it, not worth a fixture update.
 constexpr float kReshapeTolerance = 1e-5f;
 
-float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
-float Degrees(float radians) { return radians * 180.0f / std::numbers::pi_v<float>; }
+float Radians(float degrees) { return DegreesToRadians(degrees); }
+float Degrees(float radians) { return RadiansToDegrees(radians); }
 b2Vec2 ToBox2d(Vector2 v) { return {v.x, v.y}; }
 Vector2 FromBox2d(b2Vec2 v) { return {v.x, v.y}; }
 
@@ -84,11 +85,7 @@ void WakeBodiesAround(b2Body& body) {
 
 // Hooks are game code: an exception in one is logged and play goes on, as the engine does.
 void TellComponent(Component& component, Collider& other) {
-  try {
-    component.OnTriggerEntered(other);
-  } catch (const std::exception& error) {
-    Log::Exception(error.what());
-  }
+  GuardGameCode([&] { component.OnTriggerEntered(other); });
 }
 
 // Every live component on the receiver's object hears that `other` came in. Handlers may disable,
@@ -104,7 +101,7 @@ void TellObject(const Ref<Collider>& receiver, const Ref<Collider>& other) {
       return;
     }
     Component& component = object->ComponentAt(i);
-    if (component.IsCreated() && component.IsActiveAndEnabled()) {
+    if (component.ReceivesHooks()) {  // an object marked for destruction hears no more entries
       TellComponent(component, *other);
     }
   }
@@ -147,12 +144,12 @@ void PhysicsSimulation::FollowMovedTransforms() {
   moved_.clear();
   for (const TransformWatch& watch : watches_.Values()) {
     if (watch.Changed()) {
-      moved_.push_back({watch.OwnerKind(), watch.Owner()});
+      moved_.push_back({watch.OwnerKind(), watch.Owner(), watch.HierarchyChanged()});
     }
   }
   for (const MovedOwner& moved : moved_) {
     if (moved.kind == WatchOwner::Collider) {
-      MarkPending(moved.id);
+      MarkPending(moved.id, moved.reparented);
     } else if (BodyRecord* record = bodies_.Find(moved.id)) {
       Teleport(*record);
     }
@@ -312,7 +309,7 @@ void PhysicsSimulation::Teleport(BodyRecord& record) {
   }
   // The object's scale may have changed with it.
   for (const SlotId collider : record.colliders) {
-    MarkPending(collider);
+    MarkPending(collider, false);
   }
   watches_.Find(record.watch)->Record();
 }
@@ -379,9 +376,13 @@ void PhysicsSimulation::RemoveCollider(SlotId id) {
 
 void PhysicsSimulation::RefreshCollider(SlotId id) { MarkPending(id); }
 
-void PhysicsSimulation::MarkPending(SlotId id) {
+void PhysicsSimulation::MarkPending(SlotId id, bool rehome) {
   ColliderRecord* record = colliders_.Find(id);
-  if (record != nullptr && !record->pending) {
+  if (record == nullptr) {
+    return;
+  }
+  record->rehome = record->rehome || rehome;
+  if (!record->pending) {
     record->pending = true;
     pending_.push_back(id);
   }
@@ -392,6 +393,13 @@ void PhysicsSimulation::Settle(SlotId id, ColliderRecord& record) {
   if (collider == nullptr) {
     return;
   }
+  if (!record.rehome && record.fixture) {
+    // Only moved: same body, so no search up the tree; the fixture follows in place.
+    Reshape(id, record);
+    watches_.Find(record.watch)->Record();
+    return;
+  }
+  record.rehome = false;
   const RigidBody* rigidBody = collider->AttachedRigidBody();
   const SlotId home = rigidBody != nullptr ? rigidBody->body_ : SlotId{};
   if (record.fixture && record.body == home) {
@@ -485,8 +493,10 @@ void PhysicsSimulation::Reshape(SlotId id, ColliderRecord& record) {
 }
 
 std::optional<b2PolygonShape> PhysicsSimulation::ShapeOf(const Collider& collider, const SceneObject& frame) const {
-  const std::vector<Vector2> points = PolygonOutline::InFrameOf(collider.Object(), collider.Outline(), frame);
-  if (PolygonOutline::Check(points) != OutlineProblem::None) {
+  OutlinePoints mapped;
+  PolygonOutline::MapIntoFrame(collider.Object(), collider.Outline(), frame, mapped);
+  const std::span<const Vector2> points = mapped.View();
+  if (mapped.overflowed || PolygonOutline::Check(points) != OutlineProblem::None) {
     return std::nullopt;
   }
   std::array<b2Vec2, b2_maxPolygonVertices> vertices;
@@ -514,7 +524,7 @@ void PhysicsSimulation::WatchFrom(ColliderRecord& record, const SceneObject* sto
 Collider* PhysicsSimulation::ReportingCollider(SlotId id) const {
   const ColliderRecord* record = colliders_.Find(id);
   Collider* collider = record != nullptr ? record->collider.Get() : nullptr;
-  return collider != nullptr && collider->IsActiveAndEnabled() ? collider : nullptr;
+  return collider != nullptr && collider->IsActiveAndEnabled() && !collider->IsDestroying() ? collider : nullptr;
 }
 
 }  // namespace jg

@@ -75,6 +75,7 @@ class PhysicsSimulation {
     SlotId watch;
     SlotId body;  // the RigidBody's record, or none for a static collider
     bool pending = false;
+    bool rehome = true;  // its body may have changed: look for it again when it settles
     OwnedBody staticBody;  // the hidden body of a collider without a RigidBody
     OwnedFixture fixture;  // after staticBody: released first
   };
@@ -91,7 +92,8 @@ class PhysicsSimulation {
   void ClaimCollidersBelow(SceneObject& object);
 
   // Colliders.
-  void MarkPending(SlotId collider);
+  // `rehome` false: only moved or rescaled, it stays on the body it has.
+  void MarkPending(SlotId collider, bool rehome = true);
   void Settle(SlotId id, ColliderRecord& record);
   void Attach(SlotId id, ColliderRecord& record, SlotId body);
   void Detach(SlotId id, ColliderRecord& record);
@@ -110,10 +112,12 @@ class PhysicsSimulation {
 
   // Reused every step.
   std::vector<SlotId> pending_;
+  // Reused for each collider outline mapped into its body's frame.
   std::vector<SlotId> settling_;
   struct MovedOwner {
     WatchOwner kind;
     SlotId id;
+    bool reparented;
   };
   std::vector<MovedOwner> moved_;
   std::vector<SlotId> written_;

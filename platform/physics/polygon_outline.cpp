@@ -1,8 +1,10 @@
 #include "platform/physics/polygon_outline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/angle.h"
 #include "platform/core/scene_object.h"
 
 namespace jg {
@@ -59,13 +61,6 @@ bool IsConvex(std::span<const Vector2> points) {
   return std::fabs(std::fabs(turning) - 2.0f * std::numbers::pi_v<float>) < 1e-3f;
 }
 
-Vector2 Unrotate(Vector3 offset, float degrees) {
-  const float radians = -degrees * std::numbers::pi_v<float> / 180.0f;
-  const float c = std::cos(radians);
-  const float s = std::sin(radians);
-  return {offset.x * c - offset.y * s, offset.x * s + offset.y * c};
-}
-
 }  // namespace
 
 OutlineProblem PolygonOutline::Check(std::span<const Vector2> points) {
@@ -104,9 +99,21 @@ std::vector<Vector2> PolygonOutline::InFrameOf(const SceneObject& owner, std::sp
   std::vector<Vector2> mapped;
   mapped.reserve(points.size());
   for (const Vector2 point : points) {
-    mapped.push_back(Unrotate(owner.TransformPoint(Vector3(point)) - origin, rotation));
+    mapped.push_back(Rotated((owner.TransformPoint(Vector3(point)) - origin).XY(), -rotation));
   }
   return mapped;
+}
+
+void PolygonOutline::MapIntoFrame(const SceneObject& owner, std::span<const Vector2> points, const SceneObject& frame,
+                                  OutlinePoints& mapped) {
+  static_assert(OutlinePoints::kCapacity == kMaxPoints);
+  const Vector3 origin = frame.Position();
+  const float rotation = frame.Rotation();
+  mapped.count = 0;
+  mapped.overflowed = points.size() > OutlinePoints::kCapacity;
+  for (const Vector2 point : points.first(std::min(points.size(), OutlinePoints::kCapacity))) {
+    mapped.points[mapped.count++] = Rotated((owner.TransformPoint(Vector3(point)) - origin).XY(), -rotation);
+  }
 }
 
 }  // namespace jg

@@ -41,6 +41,9 @@ class TransformWatch {
     return ChainChanged();
   }
 
+  // Whether the watched chain itself changed (a link reparented), not just a transform along it.
+  bool HierarchyChanged() const;
+
   WatchOwner OwnerKind() const { return ownerKind_; }
   SlotId Owner() const { return owner_; }
 
@@ -71,6 +74,22 @@ inline void TransformWatch::Record() {
   for (const SceneObject* link = firstParent_; link != nullptr && link != stopAt_; link = link->Parent()) {
     ancestors_.push_back({link, link->TransformVersion()});
   }
+}
+
+inline bool TransformWatch::HierarchyChanged() const {
+  if (object_ == stopAt_) {
+    return false;  // a collider on its body's own object moves with the body wherever it goes
+  }
+  if (object_->Parent() != firstParent_) {
+    return true;
+  }
+  std::size_t index = 0;
+  for (const SceneObject* link = firstParent_; link != nullptr && link != stopAt_; link = link->Parent(), ++index) {
+    if (index == ancestors_.size() || ancestors_[index].object != link) {
+      return true;
+    }
+  }
+  return index != ancestors_.size();
 }
 
 inline bool TransformWatch::ChainChanged() const {

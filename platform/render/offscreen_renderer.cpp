@@ -9,8 +9,10 @@ namespace jg {
 
 OffscreenRenderer::Parts OffscreenRenderer::BuildParts(int width, int height) {
   Parts parts;
+  // ARGB8888 is the layout SDL's blitters have fast paths for (tinted and blended copies included);
+  // into RGBA32 every tinted draw took the slow generic blitter.
   parts.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                     SDL_PIXELFORMAT_RGBA32));
+                                                     SDL_PIXELFORMAT_ARGB8888));
   if (!parts.surface) {
     throw std::runtime_error(std::string("Offscreen surface not made: ") + SDL_GetError());
   }
@@ -41,15 +43,12 @@ bool OffscreenRenderer::Capture(Image& out) {
   if (SDL_MUSTLOCK(&surface)) {
     SDL_LockSurface(&surface);
   }
-  const auto* source = static_cast<const std::uint8_t*>(surface.pixels);
-  for (int row = 0; row < surface.h; ++row) {
-    std::memcpy(out.rgba.data() + rowBytes * static_cast<std::size_t>(row),
-                source + static_cast<std::size_t>(surface.pitch) * static_cast<std::size_t>(row), rowBytes);
-  }
+  const bool converted = SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels, surface.pitch,
+                                           SDL_PIXELFORMAT_RGBA32, out.rgba.data(), static_cast<int>(rowBytes)) == 0;
   if (SDL_MUSTLOCK(&surface)) {
     SDL_UnlockSurface(&surface);
   }
-  return true;
+  return converted;
 }
 
 }  // namespace jg

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "platform/core/angle.h"
 #include "platform/core/engine.h"
 
 namespace jg {
@@ -36,7 +36,7 @@ void ParticleSystem::Spawn() {
   RandomGenerator& random = GetEngine().Rng();
   Particle particle;
   particle.position = Object().Position().XY();
-  const float radians = random.Range(directionDegrees.min, directionDegrees.max) * std::numbers::pi_v<float> / 180.0f;
+  const float radians = DegreesToRadians(random.Range(directionDegrees.min, directionDegrees.max));
   const float launchSpeed = random.Range(speed.min, speed.max);
   particle.velocity = {std::cos(radians) * launchSpeed, std::sin(radians) * launchSpeed};
   if (!palette.empty()) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_code_guard.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/png_file.h"
@@ -19,16 +20,6 @@ constexpr Color kNoCameraBackground{0.0f, 0.0f, 0.0f, 1.0f};
 
 bool MaskHasLayer(std::uint32_t mask, int layer) {
   return layer >= 0 && layer < kLayerCount && ((mask >> static_cast<unsigned>(layer)) & 1u) != 0;
-}
-
-// The hooks are game code: an exception is logged and the pass goes on, as with every other hook.
-template <class Call>
-void RunGuarded(Call call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    Log::Exception(error.what());
-  }
 }
 
 }  // namespace
@@ -53,15 +44,19 @@ void RenderSystem::Register(WorldRenderer& renderer) {
 }
 
 void RenderSystem::Register(Camera& camera) {
-  const bool listed =
-      std::any_of(cameras_.begin(), cameras_.end(), [&camera](const CameraEntry& entry) { return entry.camera == &camera; });
+  const bool listed = std::any_of(cameras_.begin(), cameras_.end(),
+                                  [&camera](const CameraEntry& entry) { return entry.camera.Get() == &camera; });
   if (!listed) {
-    cameras_.push_back({&camera, nextOrder_++});
+    cameras_.push_back({Ref<Camera>(camera), nextOrder_++});
   }
 }
 
 void RenderSystem::Unregister(const Camera& camera) {
-  std::erase_if(cameras_, [&camera](const CameraEntry& entry) { return entry.camera == &camera; });
+  std::erase_if(cameras_, [&camera](const CameraEntry& entry) { return entry.camera.Get() == &camera || !entry.camera; });
+}
+
+void RenderSystem::DropGoneCameras() {
+  std::erase_if(cameras_, [](const CameraEntry& entry) { return !entry.camera; });
 }
 
 void RenderSystem::AddLayer(DrawLayer& layer) {
@@ -73,12 +68,18 @@ void RenderSystem::AddLayer(DrawLayer& layer) {
 void RenderSystem::RemoveLayer(const DrawLayer& layer) { std::erase(layers_, &layer); }
 
 Camera* RenderSystem::MainCamera() const {
+  Camera* first = nullptr;
   for (const CameraEntry& entry : cameras_) {
-    if (entry.camera->Object().Tag() == Camera::kMainCameraTag) {
-      return entry.camera;
+    Camera* camera = entry.camera.Get();
+    if (camera == nullptr) {
+      continue;
     }
+    if (camera->Object().Tag() == Camera::kMainCameraTag) {
+      return camera;
+    }
+    first = first != nullptr ? first : camera;
   }
-  return cameras_.empty() ? nullptr : cameras_.front().camera;
+  return first;
 }
 
 void RenderSystem::RequestScreenshot(std::int64_t frame, std::string path) {
@@ -88,6 +89,7 @@ void RenderSystem::RequestScreenshot(std::int64_t frame, std::string path) {
 // ------------------------------------------------------------------------------------------ the frame
 
 void RenderSystem::Present() {
+  DropGoneCameras();
   UpdateVisibility();
   if (renderer_ != nullptr) {
     Draw(*renderer_);
@@ -131,7 +133,9 @@ void RenderSystem::UpdateVisibility() {
 void RenderSystem::CollectCameraViews() {
   views_.clear();
   for (const CameraEntry& entry : cameras_) {
-    views_.push_back({entry.camera->VisibleArea(), entry.camera->cullingMask});
+    if (const Camera* camera = entry.camera.Get()) {
+      views_.push_back({camera->VisibleArea(), camera->cullingMask});
+    }
   }
 }
 
@@ -145,10 +149,10 @@ void RenderSystem::TellVisibility(SceneObject& object, bool visible) {
   // Indexes again on every step: a hook may add components to the object.
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
     Component& component = object.ComponentAt(i);
-    if (!component.IsCreated() || !component.Enabled() || component.IsInert()) {
+    if (!component.IsCreated() || !component.Enabled() || component.IsInert() || component.IsDestroying()) {
       continue;
     }
-    RunGuarded([&] {
+    GuardGameCode([&] {
       if (visible) {
         component.OnBecameVisible();
       } else {
@@ -172,7 +176,9 @@ void RenderSystem::Draw(Renderer& renderer) {
 void RenderSystem::DrawCameras(Renderer& renderer) {
   cameraDraws_.clear();
   for (const CameraEntry& entry : cameras_) {
-    cameraDraws_.push_back({!entry.camera->targetTexture, entry.camera->depth, entry.order, entry.camera});
+    if (Camera* camera = entry.camera.Get()) {
+      cameraDraws_.push_back({!camera->targetTexture, camera->depth, entry.order, camera});
+    }
   }
   std::sort(cameraDraws_.begin(), cameraDraws_.end(), [](const CameraDraw& a, const CameraDraw& b) {
     return std::tie(a.ontoScreen, a.depth, a.order) < std::tie(b.ontoScreen, b.depth, b.order);

@@ -16,6 +16,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/lifetime.h"
+#include "platform/core/ref.h"
 #include "platform/render/renderer.h"
 #include "platform/render/world_rect.h"
 
@@ -59,7 +60,7 @@ class RenderSystem final : public EngineSystem {
     WorldRect bounds;
   };
   struct CameraEntry {
-    Camera* camera;
+    Ref<Camera> camera;  // a camera freed without its disabled hook reads as empty here
     std::uint64_t order;
   };
   struct CameraView {
@@ -91,6 +92,7 @@ class RenderSystem final : public EngineSystem {
   void Register(Camera& camera);
   void Unregister(const Camera& camera);
 
+  void DropGoneCameras();
   void UpdateVisibility();
   void CollectCameraViews();
   bool SeenByAnyCamera(const WorldRect& bounds, int layer) const;

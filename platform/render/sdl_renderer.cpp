@@ -14,6 +14,20 @@ Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(c
 
 SDL_Color ToSdlColor(Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
 
+// Small enough to tint on the CPU in a few dozen microseconds.
+constexpr long kMostTintablePixels = 64L * 1024L;
+
+bool Untinted(SDL_Color color) { return color.r == 255 && color.g == 255 && color.b == 255; }
+
+bool EveryPixelOpaque(const Image& image) {
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+    if (image.rgba[i] != 255) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void LogSdlError(const std::string& what) { Log::Error(what + ": " + SDL_GetError()); }
 
 }  // namespace
@@ -52,21 +66,30 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image) {
                " with " + std::to_string(image.rgba.size()) + " bytes");
     return std::make_shared<SdlTexture>(nullptr, image.width, image.height, deviceLifetime_);
   }
+  // ARGB8888, the layout SDL's blitters have their fast paths for; our pixels are RGBA and are
+  // converted once here.
   SDL_Texture* handle =
-      SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  auto texture = std::make_shared<SdlTexture>(handle, image.width, image.height, deviceLifetime_);
+      SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  auto texture =
+      std::make_shared<SdlTexture>(handle, image.width, image.height, deviceLifetime_, EveryPixelOpaque(image));
   if (handle == nullptr) {
     LogSdlError("Texture not made");
     return texture;
   }
-  SDL_UpdateTexture(handle, nullptr, image.rgba.data(), image.width * 4);
+  converted_.resize(image.rgba.size());
+  SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
+                    SDL_PIXELFORMAT_ARGB8888, converted_.data(), image.width * 4);
+  SDL_UpdateTexture(handle, nullptr, converted_.data(), image.width * 4);
+  if (texture->Opaque() && static_cast<long>(image.width) * image.height <= kMostTintablePixels) {
+    texture->KeepPixelsForTinting(converted_);
+  }
   SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(handle, scaleMode_);
   return texture;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTarget(int width, int height) {
-  SDL_Texture* handle = SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+  SDL_Texture* handle = SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           std::max(width, 1), std::max(height, 1));
   if (handle == nullptr) {
     LogSdlError("Render target not made");
@@ -77,7 +100,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTarget(int width, int height) {
   return std::make_shared<SdlTexture>(handle, std::max(width, 1), std::max(height, 1), deviceLifetime_);
 }
 
-SDL_Texture* SdlRenderer::HandleOf(const Texture& texture) {
+const SdlTexture* SdlRenderer::OwnTexture(const Texture& texture) {
   const auto* own = dynamic_cast<const SdlTexture*>(&texture);
   if (own == nullptr || !own->BelongsTo(deviceLifetime_)) {
     if (!warnedForeignTexture_) {
@@ -86,7 +109,12 @@ SDL_Texture* SdlRenderer::HandleOf(const Texture& texture) {
     }
     return nullptr;
   }
-  return own->Handle();
+  return own;
+}
+
+SDL_Texture* SdlRenderer::HandleOf(const Texture& texture) {
+  const SdlTexture* own = OwnTexture(texture);
+  return own != nullptr ? own->Handle() : nullptr;
 }
 
 void SdlRenderer::SetTarget(Texture* target) {
@@ -116,6 +144,10 @@ void SdlRenderer::BeginFrame(Color clear) {
   }
   clips_.clear();
   ApplyClip();
+  ClearTarget(clear);
+}
+
+void SdlRenderer::ClearTarget(Color clear) {
   const SDL_Color color = ToSdlColor(clear);
   SDL_SetRenderDrawColor(device_.get(), color.r, color.g, color.b, color.a);
   SDL_RenderClear(device_.get());
@@ -131,13 +163,23 @@ void SdlRenderer::DrawTextureFlipped(const Texture& texture, const ScreenRect& d
   if (clipIsEmpty_ || tint.a <= 0.0f) {
     return;
   }
-  SDL_Texture* handle = HandleOf(texture);
+  SdlTexture* own = const_cast<SdlTexture*>(OwnTexture(texture));
+  SDL_Texture* handle = own != nullptr ? own->Handle() : nullptr;
   if (handle == nullptr) {
     return;
   }
-  const SDL_Color mod = ToSdlColor(tint);
+  SDL_Color mod = ToSdlColor(tint);
+  if (mod.a == 255 && !Untinted(mod) && own->CanTint()) {
+    if (SDL_Texture* tinted = own->Tinted(device_.get(), mod)) {
+      handle = tinted;
+      mod = {255, 255, 255, 255};
+    }
+  }
   SDL_SetTextureColorMod(handle, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(handle, mod.a);
+  // An opaque picture drawn at full alpha hides what is under it: copied, not blended, which spares
+  // a software renderer most of the cost of a full-screen sky.
+  SDL_SetTextureBlendMode(handle, own->Opaque() && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_FRect rect = ToSdl(destination);
   // SDL turns clockwise on its y-down screen; ours is counter-clockwise with y up, the same sense on
   // screen once flipped, so only the sign changes.

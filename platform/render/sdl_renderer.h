@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@
 #include "platform/render/sdl_handles.h"
 
 namespace jg {
+
+class SdlTexture;
 
 class SdlRenderer : public Renderer {
  public:
@@ -56,12 +59,15 @@ class SdlRenderer : public Renderer {
   SdlRenderer(SdlRendererPtr device, std::string fontPath, SDL_ScaleMode scaleMode);
 
   SDL_Renderer* Device() const { return device_.get(); }
+  // Fills the whole current target with the clear colour at the start of a frame.
+  virtual void ClearTarget(Color clear);
   // Frees the SDL_Renderer and with it every texture it made. Backends call this first in their
   // destructor, while the window or surface it draws onto still exists.
   void DestroyDevice();
 
  private:
   SDL_Texture* HandleOf(const Texture& texture);
+  const SdlTexture* OwnTexture(const Texture& texture);
   float TargetHeight() const { return static_cast<float>(targetHeight_); }
   SDL_FRect ToSdl(const ScreenRect& rect) const;
   void ApplyClip();
@@ -74,6 +80,7 @@ class SdlRenderer : public Renderer {
   SDL_ScaleMode scaleMode_;
   std::vector<ScreenRect> clips_;
   std::string scratch_;  // reused for the terminated copies SDL2_ttf wants
+  std::vector<std::uint8_t> converted_;  // reused for the pixels of new textures
   int targetHeight_ = 0;
   int textRasterisations_ = 0;
   bool clipIsEmpty_ = false;

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/lifetime.h"
 #include "platform/render/renderer.h"
@@ -15,8 +17,9 @@ namespace jg {
 class SdlTexture final : public Texture {
  public:
   // Takes ownership of the handle, which may be null (an image SDL could not take draws as nothing).
-  SdlTexture(SDL_Texture* handle, int width, int height, LifetimeToken device)
-      : handle_(handle, DeviceBoundDeleter{device}), width_(width), height_(height), device_(std::move(device)) {}
+  SdlTexture(SDL_Texture* handle, int width, int height, LifetimeToken device, bool opaque = false)
+      : handle_(handle, DeviceBoundDeleter{device}), width_(width), height_(height), opaque_(opaque),
+        device_(std::move(device)) {}
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
@@ -24,6 +27,43 @@ class SdlTexture final : public Texture {
   // Null once the renderer that made it is gone.
   SDL_Texture* Handle() const { return device_->alive ? handle_.get() : nullptr; }
   bool BelongsTo(const LifetimeToken& device) const { return device_ == device; }
+  // Every pixel fully opaque: drawn at full alpha, it can be copied without blending.
+  bool Opaque() const { return opaque_; }
+
+  // A small opaque picture keeps its pixels (ARGB8888) so that a tinted copy can be made of it:
+  // software renderers tint every pixel they draw very slowly, and such pictures are usually
+  // stretched over much of the screen (a sky).
+  void KeepPixelsForTinting(std::vector<std::uint8_t> argb) { pixels_ = std::move(argb); }
+  bool CanTint() const { return !pixels_.empty(); }
+  // The picture multiplied by the colour, remade only when the colour changes; null if SDL fails.
+  SDL_Texture* Tinted(SDL_Renderer* device, SDL_Color color) {
+    if (!device_->alive) {
+      return nullptr;
+    }
+    if (!tinted_) {
+      tinted_.reset(SDL_CreateTexture(device, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_));
+      tinted_.get_deleter().device = device_;
+      if (!tinted_) {
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(tinted_.get(), SDL_BLENDMODE_NONE);
+      SDL_GetTextureScaleMode(handle_.get(), &scaleMode_);
+      SDL_SetTextureScaleMode(tinted_.get(), scaleMode_);
+    } else if (color.r == tintedFor_.r && color.g == tintedFor_.g && color.b == tintedFor_.b) {
+      return tinted_.get();
+    }
+    tintedFor_ = color;
+    scratch_.resize(pixels_.size());
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+      // ARGB8888 in memory on a little-endian machine: blue, green, red, alpha.
+      scratch_[i] = static_cast<std::uint8_t>(pixels_[i] * color.b / 255);
+      scratch_[i + 1] = static_cast<std::uint8_t>(pixels_[i + 1] * color.g / 255);
+      scratch_[i + 2] = static_cast<std::uint8_t>(pixels_[i + 2] * color.r / 255);
+      scratch_[i + 3] = pixels_[i + 3];
+    }
+    SDL_UpdateTexture(tinted_.get(), nullptr, scratch_.data(), width_ * 4);
+    return tinted_.get();
+  }
 
  private:
   struct DeviceBoundDeleter {
@@ -36,8 +76,14 @@ class SdlTexture final : public Texture {
   };
 
   std::unique_ptr<SDL_Texture, DeviceBoundDeleter> handle_;
+  std::unique_ptr<SDL_Texture, DeviceBoundDeleter> tinted_{nullptr, DeviceBoundDeleter{}};
+  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> scratch_;
+  SDL_Color tintedFor_{255, 255, 255, 255};
+  SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
   int width_;
   int height_;
+  bool opaque_;
   LifetimeToken device_;
 };
 

@@ -8,8 +8,20 @@
 namespace jg {
 namespace {
 
-// Copies larger than this are not worth their memory; such pictures are stretched as they are.
-constexpr long kLargestCopyPixels = 2048L * 2048L;
+// A copy pays off for small pictures and for shrunk ones. A small picture stretched over much of the
+// screen (a gradient sky) is better left stretched: its few source pixels stay in the cache, while a
+// screen-sized copy would be read from memory on every draw.
+constexpr long kAlwaysCopyPixels = 512L * 512L;
+constexpr long kMostGrowth = 8;
+// Asked for at the same size this many times in a row before a copy is made: a picture whose size
+// animates rarely holds still that long, and would otherwise make copy after copy.
+constexpr int kRequestsToSettle = 3;
+
+bool WorthACopy(const Image& image, int width, int height) {
+  const long copy = static_cast<long>(width) * height;
+  const long own = static_cast<long>(image.width) * image.height;
+  return copy <= kAlwaysCopyPixels || copy <= kMostGrowth * own;
+}
 
 }  // namespace
 
@@ -21,6 +33,7 @@ void Sprite::ForgetOtherRenderers(Renderer& renderer) const {
   scaled_ = {};
   askedWidth_ = 0;
   askedHeight_ = 0;
+  askedInARow_ = 0;
   textureOwner_ = &renderer;
 }
 
@@ -40,10 +53,10 @@ const Texture* Sprite::ScaledTexture(Renderer& renderer, int width, int height) 
       return copy.texture.get();
     }
   }
-  const bool settled = askedWidth_ == width && askedHeight_ == height;
+  askedInARow_ = askedWidth_ == width && askedHeight_ == height ? askedInARow_ + 1 : 1;
   askedWidth_ = width;
   askedHeight_ = height;
-  if (!settled || static_cast<long>(width) * height > kLargestCopyPixels) {
+  if (askedInARow_ < kRequestsToSettle || !WorthACopy(*image_, width, height)) {
     return nullptr;
   }
   ScaledCopy& slot = *std::min_element(scaled_.begin(), scaled_.end(), [](const ScaledCopy& a, const ScaledCopy& b) {

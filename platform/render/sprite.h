@@ -4,7 +4,7 @@
 // texture is made the first time a renderer draws it.
 //
 // A picture shown at another size than its own is also kept at that size, once it has been asked for
-// at that size twice in a row: a scaled copy looks better than a stretched texture, and a software
+// at that size three times in a row: a scaled copy looks better than a stretched texture, and a software
 // renderer copies it pixel for pixel instead of scaling on every draw. Pictures whose size animates
 // never settle and are stretched as before.
 
@@ -69,6 +69,7 @@ class Sprite {
   mutable std::uint64_t uses_ = 0;
   mutable int askedWidth_ = 0;
   mutable int askedHeight_ = 0;
+  mutable int askedInARow_ = 0;
   mutable int scaledCopiesMade_ = 0;
 };
 

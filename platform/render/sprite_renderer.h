@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/anim/tintable.h"
+#include "platform/core/tintable.h"
 #include "platform/core/vector.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_renderer.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/core/vector.h"
-#include "platform/render/vector_rotation.h"
+#include "platform/core/angle.h"
 
 namespace jg {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
-#include "platform/render/vector_rotation.h"
+#include "platform/core/angle.h"
 
 namespace jg {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/anim/tintable.h"
+#include "platform/core/tintable.h"
 #include "platform/core/vector.h"
 #include "platform/render/cached_text.h"
 #include "platform/render/world_renderer.h"

@@ -45,7 +45,12 @@ float RemoteSettingsService::GetFloat(std::string_view key, float fallback) cons
   if (it == source_->values.end() || !it->is_number()) {
     return fallback;
   }
-  return static_cast<float>(it->get<double>());
+  // Narrowing a double past the float range is undefined; it reads as the infinity it stands for.
+  const double value = it->get<double>();
+  if (std::fabs(value) > std::numeric_limits<float>::max()) {
+    return value > 0.0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(value);
 }
 
 }  // namespace jg

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_code_guard.h"
 #include "platform/core/log.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
@@ -62,11 +63,7 @@ void Button::Click() {
     return;
   }
   // The actions are game code: one that throws is logged and play goes on.
-  try {
-    onClick.Invoke();
-  } catch (const std::exception& error) {
-    Log::Exception(error.what());
-  }
+  GuardGameCode([this] { onClick.Invoke(); });
 }
 
 Color Button::CurrentLook() const {

@@ -62,6 +62,14 @@ void WalkAllCanvases(Engine& engine, Visitor& visitor) {
 
 }  // namespace
 
+EventSystem::~EventSystem() {
+  // Teardown has normally taken it off already (OnDisabled); this covers being freed any other way.
+  const Engine* engine = Engine::CurrentOrNull();
+  if (UISystem* ui = engine != nullptr ? engine->GetSystem<UISystem>() : nullptr) {
+    ui->RemoveEventSystem(*this);
+  }
+}
+
 EventSystem* EventSystem::Current() {
   const Engine* engine = Engine::CurrentOrNull();
   const UISystem* ui = engine != nullptr ? engine->GetSystem<UISystem>() : nullptr;
@@ -114,6 +122,8 @@ void EventSystem::PointerUp(Vector2 screenPoint) {
     pressed->Click();
   }
 }
+
+void EventSystem::PointerCanceled() { LetGoOfPressed(); }
 
 void EventSystem::OnEnabled() {
   if (UISystem* ui = GetEngine().GetSystem<UISystem>()) {

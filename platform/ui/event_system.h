@@ -20,6 +20,8 @@ class SceneObject;
 
 class EventSystem : public Component {
  public:
+  ~EventSystem() override;
+
   static EventSystem* Current();
 
   // Every element under the point, top-most first.
@@ -29,13 +31,16 @@ class EventSystem : public Component {
   // The enabled Button on or above the top-most element under the point, or nullptr.
   Button* ButtonAt(Vector2 screenPoint) const;
 
-  // The button the primary button went down on, while it is held.
+  // The button the pointer went down on, while it is held.
   Button* PressedButton() const { return pressed_.Get(); }
 
-  // The primary button's edges, fed by the UI system in the input step.
+  // The pointer's edges (the primary touch, else the primary mouse button), fed by the UI system in
+  // the input step.
   void PointerDown(Vector2 screenPoint);
   void PointerHeld(Vector2 screenPoint);
   void PointerUp(Vector2 screenPoint);
+  // The press ends without a click: the finger was taken away (the app lost the screen).
+  void PointerCanceled();
 
   void OnEnabled() override;
   void OnDisabled() override;

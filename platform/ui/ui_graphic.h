@@ -2,7 +2,7 @@
 // UIGraphic: what UI images and texts share — a colour that animations can drive, a state tint that
 // a Button lays over it, and whether the element catches pointer hits.
 
-#include "platform/anim/tintable.h"
+#include "platform/core/tintable.h"
 #include "platform/core/component.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/layout_frame.h"

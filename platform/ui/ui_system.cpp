@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -34,15 +35,35 @@ void UISystem::PollInput() {
   if (events == nullptr) {
     return;
   }
+  // The finger presses buttons as the mouse does; while one is down the mouse is not read, as in the
+  // game's own input.
+  if (Input::TouchCount() > 0) {
+    FeedTouch(*events, Input::GetTouch(0));
+  } else {
+    FeedMouse(*events);
+  }
+}
+
+void UISystem::FeedTouch(EventSystem& events, const Touch& primary) {
+  switch (primary.phase) {
+    case TouchPhase::Began: events.PointerDown(primary.position); break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary: events.PointerHeld(primary.position); break;
+    case TouchPhase::Ended: events.PointerUp(primary.position); break;
+    case TouchPhase::Canceled: events.PointerCanceled(); break;
+  }
+}
+
+void UISystem::FeedMouse(EventSystem& events) {
   const Vector2 pointer = Input::MousePosition().XY();
   if (Input::GetMouseButtonDown(0)) {
-    events->PointerDown(pointer);
+    events.PointerDown(pointer);
   }
   // A tap can press and release within one frame; the press above is then settled at once.
   if (Input::GetMouseButtonUp(0)) {
-    events->PointerUp(pointer);
+    events.PointerUp(pointer);
   } else if (Input::GetMouseButton(0)) {
-    events->PointerHeld(pointer);
+    events.PointerHeld(pointer);
   }
 }
 
@@ -52,7 +73,11 @@ void UISystem::Draw(Renderer& renderer) {
 }
 
 Button* UISystem::FindButton(std::string_view objectName) const {
-  for (Button* button : buttons_) {
+  for (const Ref<Button>& ref : buttons_) {
+    Button* button = ref.Get();
+    if (button == nullptr) {
+      continue;
+    }
     const SceneObject& object = button->Object();
     if (object.ActiveInHierarchy() && !object.IsDestroyRequested() && object.Name() == objectName) {
       return button;
@@ -61,15 +86,40 @@ Button* UISystem::FindButton(std::string_view objectName) const {
   return nullptr;
 }
 
+Button* UISystem::FindClickableButton(std::string_view objectName, std::string& refusal) const {
+  const std::string named = "'" + std::string(objectName) + "'";
+  Button* button = FindButton(objectName);
+  const EventSystem* events = CurrentEventSystem();
+  if (button == nullptr) {
+    refusal = "no active button named " + named;
+  } else if (!button->IsActiveAndEnabled()) {
+    refusal = named + " is disabled";
+  } else if (!button->Interactable()) {
+    refusal = named + " is not interactable";
+  } else if (const Vector2 centre = button->ScreenCenter();
+             !(centre.x >= 0.0f && centre.y >= 0.0f && centre.x < static_cast<float>(Screen::Width()) &&
+               centre.y < static_cast<float>(Screen::Height()))) {
+    refusal = named + " is off screen";
+  } else if (events == nullptr) {
+    refusal = "no event system takes clicks for " + named;
+  } else if (events->ButtonAt(centre) != button) {
+    refusal = named + " is hidden or covered at its centre";
+  } else {
+    refusal.clear();
+    return button;
+  }
+  return nullptr;
+}
+
 EventSystem* UISystem::CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
 
 void UISystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
-  canvases_.push_back({&canvas, nextCanvasSequence_++});
+  canvases_.push_back({Ref<Canvas>(canvas), nextCanvasSequence_++});
 }
 
 void UISystem::RemoveCanvas(const Canvas& canvas) {
-  std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return entry.canvas == &canvas; });
+  std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return !entry.canvas || entry.canvas.Get() == &canvas; });
 }
 
 void UISystem::AddEventSystem(EventSystem& eventSystem) {
@@ -81,12 +131,15 @@ void UISystem::RemoveEventSystem(const EventSystem& eventSystem) { std::erase(ev
 
 void UISystem::AddButton(Button& button) {
   RemoveButton(button);
-  buttons_.push_back(&button);
+  buttons_.emplace_back(button);
 }
 
-void UISystem::RemoveButton(const Button& button) { std::erase(buttons_, &button); }
+void UISystem::RemoveButton(const Button& button) {
+  std::erase_if(buttons_, [&button](const Ref<Button>& entry) { return !entry || entry.Get() == &button; });
+}
 
 void UISystem::SortCanvases() {
+  std::erase_if(canvases_, [](const CanvasEntry& entry) { return !entry.canvas; });
   // A handful of canvases, nearly always in order already: sorting each use is cheaper than tracking
   // every change of a sortingOrder.
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {

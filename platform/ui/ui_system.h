@@ -1,14 +1,16 @@
 #pragma once
-// UISystem: plugs the UI into the frame. In the input step it feeds the primary button to the current
-// event system (clicks); as a draw layer above the world it draws the canvases, lowest sortingOrder
+// UISystem: plugs the UI into the frame. In the input step it feeds the pointer (the primary touch,
+// else the primary mouse button) to the current event system (clicks); as a draw layer above the world it draws the canvases, lowest sortingOrder
 // first. Canvases, event systems and buttons register themselves, so nothing searches the scene.
 // Add it to the engine after the input system and before any UI is built.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/core/ref.h"
 #include "platform/render/renderer.h"
 
 namespace jg {
@@ -16,6 +18,7 @@ namespace jg {
 class Button;
 class Canvas;
 class EventSystem;
+struct Touch;
 
 class UISystem : public EngineSystem, public DrawLayer {
  public:
@@ -27,6 +30,9 @@ class UISystem : public EngineSystem, public DrawLayer {
 
   // The Button on the active object of that name, or nullptr. Scripted play-tests click by name.
   Button* FindButton(std::string_view objectName) const;
+  // The named button when a player could press it now: active, interactable, its centre on the
+  // screen and the top-most button there. Otherwise nullptr, and `refusal` says why, naming it.
+  Button* FindClickableButton(std::string_view objectName, std::string& refusal) const;
   // The most recently enabled event system that is still enabled, or nullptr.
   EventSystem* CurrentEventSystem() const;
 
@@ -35,7 +41,9 @@ class UISystem : public EngineSystem, public DrawLayer {
   void ForEachCanvasBottomUp(Visit&& visit) {
     SortCanvases();
     for (const CanvasEntry& entry : canvases_) {
-      visit(*entry.canvas);
+      if (const Canvas* canvas = entry.canvas.Get()) {
+        visit(*canvas);
+      }
     }
   }
 
@@ -48,17 +56,22 @@ class UISystem : public EngineSystem, public DrawLayer {
   void RemoveButton(const Button& button);
 
  private:
+  // Entries are Refs: a component freed without its disabled hook reads as empty and is dropped.
   struct CanvasEntry {
-    Canvas* canvas;
+    Ref<Canvas> canvas;
     std::uint64_t enabledSequence;
   };
 
   void SortCanvases();
+  static void FeedTouch(EventSystem& events, const Touch& primary);
+  static void FeedMouse(EventSystem& events);
 
   std::vector<CanvasEntry> canvases_;
   std::uint64_t nextCanvasSequence_ = 0;
+  // Raw, read every frame: an event system takes itself off when disabled and, failing that, when
+  // it is freed.
   std::vector<EventSystem*> eventSystems_;
-  std::vector<Button*> buttons_;
+  std::vector<Ref<Button>> buttons_;
 };
 
 }  // namespace jg

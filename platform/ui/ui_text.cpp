@@ -40,6 +40,13 @@ void UIText::SetWordWrap(bool wrap) {
   }
 }
 
+void UIText::SetShrinkToFit(bool shrink) {
+  if (shrink != shrinkToFit_) {
+    shrinkToFit_ = shrink;
+    textChanged_ = true;
+  }
+}
+
 int UIText::RasterSize(float canvasScale) const {
   return std::max(1, static_cast<int>(std::lround(fontSize_ * canvasScale)));
 }
@@ -50,9 +57,11 @@ bool UIText::LayoutIsCurrent(const Renderer& renderer, int pixelSize, float widt
 }
 
 void UIText::LayOut(Renderer& renderer, int pixelSize, float width) {
-  const float maxWidth = wordWrap_ ? width : std::numeric_limits<float>::infinity();
+  const bool wrap = wordWrap_ && !shrinkToFit_;
+  const float maxWidth = wrap ? width : std::numeric_limits<float>::infinity();
   lineCount_ = WrapWords(text_, maxWidth, renderer, pixelSize, lines_);
-  lineHeight_ = renderer.MeasureText(kLineHeightSample, pixelSize).y;
+  drawnPixelSize_ = shrinkToFit_ ? FittedPixelSize(renderer, pixelSize, width) : pixelSize;
+  lineHeight_ = renderer.MeasureText(kLineHeightSample, drawnPixelSize_).y;
   if (lineTextures_.size() < lineCount_) {
     lineTextures_.resize(lineCount_);
   }
@@ -60,6 +69,26 @@ void UIText::LayOut(Renderer& renderer, int pixelSize, float width) {
   laidOutFor_ = &renderer;
   laidOutPixelSize_ = pixelSize;
   laidOutWidth_ = width;
+}
+
+int UIText::FittedPixelSize(Renderer& renderer, int pixelSize, float width) const {
+  const auto widest = [&](int size) {
+    float most = 0.0f;
+    for (std::size_t i = 0; i < lineCount_; ++i) {
+      most = std::max(most, renderer.MeasureText(lines_[i], size).x);
+    }
+    return most;
+  };
+  const float full = widest(pixelSize);
+  if (full <= width || full <= 0.0f) {
+    return pixelSize;
+  }
+  // Glyph widths do not scale exactly with the size; step down from the proportional guess.
+  int size = std::max(1, static_cast<int>(static_cast<float>(pixelSize) * width / full));
+  while (size > 1 && widest(size) > width) {
+    --size;
+  }
+  return size;
 }
 
 float UIText::BlockTop(const ScreenRect& rect, float blockHeight) const {
@@ -103,7 +132,7 @@ void UIText::Draw(Renderer& renderer, const LayoutFrame& frame) {
   const float lineStep = lineHeight_ * scaleY;
   const float top = BlockTop(frame.rect, lineStep * static_cast<float>(lineCount_));
   for (std::size_t i = 0; i < lineCount_; ++i) {
-    const Texture* texture = lineTextures_[i].Get(renderer, lines_[i], pixelSize, kRasterColor);
+    const Texture* texture = lineTextures_[i].Get(renderer, lines_[i], drawnPixelSize_, kRasterColor);
     if (texture == nullptr) {
       continue;  // a blank line still takes its place
     }

@@ -39,6 +39,14 @@ class UIText : public UIGraphic {
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool wrap);
 
+  // On: lines break at '\n' only, and a line wider than the rectangle is drawn at the largest font
+  // size that fits it, so a label never wraps or spills into what stands beside it.
+  bool ShrinkToFit() const { return shrinkToFit_; }
+  void SetShrinkToFit(bool shrink);
+
+  // The raster size in pixels the last draw used (smaller than asked when shrunk to fit).
+  int DrawnPixelSize() const { return drawnPixelSize_; }
+
   // The lines as the last draw laid them out.
   std::span<const std::string> Lines() const { return {lines_.data(), lineCount_}; }
 
@@ -48,6 +56,8 @@ class UIText : public UIGraphic {
   int RasterSize(float canvasScale) const;
   bool LayoutIsCurrent(const Renderer& renderer, int pixelSize, float width) const;
   void LayOut(Renderer& renderer, int pixelSize, float width);
+  // The largest size up to `pixelSize` at which every line is at most `width` wide.
+  int FittedPixelSize(Renderer& renderer, int pixelSize, float width) const;
   float BlockTop(const ScreenRect& rect, float blockHeight) const;
   float LineLeft(const ScreenRect& rect, float lineWidth) const;
 
@@ -56,12 +66,14 @@ class UIText : public UIGraphic {
   HorizontalAlignment horizontal_ = HorizontalAlignment::Center;
   VerticalAlignment vertical_ = VerticalAlignment::Middle;
   bool wordWrap_ = true;
+  bool shrinkToFit_ = false;
 
   // What the current lines were laid out for.
   bool textChanged_ = true;
   const Renderer* laidOutFor_ = nullptr;
-  int laidOutPixelSize_ = 0;
+  int laidOutPixelSize_ = 0;  // as asked
   float laidOutWidth_ = 0.0f;
+  int drawnPixelSize_ = 0;  // as drawn
 
   std::vector<std::string> lines_;
   std::size_t lineCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/net/http_request.h"
+#include "platform/net/url_encoding.h"
 
 namespace jg {
 
@@ -11,7 +12,7 @@ Routine ApiReqHandler::SendEventRequest(std::string getQuery) {
   co_await request->Completion();
   if (request->Failed()) {
     // The endpoint only: the query carries the player's identity and has no place in the log.
-    Log::Error("Error sending event to server: " + endpoint);
+    Log::Error("Error sending event to server: " + WithoutCredentials(endpoint));
   }
   request.reset();
 }

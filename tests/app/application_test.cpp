@@ -25,6 +25,8 @@ TEST(ApplicationTest, StartUpRefusals) {
   TempDir data;
   std::ofstream(data / "broken.json") << "{\n  \"vsync\": tru\n}";
   std::ofstream(data / "wrong.json") << R"({"vsync": "yes"})";
+  std::ofstream(data / "key.json") << R"({"mediation_sdk_key": "not-a-key-of-86-characters"})";
+  std::ofstream(data / "fill.json") << R"({"ads_simulation": {"fill_rate": 2}})";
   const struct {
     std::vector<std::string> arguments;
     const char* expected;
@@ -33,6 +35,8 @@ TEST(ApplicationTest, StartUpRefusals) {
       {{"--screen", "10x"}, "--screen"},
       {{"--headless", "--settings", data / "broken.json"}, "line 2"},
       {{"--headless", "--settings", data / "wrong.json"}, "vsync"},
+      {{"--headless", "--settings", data / "key.json"}, "'mediation_sdk_key' must be 86 characters"},
+      {{"--headless", "--settings", data / "fill.json"}, "\"fill_rate\" as a number from 0 to 1"},
       {{"--frames", "5"}, "--headless"},  // no display here: the message says how to run headless
   };
   for (const auto& c : cases) {
@@ -41,6 +45,7 @@ TEST(ApplicationTest, StartUpRefusals) {
     const auto run = RunGame(arguments, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("not-a-key-of-86"), std::string::npos) << "a rejected key is a secret too";
   }
 }
 

@@ -12,7 +12,12 @@
 #include "platform/audio/silent_audio_backend.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/ui_image.h"
+#include "platform/render/offscreen_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
+#include "game/economy/upgrade_card_look.h"
 #include "tests/support/game_scene_fixture.h"
 
 namespace jg {
@@ -76,6 +81,108 @@ TEST_F(GameSceneEconomyTest, PurchaseAtExactlyThePriceMovesTheMarker) {
   EXPECT_TRUE(Logged("OnHeightUpgraded"));
   EXPECT_EQ(CanonPlayer::Instance()->yeeter->CurrentHeightMarkerPositionY(), 300);
   EXPECT_FALSE(CanonPlayer::Instance()->yeeter->shouldmove) << "a click on the shop does not start a round";
+}
+
+TEST_F(GameSceneEconomyTest, ATouchOnAShopCardBuysAndDoesNotStartARound) {
+  PlayerPrefs::SetFloat("PLAYER_BALANCE", 100.0f);
+  Start();
+  const Vector2 centre = engine.Find("UpgradeHeightButton")->GetComponent<Button>()->ScreenCenter();
+  input->TouchAt(centre, TouchPhase::Began);
+  RunFrames(1);
+  input->TouchAt(centre, TouchPhase::Ended);
+  RunFrames(2);
+  EXPECT_EQ(PlayerPrefs::GetFloat("PLAYER_BALANCE", -1.0f), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("HEIGHTSPEC_VALUE", -1.0f), 30.0f);
+  EXPECT_TRUE(Played("tap_upgrade"));
+  RunFrames(120);  // long enough for a launch to be under way
+  EXPECT_FALSE(CanonPlayer::Instance()->yeeter->shouldmove) << "the tap stayed on the shop";
+
+  // A touch on the sky still starts the round.
+  input->TouchAt({540.0f, 1100.0f}, TouchPhase::Began);
+  RunFrames(1);
+  input->TouchAt({540.0f, 1100.0f}, TouchPhase::Ended);
+  EXPECT_TRUE(RunUntil([] { return CanonPlayer::Instance()->yeeter->shouldmove; }, 600));
+}
+
+// Every value the number format writes, up to its widest, on one line inside its label and clear of
+// the coin beside it.
+TEST_F(GameSceneEconomyTest, ShopLabelsFitOnOneLineClearOfTheirCoins) {
+  struct Stats {
+    float balance;
+    float value;
+    float cost;
+  };
+  const Stats cases[] = {
+      {80.0f, 20.0f, 100.0f},          {999999.0f, 10.0f, 1234.0f},   {123456.0f, 123456.0f, 123456.0f},
+      {1.23e15f, 1234567.0f, 1.23e15f}, {1e27f, 1e27f, 1e27f},         {9.99e26f, 99.99e21f, 999.99e24f},
+  };
+  OffscreenRenderer picture(1080, 1920);
+  for (const Stats& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.balance) + " " + ::testing::PrintToString(c.value) + " " +
+                 ::testing::PrintToString(c.cost));
+    prefs->DeleteAll();
+    PlayerPrefs::SetFloat("PLAYER_BALANCE", c.balance);
+    for (const char* spec : {"HEIGHT", "STORAGE", "OFFLINE"}) {
+      PlayerPrefs::SetFloat(std::string(spec) + "SPEC_VALUE", c.value);
+      PlayerPrefs::SetFloat(std::string(spec) + "COST", c.cost);
+    }
+    Start();
+    engine.GetSystem<UISystem>()->Draw(picture);
+
+    const auto rectOf = [this](const std::string& parent, const std::string& child) {
+      return engine.Find(parent)->FindChild(child)->GetComponent<RectTransform>()->ScreenRect();
+    };
+    const auto expectFits = [&](const std::string& parent, const std::string& child) {
+      SCOPED_TRACE(parent + "/" + child);
+      const UIText& text = *engine.Find(parent)->FindChild(child)->GetComponent<UIText>();
+      ASSERT_EQ(text.Lines().size(), 1u) << text.Text();
+      const float width = picture.MeasureText(text.Lines()[0], text.DrawnPixelSize()).x;
+      EXPECT_LE(width, rectOf(parent, child).width) << text.Text();
+    };
+    for (const char* card : {"UpgradeHeightButton", "UpgradeStorageButton", "UpgradeOfflineButton"}) {
+      expectFits(card, "Value");
+      expectFits(card, "Cost");
+      const ScreenRect coin = rectOf(card, "Coin");
+      EXPECT_GE(rectOf(card, "Cost").x, coin.x + coin.width) << "the price starts where the coin ends";
+      const ScreenRect whole = engine.Find(card)->GetComponent<RectTransform>()->ScreenRect();
+      const ScreenRect price = rectOf(card, "Cost");
+      EXPECT_LE(price.x + price.width, whole.x + whole.width) << "the price stays on its card";
+    }
+    expectFits("BalancePanel", "Balance");
+    const ScreenRect coin = rectOf("BalancePanel", "Icon");
+    EXPECT_GE(rectOf("BalancePanel", "Balance").x, coin.x + coin.width) << "the balance never runs over its coin";
+    EXPECT_LE(rectOf("BalancePanel", "Balance").x + rectOf("BalancePanel", "Balance").width,
+              rectOf("BalancePanel", "Unit").x);
+  }
+}
+
+TEST_F(GameSceneEconomyTest, ACardOutOfReachIsDimmedAndARefusedTapShakesIt) {
+  PlayerPrefs::SetFloat("PLAYER_BALANCE", 150.0f);
+  Start();
+  const UpgradeCardLook& height = *engine.Find("UpgradeHeightButton")->GetComponent<UpgradeCardLook>();
+  const UpgradeCardLook& storage = *engine.Find("UpgradeStorageButton")->GetComponent<UpgradeCardLook>();
+  EXPECT_TRUE(height.LooksAffordable()) << "100 of 150";
+  EXPECT_FALSE(storage.LooksAffordable()) << "163 of 150";
+  EXPECT_NE(engine.Find("UpgradeStorageButton")->GetComponent<UIImage>()->Tint(),
+            engine.Find("UpgradeHeightButton")->GetComponent<UIImage>()->Tint());
+
+  const RectTransform& rect = *engine.Find("UpgradeStorageButton")->GetComponent<RectTransform>();
+  const Vector2 rest = rect.AnchoredPosition();
+  Click("UpgradeStorageButton");
+  EXPECT_TRUE(Played("no_press"));
+  EXPECT_TRUE(storage.IsShaking());
+  bool moved = false;
+  for (int frame = 0; frame < 30 && storage.IsShaking(); ++frame) {
+    moved = moved || rect.AnchoredPosition() != rest;
+    RunFrames(1);
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_FALSE(storage.IsShaking());
+  EXPECT_EQ(rect.AnchoredPosition(), rest) << "back where it rests";
+
+  Click("UpgradeHeightButton");  // 50 left: the height card is out of reach now too
+  EXPECT_FALSE(height.LooksAffordable());
+  EXPECT_FALSE(height.IsShaking()) << "a purchase does not shake";
 }
 
 TEST_F(GameSceneEconomyTest, RefusalBelowThePriceChangesNothing) {

@@ -42,6 +42,7 @@ TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
 
   const std::vector<std::string> inOrder = {
+      "info GameLoader OnSdkInitialed",
       "info StartGame",
       "info HandleShowTutorialFlow isFirstRun = -1",
       "info CanonPlayer StartGlide ",
@@ -98,6 +99,30 @@ TEST(HeadlessShopTest, ScriptedClickBuysHeightAndTheNextRiseStopsAtTheNewMarker)
   EXPECT_NE(run.output.find("info lerpDuration set: " + ToText(climb)), std::string::npos) << run.output.substr(0, 3000);
   EXPECT_NE(run.output.find("info HandleShowTutorialFlow isFirstRun = -1"), std::string::npos)
       << "the rise reached its marker";
+}
+
+// A height upgrade "bought" mid-glide from a script: the shop has slid off screen, so no player could
+// press it and the script must not either.
+TEST(HeadlessRoundTest, AScriptedClickOnTheShopMidGlideIsSkippedWithAWarning) {
+  testing::TempDir data;
+  {
+    const auto prefs = PrefStore::Open(data.Path());
+    prefs->SetFloat("PLAYER_BALANCE", 1000.0f);
+    prefs->SetInt("SHOW_ONBOARDING", 1);  // no tutorial: straight into the glide
+  }
+  std::ofstream(data / "midglide.jsonl") << R"({"wait_scene": "GameScene"}
+{"frame": 30, "mouse": "down", "x": 540, "y": 1100}
+{"frame": 31, "mouse": "up", "x": 540, "y": 1100}
+{"frame": 200, "click": "UpgradeHeightButton"}
+{"frame": 210, "quit": true}
+)";
+  const auto run = testing::RunGame({"--headless", "--frames", "2000", "--seed", "3", "--data-dir",
+                                     data.Path().string(), "--input", data / "midglide.jsonl"});
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+  EXPECT_NE(run.output.find(" warning Scripted click: 'UpgradeHeightButton' is off screen; the click is skipped"),
+            std::string::npos)
+      << run.output.substr(0, 4000);
+  EXPECT_EQ(PrefStore::Open(data.Path())->GetFloat("PLAYER_BALANCE"), 1000.0f) << "nothing was bought";
 }
 
 }  // namespace

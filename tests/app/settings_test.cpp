@@ -158,24 +158,32 @@ TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
   const std::string text = load.settings.Describe();
   EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
   EXPECT_EQ(text.find("1234"), std::string::npos) << text;
-  // One line per key in declaration order: the game's own keys first, then this test's.
-  std::vector<std::string> lines;
-  std::istringstream split(text);
-  for (std::string line; std::getline(split, line);) lines.push_back(line);
-  const SettingsSchema schema = TestSchema();
-  const std::vector<SettingDefinition>& keys = schema.Definitions();
-  ASSERT_EQ(lines.size(), keys.size()) << text;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_EQ(lines[i].rfind(keys[i].name + " = ", 0), 0u) << lines[i];
-    if (keys[i].secret) {
-      EXPECT_EQ(lines[i], keys[i].name + " = <secret>");
-    }
-  }
-  EXPECT_EQ(lines[0], "vsync = true");
-  EXPECT_EQ(lines[1], "master_volume = 1.0");
-  const std::vector<std::string> ours(lines.end() - 6, lines.end());
-  EXPECT_EQ(ours, (std::vector<std::string>{"retry_count = 3", "region = \"us\"", "limits = {}", "servers = []",
-                                             "api_key = <secret>", "pin = <secret>"}));
+  EXPECT_EQ(text,
+            "vsync = true\n"
+            "master_volume = 1.0\n"
+            "remote_settings = {}\n"
+            "ads_simulation = {}\n"
+            "mediation_sdk_key = <secret>\n"
+            "config_url = \"\"\n"
+            "time_service_url = \"\"\n"
+            "event_server_url = \"\"\n"
+            "attribution_api_key = <secret>\n"
+            "http = {\"connect_timeout_s\":5,\"max_body_bytes\":1048576,\"timeout_s\":15}\n"
+            "advertising_id = {}\n"
+            "retry_count = 3\n"
+            "region = \"us\"\n"
+            "limits = {}\n"
+            "servers = []\n"
+            "api_key = <secret>\n"
+            "pin = <secret>");
+}
+
+TEST_F(SettingsTest, DescribeHidesTheCredentialsOfWebAddresses) {
+  const SettingsLoad load = LoadFile(Write("ops.json", R"({"config_url": "http://me:hunter2@127.0.0.1:9/conf.json"})"));
+  ASSERT_TRUE(load.ok) << load.error;
+  const std::string text = load.settings.Describe();
+  EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+  EXPECT_NE(text.find("config_url = \"http://<secret>@127.0.0.1:9/conf.json\""), std::string::npos) << text;
 }
 
 TEST_F(SettingsTest, RejectedSecretIsNotRepeatedInTheError) {
@@ -235,7 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ObjectGotArray", R"({"limits": []})", {"setting 'limits' must be an object, got array"}},
         BadFile{"ArrayGotObject", R"({"servers": {}})", {"setting 'servers' must be an array, got object"}},
         BadFile{"VolumeAboveOne", R"({"master_volume": 1.5})", {"'master_volume' must be between 0 and 1, got 1.5"}},
-        BadFile{"VolumeBelowZero", R"({"master_volume": -0.1})", {"'master_volume' must be between 0 and 1"}}),
+        BadFile{"VolumeBelowZero", R"({"master_volume": -0.1})", {"'master_volume' must be between 0 and 1"}},
+        BadFile{"ConfigUrlNotWeb", R"({"config_url": "file:///etc/passwd"})", {"'config_url' must be an http:// or https://"}},
+        BadFile{"EventServerUrlNotWeb", R"({"event_server_url": "localhost:8080"})", {"'event_server_url' must be an http"}},
+        BadFile{"HttpTimeoutZero", R"({"http": {"timeout_s": 0}})", {"'http' must hold \"timeout_s\" as a number above 0"}},
+        BadFile{"HttpCapNotANumber", R"({"http": {"max_body_bytes": "1M"}})", {"\"max_body_bytes\" as a number above 0"}},
+        BadFile{"HttpTimeoutHuge", R"({"http": {"connect_timeout_s": 1e12}})", {"at a day or less"}},
+        BadFile{"AdvertisingFlagNotBoolean", R"({"advertising_id": {"tracking_enabled": "yes"}})",
+                {"\"tracking_enabled\" as a boolean"}},
+        BadFile{"AdvertisingLatencyNegative", R"({"advertising_id": {"latency_s": -1}})", {"\"latency_s\" as a number"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/render/png_file.h"
 #include "tests/support/run_game.h"
@@ -36,6 +38,38 @@ TEST(WindowSmokeTest, OpensAWindowDrawsAndWritesAScreenshot) {
     }
   }
   EXPECT_GT(colours.size(), 50u) << "the window picture is blank or nearly so";
+}
+
+// The picture is what the game draws into: a 9:16 window as tall as the desktop allows, never taller.
+TEST(WindowSmokeTest, OpensAtTheLargestPortraitSizeThatFitsTheDisplay) {
+  if (!HaveXvfb()) {
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  }
+  const struct {
+    const char* display;
+    std::vector<std::string> extra;
+    int width, height;
+  } cases[] = {
+      {"1366x768x24", {}, 432, 768},
+      {"1280x720x24", {}, 405, 720},
+      {"1280x1024x24", {"--screen", "360x640"}, 360, 640},     // asked for and fits: kept
+      {"1366x768x24", {"--screen", "720x1280"}, 432, 768},     // asked for, too tall: made to fit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    testing::TempDir data;
+    const std::string shot = data / "window.png";
+    std::vector<std::string> arguments{"--frames", "20", "--screenshot", "10:" + shot, "--data-dir",
+                                       data.Path().string()};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const auto run = testing::RunGame(arguments, "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+                                                 "xvfb-run -a -s '-screen 0 " + std::string(c.display) + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::optional<Image> picture = ReadPng(shot);
+    ASSERT_TRUE(picture.has_value()) << run.output;
+    EXPECT_EQ(picture->width, c.width);
+    EXPECT_EQ(picture->height, c.height);
+  }
 }
 
 }  // namespace

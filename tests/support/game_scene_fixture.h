@@ -24,6 +24,10 @@ namespace jg::testing {
 class TestInput : public InputSource {
  public:
   void Fill(InputState& state, std::int64_t) override {
+    if (touch_) {
+      state.touches.push_back(*touch_);
+      touch_.reset();
+    }
     if (pressAt_) {
       state.mousePosition = *pressAt_;
       state.mousePressedThisFrame = true;
@@ -41,8 +45,11 @@ class TestInput : public InputSource {
   void Press(Vector2 at) { pressAt_ = at; }
   void MoveTo(Vector2 at) { moveTo_ = at; }
   void Release() { release_ = true; }
+  // The primary finger in the next frame.
+  void TouchAt(Vector2 at, TouchPhase phase) { touch_ = Touch{0, at, phase}; }
 
  private:
+  std::optional<Touch> touch_;
   std::optional<Vector2> pressAt_;
   std::optional<Vector2> moveTo_;
   bool release_ = false;

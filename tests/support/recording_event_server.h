@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -45,9 +46,9 @@ class RecordingEventServer {
       throw std::runtime_error("the test event server cannot bind");
     }
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop() that comes before the listening has begun is lost and the join would wait forever.
+    // A stop that comes before the loop has started would be missed, and the join would wait forever.
     while (!server_.is_running()) {
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   RecordingEventServer(const RecordingEventServer&) = delete;

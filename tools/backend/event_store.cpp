@@ -124,6 +124,7 @@ void EventStore::Add(const std::map<std::string, std::string>& fields, const std
   if (sqlite3_step(insert.get()) != SQLITE_DONE) {
     throw std::runtime_error(std::string("event store: ") + sqlite3_errmsg(db_));
   }
+  ++added_;
 }
 
 std::vector<StoredEvent> EventStore::Latest(const EventQuery& query) const {

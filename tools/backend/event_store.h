@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,12 +47,15 @@ class EventStore {
   // Events per name, for the same filter (the limit does not apply).
   std::map<std::string, std::int64_t> CountsByName(const std::optional<std::string>& sessionUid) const;
   std::int64_t Count() const;
+  // Events added through this store since it was opened; cheap enough to poll.
+  std::int64_t AddedSinceOpen() const { return added_.load(); }
 
  private:
   void Execute(const char* sql) const;
 
   sqlite3* db_ = nullptr;
   mutable std::mutex mutex_;
+  std::atomic<std::int64_t> added_{0};
 };
 
 }  // namespace jg::backend

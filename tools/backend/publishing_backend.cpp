@@ -111,6 +111,9 @@ void PublishingBackend::AddRoutes() {
   const int threads = std::max(1, options_.threads);
   server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   server.set_payload_max_length(kMaxPayloadBytes);
+  // Headers and body go out in separate writes; with Nagle's algorithm the body would wait for the
+  // client's delayed acknowledgement, some 40 ms per request on a reused connection.
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(1000);
   server.set_keep_alive_timeout(2);
   server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {

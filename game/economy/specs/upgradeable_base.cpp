@@ -21,6 +21,18 @@ std::string JoinKey(std::string_view prefix, std::string_view key) {
   return joined;
 }
 
+// The stored float, or the default when it is absent or not a sound value of its kind (with a warning).
+template <class IsSound>
+float LoadChecked(const std::string& key, float defaultValue, IsSound isSound, std::string_view what) {
+  const float stored = PlayerPrefs::GetFloat(key, defaultValue);
+  if (isSound(stored)) {
+    return stored;
+  }
+  Log::Warning("Stored \"" + key + "\" is " + ToText(stored) + ", which is not " + std::string(what) +
+               "; using the default " + ToText(defaultValue));
+  return defaultValue;
+}
+
 }  // namespace
 
 UpgradeableSpecBase::UpgradeableSpecBase(const Identity& identity, std::vector<float> upgradesIncrements,
@@ -29,8 +41,11 @@ UpgradeableSpecBase::UpgradeableSpecBase(const Identity& identity, std::vector<f
       _costIncrementsArr(std::move(costIncrements)),
       _isLinearUpgrade(isLinearUpgrade) {
   assert(!_upgradesIncrementsArr.empty() && _costIncrementsArr.size() >= _upgradesIncrementsArr.size());
-  _cost = PlayerPrefs::GetFloat(JoinKey(identity.prefix, CostKey), identity.defaultCost);
-  _specValue = PlayerPrefs::GetFloat(JoinKey(identity.prefix, SpecKey), identity.defaultSpecValue);
+  // A price of 0 or less would make every later price 0 too, and a negative one pays the buyer.
+  _cost = LoadChecked(JoinKey(identity.prefix, CostKey), identity.defaultCost, [](float cost) { return cost > 0.0f; },
+                      "a price");
+  _specValue = LoadChecked(JoinKey(identity.prefix, SpecKey), identity.defaultSpecValue,
+                           [](float value) { return value >= 0.0f; }, "a stat value");
   // A negative count can only come from a damaged store; it would index before the tables.
   _upgradeIncrements = std::max(0, PlayerPrefs::GetInt(JoinKey(identity.prefix, _upgradeIncrementsKey), 0));
 }
@@ -57,11 +72,15 @@ int UpgradeableSpecBase::GetCostIntValue() const { return CeilingToInt(_cost); }
 std::string UpgradeableSpecBase::GetKey(std::string_view key) const { return JoinKey(SpecPrefix(), key); }
 
 void UpgradeableSpecBase::Upgrade() {
-  ClampUpgradeIncrements();
-  const auto index = static_cast<std::size_t>(_upgradeIncrements);
-  UpgradeValue(_upgradesIncrementsArr[index]);
-  UpgradeCost(_costIncrementsArr[index]);
-  SetUpgradeIncrements(_upgradeIncrements + 1);
+  {
+    // Value, cost and count land together: never a raised value beside the old, cheaper cost.
+    const PlayerPrefs::Batch upgrade;
+    ClampUpgradeIncrements();
+    const auto index = static_cast<std::size_t>(_upgradeIncrements);
+    UpgradeValue(_upgradesIncrementsArr[index]);
+    UpgradeCost(_costIncrementsArr[index]);
+    SetUpgradeIncrements(_upgradeIncrements + 1);
+  }
   OnSpecUpgraded.Raise(_specValue, _cost);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -11,13 +12,13 @@
 #include "game/economy/specs/offline.h"
 #include "game/economy/specs/storage.h"
 #include "platform/core/number_text.h"
+#include "platform/core/pref_transaction.h"
 #include "tests/game/economy/prefs_fixture.h"
 
 namespace jg {
 namespace {
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
-constexpr int kIntMin = std::numeric_limits<int>::min();
 
 using SpecFactory = std::function<std::unique_ptr<UpgradeableSpecBase>()>;
 
@@ -190,8 +191,7 @@ TEST_F(UpgradeableSpecTest, WholeValuesSaturateAtTheIntRange) {
   } cases[] = {
       {2147483520.0f, 2147483520},  // the largest float below 2^31
       {2147483648.0f, kIntMax},    {3e9f, kIntMax},     {std::numeric_limits<float>::max(), kIntMax},
-      {-2147483648.0f, kIntMin},   {-3e9f, kIntMin},    {-0.5f, 0},
-      {116.999992f, 117},
+      {116.999992f, 117},          {0.25f, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.stored));
@@ -209,6 +209,59 @@ TEST_F(UpgradeableSpecTest, CostKeepsGrowingPastTheIntRange) {
   height.Upgrade();
   EXPECT_FLOAT_EQ(height.Cost(), 3.51e9f);
   EXPECT_EQ(height.GetCostIntValue(), kIntMax);
+}
+
+TEST_F(UpgradeableSpecTest, UnsoundStoredValuesAreReplacedByTheDefaultsWithAWarningNamingTheKey) {
+  const struct {
+    const char* name;
+    std::function<void(PrefStore&)> store;
+    float value;
+    float cost;
+    std::vector<std::string> warnedKeys;
+  } cases[] = {
+      {"negative price", [](PrefStore& s) { s.SetFloat("HEIGHTCOST", -50.0f); }, 20.0f, 100.0f, {"HEIGHTCOST"}},
+      {"free", [](PrefStore& s) { s.SetFloat("HEIGHTCOST", 0.0f); }, 20.0f, 100.0f, {"HEIGHTCOST"}},
+      {"negative height", [](PrefStore& s) { s.SetFloat("HEIGHTSPEC_VALUE", -3.0f); }, 20.0f, 100.0f,
+       {"HEIGHTSPEC_VALUE"}},
+      {"both", [](PrefStore& s) { s.SetFloat("HEIGHTSPEC_VALUE", -1e9f); s.SetFloat("HEIGHTCOST", -0.5f); }, 20.0f,
+       100.0f, {"HEIGHTCOST", "HEIGHTSPEC_VALUE"}},
+      {"wrong kind", [](PrefStore& s) { s.SetString("HEIGHTCOST", "cheap"); }, 20.0f, 100.0f, {"HEIGHTCOST"}},
+      {"integer for a float", [](PrefStore& s) { s.SetInt("HEIGHTCOST", 5000); }, 20.0f, 5000.0f, {}},
+      {"zero height is a height", [](PrefStore& s) { s.SetFloat("HEIGHTSPEC_VALUE", 0.0f); }, 0.0f, 100.0f, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->DeleteAll();
+    log.entries.clear();
+    c.store(*store);
+    const HeightSpec height({10.0f}, {1.17f}, true);
+    EXPECT_EQ(height.SpecValue(), c.value);
+    EXPECT_EQ(height.Cost(), c.cost);
+    std::vector<std::string> warnings;
+    for (const testing::LogEntry& entry : log.entries) {
+      if (entry.level == LogLevel::Warning) warnings.push_back(entry.message);
+    }
+    ASSERT_EQ(warnings.size(), c.warnedKeys.size());
+    for (const std::string& key : c.warnedKeys) {
+      const bool named = std::any_of(warnings.begin(), warnings.end(), [&](const std::string& warning) {
+        return warning.find("\"" + key + "\"") != std::string::npos;
+      });
+      EXPECT_TRUE(named) << key;
+    }
+  }
+}
+
+TEST_F(UpgradeableSpecTest, AnUpgradeCommitsItsValueCostAndCountTogether) {
+  store->SetFloat("HEIGHTCOST", 100.0f);
+  HeightSpec height({10.0f}, {1.17f}, true);
+  {
+    const PrefTransaction outer(store.get());
+    height.Upgrade();
+    EXPECT_TRUE(store->InTransaction()) << "the upgrade joins the caller's transaction";
+  }
+  EXPECT_EQ(store->GetFloat("HEIGHTSPEC_VALUE"), 30.0f);
+  EXPECT_EQ(store->GetFloat("HEIGHTCOST"), 117.0f);
+  EXPECT_EQ(store->GetInt("HEIGHT"), 1);
 }
 
 }  // namespace

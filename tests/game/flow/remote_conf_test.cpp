@@ -114,5 +114,52 @@ TEST_F(RemoteConfTest, KeepsListeningAcrossSceneLoads) {
   EXPECT_EQ(Events().size(), 1u);
 }
 
+struct BoundsCase {
+  const char* name;
+  nlohmann::json values;
+  int interFreq;
+  float gravityScale;
+  float drag;
+  std::vector<std::string> warnedKeys;
+};
+
+void PrintTo(const BoundsCase& c, std::ostream* out) { *out << c.name; }
+
+class RemoteConfBoundsTest : public RemoteConfTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(RemoteConfBoundsTest, AValueOutsideItsBoundsKeepsTheCurrentOneWithOneWarning) {
+  const BoundsCase& c = GetParam();
+  StartService(RemoteSettingsService::Source{c.values, 0.0});
+  Step(2);
+  EXPECT_EQ(RemoteConf::InterFreq, c.interFreq);
+  EXPECT_FLOAT_EQ(RemoteConf::GravityScale, c.gravityScale);
+  EXPECT_FLOAT_EQ(RemoteConf::Drag, c.drag);
+  std::vector<std::string> warnings;
+  for (const testing::LogEntry& entry : log.entries) {
+    if (entry.level == LogLevel::Warning) warnings.push_back(entry.message);
+  }
+  ASSERT_EQ(warnings.size(), c.warnedKeys.size());
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    EXPECT_NE(warnings[i].find("\"" + c.warnedKeys[i] + "\""), std::string::npos) << warnings[i];
+  }
+  EXPECT_EQ(Events().size(), 1u) << "the values in force are still reported";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RemoteConfBoundsTest,
+    ::testing::Values(
+        BoundsCase{"rising_for_ever", {{"gravity_scale", -5}}, 2, 1.0f, 0.9f, {"gravity_scale"}},
+        BoundsCase{"floating_for_ever", {{"gravity_scale", 0}, {"drag", 0}}, 2, 1.0f, 0.0f, {"gravity_scale"}},
+        BoundsCase{"gone_in_a_frame", {{"gravity_scale", 1e38}}, 2, 1.0f, 0.9f, {"gravity_scale"}},
+        BoundsCase{"past_the_float_range", {{"gravity_scale", 1e300}, {"drag", -1e300}}, 2, 1.0f, 0.9f,
+                   {"gravity_scale", "drag"}},
+        BoundsCase{"the_largest_sound_gravity", {{"gravity_scale", 100}}, 2, 100.0f, 0.9f, {}},
+        BoundsCase{"negative_drag", {{"drag", -0.1}}, 2, 1.0f, 0.9f, {"drag"}},
+        BoundsCase{"endless_drag", {{"drag", 1e30}}, 2, 1.0f, 0.9f, {"drag"}},
+        BoundsCase{"no_drag", {{"drag", 0}}, 2, 1.0f, 0.0f, {}},
+        BoundsCase{"negative_pacing", {{"inter_freq", -1}}, 1, 1.0f, 0.9f, {"inter_freq"}},
+        BoundsCase{"no_interstitials", {{"inter_freq", 0}}, 0, 1.0f, 0.9f, {}}),
+    [](const ::testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace jg

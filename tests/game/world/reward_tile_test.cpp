@@ -255,10 +255,12 @@ TEST_F(RewardSpawnerTest, SharesOverManyColumnsMatchTheOdds) {
 TEST_F(RewardSpawnerTest, ASecondSpawnerGivesWay) {
   RewardSpawner& first = MakeSpawner();
   Step();
-  RewardSpawner& second = MakeSpawner();
+  const Ref<RewardSpawner> second(MakeSpawner());
+  const int made = world.spawned.made;
   Step();
   EXPECT_EQ(RewardSpawner::Instance(), &first);
-  EXPECT_TRUE(second.Object().IsDestroyRequested() || engine.Find("RewardSpawner") == &first.Object());
+  EXPECT_FALSE(second) << "the newcomer destroyed its own object";
+  EXPECT_EQ(world.spawned.made, made) << "and filled nothing";
 }
 
 }  // namespace

@@ -187,9 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MidPassCase{"DestroysTheObject",
                                   [](Engine& engine, SceneObject& jelly, Animator&) { engine.Destroy(jelly); },
                                   {"act", "next"}},
+                      // A scene load asked for mid-frame waits for the frame end, like a destroy.
                       MidPassCase{"LoadsAnotherScene",
                                   [](Engine& engine, SceneObject&, Animator&) { engine.LoadScene("Elsewhere"); },
-                                  {"act"}},
+                                  {"act", "next"}},
                       MidPassCase{"PlaysAnotherState",
                                   [](Engine&, SceneObject&, Animator& animator) { animator.Play("Other"); },
                                   {"act", "other start"}},

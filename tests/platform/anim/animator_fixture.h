@@ -13,7 +13,7 @@
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/bind_call.h"
-#include "platform/anim/tintable.h"
+#include "platform/core/tintable.h"
 #include "tests/support/engine_fixture.h"
 
 namespace jg::testing {

@@ -134,8 +134,8 @@ TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrameChildrenFirst) {
   engine.Destroy(parent);
   EXPECT_EQ(engine.Find("parent"), nullptr) << "an object on its way out is not found";
   engine.RunFrame(0.001f);
-  EXPECT_EQ(journal, (Journal{"p:frame", "c:frame", "p:late", "c:late", "c:disabled", "c:destroyed", "p:disabled",
-                              "p:destroyed"}));
+  // Marked objects get no more frame hooks, children included; teardown still runs in full.
+  EXPECT_EQ(journal, (Journal{"c:disabled", "c:destroyed", "p:disabled", "p:destroyed"}));
   EXPECT_EQ(engine.Find("parent"), nullptr);
   EXPECT_EQ(engine.Find("child"), nullptr);
 }

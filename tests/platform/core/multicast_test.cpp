@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,32 @@ TEST(MulticastTest, RaiseCallsTheListAsItStoodWhenItBegan) {
   calls.clear();
   event.Raise(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"first2", "late2"}));
+}
+
+TEST(MulticastTest, ThrowingHandlerIsLoggedAndTheRaiseGoesOn) {
+  testing::LogCapture log;
+  std::vector<std::string> calls;
+  Multicast<int> event;
+  event.Add([&](int) { calls.push_back("before"); });
+  const SubscriptionId thrower = event.Add([](int) { throw std::runtime_error("handler failed"); });
+  event.Add([&](int) { calls.push_back("after"); });
+  event.Add([](int) { throw 42; });  // not even a std::exception
+
+  event.Raise(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "after"}));
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "handler failed"));
+  EXPECT_TRUE(log.Contains(LogLevel::Exception, "Unknown exception"));
+
+  // The raise ended cleanly, so removals are dropped again instead of piling up.
+  event.Remove(thrower);
+  for (int i = 0; i < 100000; ++i) {
+    const SubscriptionId id = event.Add([](int) {});
+    event.Remove(id);
+  }
+  EXPECT_EQ(event.StoredCount(), 3u);
+  calls.clear();
+  event.Raise(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "after"}));
 }
 
 class Subscriber : public Component {

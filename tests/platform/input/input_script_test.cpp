@@ -10,6 +10,7 @@
 
 #include "platform/input/scripted_input_source.h"
 #include "tests/platform/input/input_probe.h"
+#include "tests/support/run_game.h"
 
 namespace jg {
 namespace {
@@ -114,64 +115,77 @@ TEST(InputScriptLoadTest, OnlyTheFirstBadLineIsReported) {
   EXPECT_EQ(ScriptedInputSource::Load(file.Path()).error, file.Path() + ":2: not JSON");
 }
 
-TEST(InputScriptLoadTest, StepsAreSortedByFrameKeepingFileOrderWithinAFrame) {
+TEST(InputScriptLoadTest, StepsKeepTheirFileOrderWhichIsFrameOrder) {
   const ScriptFile file(
-      "  {\"frame\": 5, \"click\": \"Retry\"}  \r\n"
+      "{\"frame\": 2, \"touch\": \"began\", \"x\": 1.5, \"y\": 2, \"finger\": 3}\n"
       "# comments and blank lines are skipped\n"
       "\n"
-      "{\"frame\": 2, \"touch\": \"began\", \"x\": 1.5, \"y\": 2, \"finger\": 3}\n"
-      "{\"frame\": 5, \"pause\": false}\n"
-      "{\"frame\": 2, \"mouse\": \"move\", \"x\": 4, \"y\": 5}\n");
+      "{\"frame\": 2, \"mouse\": \"move\", \"x\": 4, \"y\": 5}\n"
+      "  {\"frame\": 5, \"click\": \"Retry\"}  \r\n"
+      "{\"frame\": 5, \"pause\": false}\n");
   const ScriptLoad load = ScriptedInputSource::Load(file.Path());
   ASSERT_TRUE(load.Ok()) << load.error;
   const std::vector<ScriptStep>& steps = load.script->steps;
   ASSERT_EQ(steps.size(), 4u);
-  EXPECT_EQ(steps[0].line, 4);
+  EXPECT_EQ(steps[0].line, 1);
   EXPECT_EQ(std::get<ScriptedTouch>(steps[0].action).touch, (Touch{3, {1.5f, 2.0f}, TouchPhase::Began}));
-  EXPECT_EQ(steps[1].line, 6);
+  EXPECT_EQ(steps[1].line, 4);
   EXPECT_EQ(std::get<ScriptedMouse>(steps[1].action).position, (Vector2{4.0f, 5.0f}));
-  EXPECT_EQ(steps[2].line, 1);
+  EXPECT_EQ(steps[2].line, 5);
   EXPECT_EQ(std::get<ScriptedClick>(steps[2].action).buttonName, "Retry");
-  EXPECT_EQ(steps[3].line, 5);
+  EXPECT_EQ(steps[3].line, 6);
   EXPECT_FALSE(std::get<ScriptedPause>(steps[3].action).paused);
 }
 
-TEST(InputScriptLoadTest, AWaitForASceneSortsEachSideOfItOnItsOwn) {
-  const ScriptFile file(
-      "{\"frame\": 9, \"touch\": \"began\", \"x\": 1, \"y\": 1}\n"
-      "{\"frame\": 3, \"mouse\": \"down\", \"x\": 1, \"y\": 1}\n"
-      "{\"frame\": 2, \"wait_scene\": \"GameScene\"}\n"
-      "{\"frame\": 9, \"touch\": \"began\", \"x\": 2, \"y\": 2}\n"
-      "{\"frame\": 1, \"quit\": true}\n");
-  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
-  ASSERT_TRUE(load.Ok()) << load.error << " (one finger may touch in frame 9 of each scene)";
-  std::vector<int> lines;
-  for (const ScriptStep& step : load.script->steps) lines.push_back(step.line);
-  EXPECT_EQ(lines, (std::vector<int>{2, 1, 3, 5, 4}));
-  const ScriptStep& wait = load.script->steps[2];
-  EXPECT_EQ(std::get<ScriptedWaitScene>(wait.action).sceneName, "GameScene");
-  EXPECT_EQ(wait.frame, 9) << "the wait begins once the lines above it have played";
-  EXPECT_EQ(load.script->steps[3].segment, 1);
+TEST(InputScriptLoadTest, ALineForAnEarlierFrameThanTheOneAboveIsRefusedNamingFileAndLine) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"one step back", "{\"frame\": 5, \"quit\": true}\n{\"frame\": 4, \"pause\": true}\n",
+       "back.jsonl:2: frame 4 comes after frame 5 (line 1); lines must be in frame order"},
+      {"after a comment and a shared frame",
+       "{\"frame\": 3, \"pause\": true}\n# later\n{\"frame\": 9, \"pause\": false}\n{\"frame\": 9, \"quit\": true}\n"
+       "{\"frame\": 1, \"click\": \"Play\"}\n",
+       "back.jsonl:5: frame 1 comes after frame 9 (line 4); lines must be in frame order"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream lines(c.text);
+    const ScriptLoad load = ParseInputScript(lines, "back.jsonl");
+    EXPECT_FALSE(load.Ok());
+    EXPECT_EQ(load.error, c.error);
+  }
 }
 
-// Long enough that an unstable sort would reorder lines of the same frame.
-TEST(InputScriptLoadTest, ManyStepsOfOneFrameKeepTheirFileOrder) {
-  std::string text;
-  constexpr int kLines = 60;
-  for (int finger = 0; finger < kLines; ++finger) {
-    text += "{\"frame\": " + std::to_string(3 - finger % 3) +
-            ", \"touch\": \"moved\", \"x\": 0, \"y\": 0, \"finger\": " + std::to_string(finger) + "}\n";
-  }
-  std::istringstream lines(text);
-  const ScriptLoad load = ParseInputScript(lines, "many.jsonl");
-  ASSERT_TRUE(load.Ok()) << load.error;
+TEST(InputScriptLoadTest, AWaitForASceneStartsTheFrameCountAgain) {
+  const ScriptFile file(
+      "{\"frame\": 3, \"mouse\": \"down\", \"x\": 1, \"y\": 1}\n"
+      "{\"frame\": 9, \"touch\": \"began\", \"x\": 1, \"y\": 1}\n"
+      "{\"wait_scene\": \"GameScene\"}\n"
+      "{\"frame\": 1, \"touch\": \"began\", \"x\": 2, \"y\": 2}\n"
+      "{\"frame\": 9, \"quit\": true}\n");
+  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
+  ASSERT_TRUE(load.Ok()) << load.error << " (one finger may touch in frame 9 of each scene)";
   const std::vector<ScriptStep>& steps = load.script->steps;
-  ASSERT_EQ(steps.size(), static_cast<std::size_t>(kLines));
-  for (std::size_t i = 1; i < steps.size(); ++i) {
-    const bool inOrder = steps[i - 1].frame < steps[i].frame ||
-                         (steps[i - 1].frame == steps[i].frame && steps[i - 1].line < steps[i].line);
-    EXPECT_TRUE(inOrder) << "line " << steps[i - 1].line << " before line " << steps[i].line;
-  }
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(std::get<ScriptedWaitScene>(steps[2].action).sceneName, "GameScene");
+  EXPECT_EQ(steps[2].frame, 9) << "a wait without a frame begins once the lines above it have played";
+  EXPECT_EQ(steps[1].segment, 0);
+  EXPECT_EQ(steps[3].segment, 1);
+  EXPECT_EQ(steps[3].frame, 1);
+
+  std::istringstream early("{\"frame\": 5, \"pause\": true}\n{\"frame\": 2, \"wait_scene\": \"GameScene\"}\n");
+  EXPECT_EQ(ParseInputScript(early, "wait.jsonl").error,
+            "wait.jsonl:2: frame 2 comes after frame 5 (line 1); lines must be in frame order");
+}
+
+TEST(InputScriptLoadTest, AScriptOutOfFrameOrderStopsTheStartWithCode2) {
+  const ScriptFile file("{\"frame\": 20, \"click\": \"UpgradeHeightButton\"}\n{\"frame\": 10, \"quit\": true}\n");
+  const auto run = testing::RunGame({"--headless", "--input", file.Path()});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find(file.Path() + ":2: frame 10 comes after frame 20"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ class ScriptedPlayTest : public testing::EngineTest {
 };
 
 TEST_F(ScriptedPlayTest, TouchesFormEachFramesListInFileOrder) {
-  Play(R"({"frame": 3, "touch": "moved", "x": 15, "y": 25, "finger": 1}
-{"frame": 2, "touch": "began", "x": 10, "y": 20, "finger": 1}
+  Play(R"({"frame": 2, "touch": "began", "x": 10, "y": 20, "finger": 1}
 {"frame": 2, "touch": "began", "x": 30, "y": 40}
+{"frame": 3, "touch": "moved", "x": 15, "y": 25, "finger": 1}
 {"frame": 3, "touch": "stationary", "x": 30, "y": 40}
 {"frame": 4, "touch": "ended", "x": 15, "y": 25, "finger": 1}
 {"frame": 4, "touch": "canceled", "x": 30, "y": 40, "finger": 0}
@@ -54,6 +54,21 @@ TEST_F(ScriptedPlayTest, TouchesFormEachFramesListInFileOrder) {
   EXPECT_EQ(probe.touches[4], (Touches{{1, {15, 25}, TouchPhase::Ended}, {0, {30, 40}, TouchPhase::Canceled}}));
   EXPECT_EQ(probe.touches[5], Touches{});
   EXPECT_FALSE(probe.mouse[2].pressed) << "a scripted touch is not also a click";
+}
+
+TEST_F(ScriptedPlayTest, ThePointerFollowsThePrimaryTouchAndStaysWhereItLifted) {
+  Play(R"({"frame": 2, "touch": "began", "x": 10, "y": 20, "finger": 1}
+{"frame": 2, "touch": "began", "x": 30, "y": 40}
+{"frame": 3, "touch": "moved", "x": 15, "y": 25, "finger": 1}
+{"frame": 4, "touch": "ended", "x": 16, "y": 26, "finger": 1}
+)");
+  RunFrames(5);
+  EXPECT_EQ(probe.mouse[1].position, (Vector2{0, 0}));
+  EXPECT_EQ(probe.mouse[2].position, (Vector2{10, 20})) << "the first of the list, not the second finger";
+  EXPECT_EQ(probe.mouse[3].position, (Vector2{15, 25}));
+  EXPECT_EQ(probe.mouse[4].position, (Vector2{16, 26}));
+  EXPECT_EQ(probe.mouse[5].position, (Vector2{16, 26}));
+  EXPECT_FALSE(probe.mouse[2].pressed || probe.mouse[2].held) << "the pointer moves, the button stays up";
 }
 
 TEST_F(ScriptedPlayTest, MouseIsHeldFromDownToUpWithEdgesInTheirFrames) {
@@ -78,7 +93,7 @@ TEST_F(ScriptedPlayTest, ClickPressesOnTheButtonCentreAndReleasesInTheNextFrame)
   std::vector<std::string> asked;
   ScriptedInputSource& source = Play(R"({"frame": 3, "click": "PlayButton"})", [&asked](const std::string& name) {
     asked.push_back(name);
-    return std::optional<Vector2>(Vector2{540, 300});
+    return ScriptedInputSource::ClickTarget{{540, 300}, ""};
   });
   RunFrames(3);
   EXPECT_EQ(asked, std::vector<std::string>{"PlayButton"}) << "resolved in the frame of the click";
@@ -91,17 +106,17 @@ TEST_F(ScriptedPlayTest, ClickPressesOnTheButtonCentreAndReleasesInTheNextFrame)
   EXPECT_TRUE(source.Finished());
 }
 
-TEST_F(ScriptedPlayTest, ClickOnAMissingButtonLogsAnErrorAndPlayGoesOn) {
+TEST_F(ScriptedPlayTest, ClickOnAButtonThatCannotTakeOneIsSkippedWithAWarningAndPlayGoesOn) {
   Play(R"({"frame": 2, "click": "Ghost"}
 {"frame": 3, "mouse": "down", "x": 5, "y": 6}
 )",
        [](const std::string& name) {
-         return name == "Ghost" ? std::nullopt : std::optional<Vector2>(Vector2{1, 1});
+         return ScriptedInputSource::ClickTarget{{1, 1}, name == "Ghost" ? "'Ghost' is off screen" : ""};
        });
   RunFrames(3);
   ASSERT_EQ(log.entries.size(), 1u);
-  EXPECT_EQ(log.entries[0].level, LogLevel::Error);
-  EXPECT_EQ(log.entries[0].message, "Scripted click: no active button named 'Ghost'");
+  EXPECT_EQ(log.entries[0].level, LogLevel::Warning);
+  EXPECT_EQ(log.entries[0].message, "Scripted click: 'Ghost' is off screen; the click is skipped");
   EXPECT_FALSE(probe.mouse[2].pressed);
   EXPECT_FALSE(probe.mouse[2].held);
   EXPECT_EQ(probe.mouse[3], (MouseSeen{true, true, false, {5, 6}}));
@@ -165,8 +180,8 @@ class WaitScenePlayTest : public ScriptedPlayTest {
 TEST_F(WaitScenePlayTest, LinesAfterTheWaitCountFromTheScenesFirstFrame) {
   PlayInScenes(R"({"frame": 2, "touch": "began", "x": 1, "y": 1}
 {"wait_scene": "GameScene"}
-{"frame": 3, "touch": "ended", "x": 3, "y": 3}
 {"frame": 1, "touch": "began", "x": 2, "y": 2}
+{"frame": 3, "touch": "ended", "x": 3, "y": 3}
 )");
   RunFrames(9);
   using Touches = std::vector<Touch>;

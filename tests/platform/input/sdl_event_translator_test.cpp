@@ -54,7 +54,7 @@ class SdlEventTranslatorTest : public ::testing::Test {
     return state;
   }
 
-  SdlEventTranslator translator{SdlViewport{540, 960, 1080, 1920}};
+  SdlEventTranslator translator{SdlViewport{540, 960, 1080, 1920, {}}};
   InputState state;
 };
 
@@ -66,6 +66,40 @@ TEST_F(SdlEventTranslatorTest, MousePositionFlipsYAndScalesToPixels) {
   for (const Case& c : {Case{0, 0, {0, 1920}}, Case{540, 960, {1080, 0}}, Case{100, 60, {200, 1800}}}) {
     EXPECT_EQ(Frame({MouseMotion(c.x, c.y)}).mousePosition, c.pixels) << c.x << ", " << c.y;
     EXPECT_EQ(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y)}).mousePosition, c.pixels) << c.x << ", " << c.y;
+  }
+}
+
+TEST(LetterboxTest, LargestRectangleOfTheAspectCentredInTheArea) {
+  const struct {
+    int width, height;
+    PixelRect picture;
+  } cases[] = {
+      {1080, 1920, {0, 0, 1080, 1920}},  // already 9:16
+      {1366, 768, {467, 0, 432, 768}},    // a landscape desktop: bars left and right
+      {1280, 720, {437, 0, 405, 720}},
+      {800, 2000, {0, 289, 800, 1422}},   // taller than 9:16: bars above and below
+      {0, 0, {0, 0, 1, 1}},               // a minimised window: never an empty picture
+      {16384, 16384, {3584, 0, 9216, 16384}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Letterbox(c.width, c.height, 9, 16), c.picture) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(SdlEventTranslatorTest, PointsInALetterboxedWindowCountFromThePicturesBottomLeft) {
+  // A 1366 x 768 window of points on a display of 2 pixels per point, the picture 864 x 1536 at 934, 0.
+  const SdlViewport viewport{1366, 768, 2732, 1536, Letterbox(2732, 1536, 9, 16)};
+  ASSERT_EQ(viewport.Picture(), (PixelRect{934, 0, 864, 1536}));
+  translator.SetViewport(viewport);
+  struct Case {
+    float x, y;
+    Vector2 pixels;
+  };
+  for (const Case& c : {Case{467, 768, {0, 0}}, Case{899, 0, {864, 1536}}, Case{683, 384, {432, 768}},
+                        Case{100, 384, {-734, 768}}}) {
+    EXPECT_EQ(Frame({MouseMotion(static_cast<int>(c.x), static_cast<int>(c.y))}).mousePosition, c.pixels)
+        << c.x << ", " << c.y;
+    EXPECT_EQ(viewport.FromNormalised(c.x / 1366.0f, c.y / 768.0f), c.pixels) << "touch at " << c.x << ", " << c.y;
   }
 }
 

@@ -92,17 +92,18 @@ TEST_F(DestructionSafetyTest, DeactivatingThePlayerInAHandlerDropsItsOtherEntrie
   EXPECT_EQ(world.BodyCount(), 2u);
 }
 
-TEST_F(DestructionSafetyTest, LoadingASceneInsideAHandlerStopsTheDelivery) {
+TEST_F(DestructionSafetyTest, LoadingASceneInsideAHandlerWaitsForTheFrameEnd) {
   engine.RegisterScene("next", [](Scene&) {});
   SceneObject& coin = AddStaticTrigger("coin", {0, 0});
   SceneObject& gem = AddStaticTrigger("gem", {0, 0});
   Player player = AddPlayer({0, 0});
   for (SceneObject* object : {&coin, &gem, &player.trigger}) {
     ListenerOn(*object).onEntry = [&](Collider&) { engine.LoadScene("next"); };
-    object->AddComponent<EntryListener>(entries);  // next in line on an object that is gone by then
+    object->AddComponent<EntryListener>(entries);  // next in line, still there: the swap waits
   }
   Step(1);
-  EXPECT_EQ(entries.size(), 1u) << "everything else was gone before its turn";
+  EXPECT_EQ(entries.size(), 8u) << "both entries reach both listeners on both sides";
+  EXPECT_EQ(engine.ActiveScene().Name(), "next");
   EXPECT_EQ(world.BodyCount(), 0u);
   Step(2);
 }

@@ -54,11 +54,13 @@ TEST(SpriteScaledCopyTest, MadeOnceASizeSettlesAndNeverForASizeThatKeepsChanging
   EXPECT_EQ(draw.destination.x, 10.0f);
   EXPECT_EQ(draw.destination.y, 21.0f);
 
-  // Twice at 96.2 x 77: the second time, and every time after, a 96 x 77 copy at whole pixels.
+  // At 96.2 x 77 three times in a row: from the third time on, a 96 x 77 copy at whole pixels.
   const ScreenRect grown{100.3f, 50.0f, 96.2f, 77.0f};
-  draw = sprite.DrawFor(renderer, grown);
-  EXPECT_EQ(draw.texture, &sprite.TextureFor(renderer));
-  EXPECT_EQ(draw.destination.width, 96.2f) << "stretched until the size settles";
+  for (int first = 0; first < 2; ++first) {
+    draw = sprite.DrawFor(renderer, grown);
+    EXPECT_EQ(draw.texture, &sprite.TextureFor(renderer));
+    EXPECT_EQ(draw.destination.width, 96.2f) << "stretched until the size settles";
+  }
   for (int again = 0; again < 3; ++again) {
     draw = sprite.DrawFor(renderer, grown);
     ASSERT_EQ(draw.texture->Width(), 96);
@@ -79,8 +81,7 @@ TEST(SpriteScaledCopyTest, MadeOnceASizeSettlesAndNeverForASizeThatKeepsChanging
   // Sizes drawn in turn keep their copies, up to the limit; the least used goes first.
   for (int round = 0; round < 3; ++round) {
     for (int size = 20; size < 20 + static_cast<int>(Sprite::kScaledCopies); ++size) {
-      sprite.DrawFor(renderer, {0.0f, 0.0f, static_cast<float>(size), 10.0f});
-      sprite.DrawFor(renderer, {0.0f, 0.0f, static_cast<float>(size), 10.0f});
+      for (int ask = 0; ask < 3; ++ask) sprite.DrawFor(renderer, {0.0f, 0.0f, static_cast<float>(size), 10.0f});
     }
   }
   EXPECT_EQ(sprite.ScaledCopiesMade(), 1 + static_cast<int>(Sprite::kScaledCopies));

@@ -66,7 +66,7 @@ TEST_F(SteadyStateTest, ADrawnFrameAllocatesNothing) {
   OffscreenRenderer renderer(kScreenWidth, kScreenHeight);
   system.SetRenderer(&renderer);
   BuildBusyScene();
-  AllocationsOver(4);
+  AllocationsOver(8);  // long enough for every picture's size to settle and its copy to be made
   EXPECT_EQ(AllocationsOver(20), 0);
   system.SetRenderer(nullptr);
 }

@@ -183,5 +183,88 @@ TEST_F(ButtonTest, AClickActionThatThrowsIsLoggedAndPlayGoesOn) {
   EXPECT_EQ(clicksOnA, 2);
 }
 
+TEST_F(ButtonTest, ThePrimaryTouchPressesButtonsAsTheMouseDoes) {
+  const Vector2 onA{330, 300};
+  const Vector2 onB{700, 300};
+  struct Step {
+    Vector2 at;
+    TouchPhase phase;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    int clicksOnA;
+    int clicksOnB;
+  } cases[] = {
+      {"tap on A", {{onA, TouchPhase::Began}, {onA, TouchPhase::Ended}}, 1, 0},
+      {"rest, then lift on A",
+       {{onA, TouchPhase::Began}, {onA, TouchPhase::Stationary}, {onA, TouchPhase::Ended}}, 1, 0},
+      {"slide from A to B", {{onA, TouchPhase::Began}, {onB, TouchPhase::Moved}, {onB, TouchPhase::Ended}}, 0, 0},
+      {"slide off A and back", {{onA, TouchPhase::Began}, {kOutside, TouchPhase::Moved}, {onA, TouchPhase::Ended}}, 1,
+       0},
+      {"canceled on A", {{onA, TouchPhase::Began}, {onA, TouchPhase::Canceled}}, 0, 0},
+      {"began outside, ended on B", {{kOutside, TouchPhase::Began}, {onB, TouchPhase::Ended}}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicksOnA = clicksOnB = 0;
+    for (const Step& step : c.steps) {
+      Finger(step.at, step.phase);
+      if (step.phase == TouchPhase::Began) {
+        EXPECT_EQ(EventSystem::Current()->PressedButton() != nullptr, step.at == onA) << "held down under the finger";
+      }
+    }
+    EXPECT_EQ(clicksOnA, c.clicksOnA);
+    EXPECT_EQ(clicksOnB, c.clicksOnB);
+    EXPECT_EQ(EventSystem::Current()->PressedButton(), nullptr);
+  }
+}
+
+TEST_F(ButtonTest, WhileAFingerIsDownTheMouseIsNotRead) {
+  Finger({330, 300}, TouchPhase::Began);
+  mouse.ReleaseAt({700, 300});  // a stray release elsewhere must not settle the finger's press
+  mouse.TouchAt({330, 300}, TouchPhase::Moved);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(clicksOnB, 0);
+  Finger({330, 300}, TouchPhase::Ended);
+  EXPECT_EQ(clicksOnA, 1);
+}
+
+TEST_F(ButtonTest, ScriptedClicksFindOnlyButtonsAPlayerCouldPress) {
+  std::string refusal;
+  EXPECT_EQ(ui.FindClickableButton("B", refusal), b);
+  EXPECT_EQ(refusal, "");
+
+  const struct {
+    const char* name;
+    const char* button;
+    std::function<void()> change;
+    std::function<void()> undo;
+    const char* refusal;
+  } cases[] = {
+      {"absent", "nothing", [] {}, [] {}, "no active button named 'nothing'"},
+      {"inactive", "B", [this] { b->Object().SetActive(false); }, [this] { b->Object().SetActive(true); },
+       "no active button named 'B'"},
+      {"disabled", "B", [this] { b->SetEnabled(false); }, [this] { b->SetEnabled(true); }, "'B' is disabled"},
+      {"not interactable", "B", [this] { b->SetInteractable(false); }, [this] { b->SetInteractable(true); },
+       "'B' is not interactable"},
+      {"slid off screen", "B",
+       [this] { b->GetComponent<RectTransform>()->SetAnchoredPosition({700, -400}); },
+       [this] { b->GetComponent<RectTransform>()->SetAnchoredPosition({700, 300}); }, "'B' is off screen"},
+      {"covered", "B", [this] { Box(*canvas, "Cover", {700, 300}, {400, 400}); },
+       [this] { engine.Find("Cover")->SetActive(false); }, "'B' is hidden or covered at its centre"},
+      {"picture hidden", "B", [this] { b->GetComponent<UIImage>()->SetEnabled(false); },
+       [this] { b->GetComponent<UIImage>()->SetEnabled(true); }, "'B' is hidden or covered at its centre"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_EQ(ui.FindClickableButton(c.button, refusal), nullptr);
+    EXPECT_EQ(refusal, c.refusal);
+    c.undo();
+    EXPECT_EQ(ui.FindClickableButton("B", refusal), b) << refusal;
+  }
+}
+
 }  // namespace
 }  // namespace jg

@@ -63,10 +63,12 @@ TEST_F(UIDrawTest, ImagesStretchTheirSpriteOrFillWithTheirColour) {
   pictured.AddComponent<UIImage>(sprite, tint);
   Box(*canvas, "plain", {600, 600}, {100, 100}, tint);
 
-  // The first frame stretches the picture; once the size has settled it draws a copy at that size.
-  DrawFrame();
-  ASSERT_EQ(renderer.calls.size(), 2u);
-  EXPECT_EQ(renderer.calls[0].texture, &sprite->TextureFor(renderer));
+  // The first frames stretch the picture; once the size has settled it draws a copy at that size.
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawFrame();
+    ASSERT_EQ(renderer.calls.size(), 2u);
+    EXPECT_EQ(renderer.calls[0].texture, &sprite->TextureFor(renderer));
+  }
   for (int frame = 0; frame < 3; ++frame) {
     DrawFrame();
     ASSERT_EQ(renderer.calls.size(), 2u);

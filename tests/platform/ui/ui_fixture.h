@@ -25,6 +25,8 @@ class ScriptedMouse : public EngineSystem {
   void PressAt(Vector2 point) { press_ = point; }
   void MoveTo(Vector2 point) { move_ = point; }
   void ReleaseAt(Vector2 point) { release_ = point; }
+  // The primary finger in the next frame.
+  void TouchAt(Vector2 point, TouchPhase phase) { touch_ = Touch{0, point, phase}; }
 
   void PollInput() override {
     InputState& state = Input::State();
@@ -42,12 +44,17 @@ class ScriptedMouse : public EngineSystem {
       state.mouseReleasedThisFrame = true;
       state.mouseHeld = false;
     }
+    if (touch_) {
+      state.touches.push_back(*touch_);
+    }
     press_.reset();
     move_.reset();
     release_.reset();
+    touch_.reset();
   }
 
  private:
+  std::optional<Touch> touch_;
   std::optional<Vector2> press_;
   std::optional<Vector2> move_;
   std::optional<Vector2> release_;
@@ -114,6 +121,10 @@ class UITest : public EngineTest {
   }
   void Release(Vector2 point) {
     mouse.ReleaseAt(point);
+    engine.RunFrame(kFrame);
+  }
+  void Finger(Vector2 point, TouchPhase phase) {
+    mouse.TouchAt(point, phase);
     engine.RunFrame(kFrame);
   }
 

@@ -140,5 +140,39 @@ TEST_F(UITextTest, UnchangedTextIsRasterisedOnlyOnce) {
   EXPECT_FLOAT_EQ(draws[1].color.a, 0.5f);
 }
 
+TEST_F(UITextTest, ShrinkToFitKeepsEveryLineOnOneLineInsideTheRect) {
+  // The box is 400 px wide; at 40 px a byte is 20 px wide, so 20 bytes fit at full size.
+  struct Case {
+    const char* text;
+    int pixelSize;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"short", 40, {"short"}},
+      {"exactly twenty bytes", 40, {"exactly twenty bytes"}},
+      {"forty bytes that would wrap at full size", 20, {"forty bytes that would wrap at full size"}},
+      {"123.46K EVO and a little more", 27, {"123.46K EVO and a little more"}},  // 29 bytes: 27 px gives 391.5
+      {"one\nline that is longer than the box", 25, {"one", "line that is longer than the box"}},
+  };
+  UIText& text = MakeText("");
+  text.SetShrinkToFit(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    text.SetText(c.text);
+    DrawFrame();
+    EXPECT_EQ(Lines(text.Lines().begin(), text.Lines().end()), c.lines);
+    EXPECT_EQ(text.DrawnPixelSize(), c.pixelSize);
+    for (const testing::DrawCall& draw : TextDraws()) {
+      EXPECT_LE(draw.rect.width, 400.0f) << draw.Label();
+      EXPECT_GE(draw.rect.x, 100.0f) << draw.Label();
+    }
+  }
+  text.SetShrinkToFit(false);
+  text.SetText("forty bytes that would wrap at full size");
+  DrawFrame();
+  EXPECT_EQ(text.DrawnPixelSize(), 40);
+  EXPECT_GT(text.Lines().size(), 1u) << "without it the text wraps as before";
+}
+
 }  // namespace
 }  // namespace jg

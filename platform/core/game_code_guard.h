@@ -1,0 +1,36 @@
+#pragma once
+// The one guard around game code: hooks, system ticks, multicast handlers, delayed calls, service and
+// SDK callbacks. Whatever game code throws is logged as an exception entry and play goes on; nothing
+// escapes into the frame loop.
+
+#include <exception>
+#include <utility>
+
+#include "platform/core/log.h"
+#include "platform/core/setup_error.h"
+
+namespace jg {
+
+enum class GuardOutcome {
+  Ran,          // returned normally
+  Threw,        // threw; logged
+  SetupFailed,  // threw a SetupError; logged, and the caller leaves the component inert
+};
+
+template <class Call>
+GuardOutcome GuardGameCode(Call&& call) noexcept {
+  try {
+    std::forward<Call>(call)();
+    return GuardOutcome::Ran;
+  } catch (const SetupError& error) {
+    Log::Exception(error.what());
+    return GuardOutcome::SetupFailed;
+  } catch (const std::exception& error) {
+    Log::Exception(error.what());
+  } catch (...) {
+    Log::Exception("Unknown exception");
+  }
+  return GuardOutcome::Threw;
+}
+
+}  // namespace jg
