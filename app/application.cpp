@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/autoplay/autoplay_input_source.h"
 #include "app/data_dir_lock.h"
 #include "app/game_systems.h"
 #include "app/publishing_services.h"
@@ -256,6 +257,9 @@ void Application::AddEngineSystems() {
 
 std::unique_ptr<InputSource> Application::MakeInputSource() {
   Engine& engine = *engine_;
+  if (options_.autoplay) {
+    return std::make_unique<AutoplayInputSource>(engine, engine.Config().seed, options_.rounds);
+  }
   if (script_) {
     auto scripted = std::make_unique<ScriptedInputSource>(std::move(*script_), [&engine](const std::string& name) {
       ScriptedInputSource::ClickTarget target;
@@ -318,9 +322,9 @@ void Application::RunWindowed() {
   }
 }
 
-// A script replaces live input, but the window still has to answer its own events (closing it).
+// A script or the bot replaces live input, but the window still has to answer its own events (closing it).
 void Application::PumpWindowEventsWhenScripted() {
-  if (!options_.inputFile) {
+  if (!options_.inputFile && !options_.autoplay) {
     return;  // live input polls the window's events itself
   }
   SDL_Event event;

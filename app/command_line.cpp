@@ -44,6 +44,14 @@ std::int64_t ParseFrame(const std::string& option, std::string_view text, std::s
   return *frame;
 }
 
+std::int64_t ParseCount(const std::string& option, std::string_view text) {
+  const std::optional<std::int64_t> count = ParseNumber<std::int64_t>(text);
+  if (!count || *count < 1) {
+    throw BadValue(option, "expected a whole number of 1 or more", text);
+  }
+  return *count;
+}
+
 double ParseFrameTime(std::string_view text) {
   const std::optional<double> dt = ParseNumber<double>(text);
   if (!dt || !std::isfinite(*dt) || *dt <= 0.0) {
@@ -128,6 +136,7 @@ class ArgumentReader {
     CommandLineOptions options;
     options.headless = headless_;
     options.devBuild = devBuild_;
+    options.autoplay = autoplay_;
     ConvertRun(options);
     ConvertFiles(options, env);
     return options;
@@ -148,6 +157,10 @@ class ArgumentReader {
     Text("--screen", "WxH", "Screen size in pixels, each side 1 to 16384 (default 1080x1920)");
     Flag("--dev-build", devBuild_, "Enable the developer tools");
     Text("--input", "FILE", "Play the scripted input in FILE");
+    Flag("--autoplay", autoplay_, "Let the game play itself");
+    Text("--rounds", "N", "With --autoplay: quit after N finished rounds (1 or more)");
+    app_.get_option("--rounds")->needs("--autoplay");
+    app_.get_option("--autoplay")->excludes("--input");
     app_.add_option("--screenshot", screenshots_, "Save frame FRAME as an image at PATH; repeatable")
         ->type_name("FRAME:PATH")
         ->expected(1)
@@ -181,6 +194,9 @@ class ArgumentReader {
     if (const auto seed = Given("--seed")) {
       options.seed = ParseSeed(*seed);
     }
+    if (const auto rounds = Given("--rounds")) {
+      options.rounds = ParseCount("--rounds", *rounds);
+    }
     if (const auto screen = Given("--screen")) {
       std::tie(options.screenWidth, options.screenHeight) = ParseScreen(*screen);
       options.screenGiven = true;
@@ -207,6 +223,7 @@ class ArgumentReader {
   CLI::App app_{"", "jellyglide"};
   bool headless_ = false;
   bool devBuild_ = false;
+  bool autoplay_ = false;
   std::map<std::string, std::string, std::less<>> text_;
   std::vector<std::string> screenshots_;
 };

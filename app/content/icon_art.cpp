@@ -70,11 +70,21 @@ std::shared_ptr<const Sprite> DrawCoinIcon() {
   return UiSprite(canvas);
 }
 
+// The video offers' mark: a play triangle cut out of a white disc, so the button colour shows through.
+std::shared_ptr<const Sprite> DrawPlayIcon() {
+  ImageCanvas canvas(110, 110);
+  const Vector2 center{55.0f, 55.0f};
+  const Shape triangle = Grown(Polygon({{44.0f, 34.0f}, {44.0f, 76.0f}, {77.0f, 55.0f}}), 3.0f);
+  DrawWhiteIcon(canvas, Difference(Circle(center, 44.0f), triangle));
+  return UiSprite(canvas);
+}
+
 constexpr ArtRecipe kRecipes[] = {
     {"icon_height", DrawHeightIcon},
     {"icon_storage", DrawStorageIcon},
     {"icon_offline", DrawOfflineIcon},
     {"icon_evo", DrawCoinIcon},
+    {"icon_play", DrawPlayIcon},
 };
 
 }  // namespace

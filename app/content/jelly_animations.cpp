@@ -175,12 +175,17 @@ AnimatorController MakeLauncherController(Canon& launcher) {
   return controller;
 }
 
-AnimatorController MakePanelController(Vector2 hiddenOffset, bool startsShown, StartGame* relay) {
+AnimatorController MakePanelController(Vector2 hiddenOffset, bool startsShown, StartGame* relay,
+                                       std::function<void()> whenShown) {
   std::function<void()> afterHiding;
-  std::function<void()> afterShowing;
+  std::function<void()> afterShowing = std::move(whenShown);
   if (relay != nullptr) {
     afterHiding = BindCall(*relay, &StartGame::StartRound);
-    afterShowing = BindCall(*relay, &StartGame::EndRound);
+    std::function<void()> endRound = BindCall(*relay, &StartGame::EndRound);
+    afterShowing = [endRound = std::move(endRound), extra = std::move(afterShowing)] {
+      if (extra) extra();
+      endRound();
+    };
   }
   AnimatorController controller;
   controller.AddBool("Show", startsShown);

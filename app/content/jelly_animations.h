@@ -3,6 +3,8 @@
 // hints. Clips are keyframe tables; events are bound to the components given here, so build the
 // components before the animators that call them.
 
+#include <functional>
+
 #include "platform/anim/animator_controller.h"
 
 namespace jg {
@@ -22,8 +24,9 @@ AnimatorController MakeLauncherController(Canon& launcher);
 
 // Parameter "Show"; the panel slides out of view by `hiddenOffset` (reference units) and back.
 // With a relay, the end of hiding calls StartGame::StartRound and the end of showing
-// StartGame::EndRound.
-AnimatorController MakePanelController(Vector2 hiddenOffset, bool startsShown, StartGame* relay);
+// StartGame::EndRound; `whenShown`, if given, runs at the end of every showing too.
+AnimatorController MakePanelController(Vector2 hiddenOffset, bool startsShown, StartGame* relay,
+                                       std::function<void()> whenShown = {});
 
 // Endless loops for the tap hint and the tutorial's swiping hand.
 AnimatorController MakeTapHintController();

@@ -1,5 +1,7 @@
 // Panels, bars, buttons and the tutorial card, drawn at their on-screen size in reference pixels.
 
+#include <algorithm>
+
 #include "app/content/art_recipe.h"
 #include "app/content/paint.h"
 
@@ -67,18 +69,23 @@ struct ButtonColors {
 };
 
 // A chunky button: its face stands on a darker edge, the 3D look casual games press down.
-std::shared_ptr<const Sprite> DrawButton(const ButtonColors& colors) {
-  ImageCanvas canvas(300, 260);
-  const Shape body = Box({8.0f, 12.0f, 284.0f, 240.0f}, 54.0f);
-  const Shape face = Box({8.0f, 28.0f, 284.0f, 224.0f}, 54.0f);
+std::shared_ptr<const Sprite> DrawButton(const ButtonColors& colors, int width = 300, int height = 260) {
+  ImageCanvas canvas(width, height);
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  const float radius = std::min(54.0f, 0.3f * h);
+  const Shape body = Box({8.0f, 12.0f, w - 16.0f, h - 20.0f}, radius);
+  const Shape face = Box({8.0f, 28.0f, w - 16.0f, h - 36.0f}, radius);
   DropShadow(canvas, body, {0.0f, -5.0f}, 12.0f, 0.3f);
   Fill(canvas, body, colors.side);
-  Fill(
-      canvas, face,
-      Rimmed(VerticalGradient(28.0f, colors.faceBottom, 252.0f, colors.faceTop), Lighter(colors.faceTop, 0.25f), 5.0f));
-  Fill(canvas, Box({34.0f, 172.0f, 232.0f, 66.0f}, 33.0f),
-       VerticalGradient(172.0f, WithAlpha(kWhite, 0.04f), 238.0f, WithAlpha(kWhite, 0.5f)));
-  Fill(canvas, Circle({50.0f, 212.0f}, 7.0f), WithAlpha(kWhite, 0.75f));
+  Fill(canvas, face,
+       Rimmed(VerticalGradient(28.0f, colors.faceBottom, h - 8.0f, colors.faceTop), Lighter(colors.faceTop, 0.25f), 5.0f));
+  // The gloss band sits in the upper quarter of the face, whatever the size.
+  const float glossHeight = 0.25f * h;
+  const float glossY = h - 22.0f - glossHeight;
+  Fill(canvas, Box({34.0f, glossY, w - 68.0f, glossHeight}, glossHeight * 0.5f),
+       VerticalGradient(glossY, WithAlpha(kWhite, 0.04f), glossY + glossHeight, WithAlpha(kWhite, 0.5f)));
+  Fill(canvas, Circle({50.0f, h - 48.0f}, 7.0f), WithAlpha(kWhite, 0.75f));
   Stroke(canvas, body, 4.0f, colors.outline);
   return UiSprite(canvas);
 }
@@ -91,9 +98,29 @@ std::shared_ptr<const Sprite> DrawGreyButton() {
   return DrawButton({Hex(0xC3C8D3), Hex(0x979FB0), Hex(0x737B8D), Hex(0x4E5464)});
 }
 
+// Video offers are orange, so a player tells "watch for more" from "buy" at a glance.
+const ButtonColors kVideoColors{Hex(0xFFC24A), Hex(0xFF8A1C), Hex(0xD4640C), Hex(0x9A4506)};
+
+std::shared_ptr<const Sprite> DrawVideoButton() { return DrawButton(kVideoColors, 640, 190); }
+
+std::shared_ptr<const Sprite> DrawFreeUpgradeButton() { return DrawButton(kVideoColors); }
+
+std::shared_ptr<const Sprite> DrawWideGreyButton() {
+  return DrawButton({Hex(0xC3C8D3), Hex(0x979FB0), Hex(0x737B8D), Hex(0x4E5464)}, 520, 150);
+}
+
+// The round-end and offline panels' card, taller than the tutorial's.
+std::shared_ptr<const Sprite> DrawTallCard() {
+  ImageCanvas canvas(900, 1000);
+  DrawSoftCard(canvas, 22.0f, 64.0f);
+  return UiSprite(canvas);
+}
+
 constexpr ArtRecipe kRecipes[] = {
     {"panel", DrawPanel},        {"panel_small", DrawSmallPanel}, {"bar_back", DrawBarBack}, {"bar_fill", DrawBarFill},
     {"button", DrawGreenButton}, {"button_grey", DrawGreyButton}, {"card", DrawCard},
+    {"card_tall", DrawTallCard}, {"button_video", DrawVideoButton}, {"button_free", DrawFreeUpgradeButton},
+    {"button_wide_grey", DrawWideGreyButton},
 };
 
 }  // namespace

@@ -7,10 +7,11 @@
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/game_scene_sky.h"
 #include "app/scenes/game_scene_ui.h"
-#include "app/scenes/round_end_stand_in.h"
 #include "app/scenes/sky_templates.h"
-#include "app/scenes/start_listening_for_taps.h"
+#include "game/economy/player_props_base.h"
+#include "game/economy/specs/upgradeable_base.h"
 #include "game/economy/storage_left_round.h"
+#include "game/economy/upgrade_base.h"
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/reward_pop_and_of_round.h"
 #include "game/flow/game_manager.h"
@@ -25,6 +26,8 @@
 #include "game/player/eating_anim_behave.h"
 #include "game/player/pointer_mover.h"
 #include "game/player/yeet.h"
+#include "game/screens/offline_gains_panel.h"
+#include "game/screens/offline_measure.h"
 #include "game/world/reward_looper.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -32,6 +35,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "publishing/core/score_tracker.h"
 
 namespace jg {
 namespace {
@@ -60,6 +64,7 @@ SceneObject& BuildCamera(Engine& engine) {
   Camera& camera = object.AddComponent<Camera>();
   camera.orthographicSize = layout::kCameraSceneSize;
   camera.backgroundColor = {0.55f, 0.78f, 0.98f, 1.0f};
+  camera.cullingMask = Camera::kAllLayers & ~(1u << layout::kConfettiLayer);
   object.AddComponent<CameraZoom>();
   object.CreateChild("Sky").AddComponent<SkyBackdrop>();
   return object;
@@ -155,6 +160,31 @@ void AddSounds(AudioManager& audio) {
   }
 }
 
+// The first round can start once the time away has been paid (or found to be worth nothing): the
+// offline panel attaches the tap-to-start listener.
+void AddOfflineEarnings(SceneObject& managers, const GameSceneUi& ui) {
+  OfflineMeasure& measure = managers.AddComponent<OfflineMeasure>();
+  if (ui.offlineGains != nullptr) {
+    ui.offlineGains->offlineMeasure = measure;
+    measure.OnOfflineGift.AddCall(ui.offlineGains, &OfflineGainsPanel::OfflineRewardReceived);
+  }
+}
+
+int PlayerHeightValue() {
+  const CanonPlayer* player = CanonPlayer::Instance();
+  const UpgradeableSpecBase* height = player != nullptr && player->Props ? player->Props->GetSpecFieldByName("HEIGHT")
+                                                                         : nullptr;
+  return height != nullptr ? height->GetSpecIntValue() : 0;
+}
+
+void AddHeightMilestones(SceneObject& managers, const GameSceneUi& ui) {
+  ScoreTracker& tracker = managers.AddComponent<ScoreTracker>();
+  tracker.HeightSpec = PlayerHeightValue;
+  if (ui.heightUpgrade != nullptr) {
+    ui.heightUpgrade->OnUpgraded.AddCall(&tracker, &ScoreTracker::OnHeightUpgraded);
+  }
+}
+
 // After the player: the sequencer subscribes to the player controller on creation.
 void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi& ui) {
   SceneObject& managers = engine.CreateObject("Managers");
@@ -173,7 +203,8 @@ void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi&
   rounds.BalancePanelAnimator = ui.balancePanelAnimator;
   rounds.StoragePanelAnimator = ui.storagePanelAnimator;
   rounds.UpgradesPanelAnimator = ui.upgradesPanelAnimator;
-  managers.AddComponent<StartListeningForTaps>();
+  AddOfflineEarnings(managers, ui);
+  AddHeightMilestones(managers, ui);
 }
 
 }  // namespace
@@ -181,7 +212,6 @@ void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi&
 void BuildGameScene(Engine& engine, Scene&) {
   const WorldObjects world = BuildWorld(engine);
   const GameSceneUi ui = BuildGameSceneUi(engine);
-  AddRoundEndStandIns(ui);
   BuildManagers(engine, world, ui);
 }
 

@@ -16,6 +16,10 @@ inline constexpr Vector3 kPlayerRest{0.0f, -1.1f, 0.0f};
 inline constexpr Vector3 kCameraFollowPoint{0.0f, 2.0f, 0.0f};
 inline constexpr Vector3 kTapHint{1.05f, -0.2f, -0.5f};
 
+// The payout's confetti plays far off to the side, on a layer only its own camera draws.
+inline constexpr Vector3 kConfettiStage{-400.0f, 0.0f, -10.0f};
+inline constexpr int kConfettiLayer = 7;
+
 inline constexpr Vector2 kUpgradesPanelSize{1000.0f, 380.0f};
 // The banner ad takes the bottom strip of the screen; nothing the player taps may lie under it.
 inline constexpr float kBannerStripHeight = BannerView::kReferenceSize.y;

@@ -2,6 +2,7 @@
 
 #include "app/content/jelly_animations.h"
 #include "app/scenes/game_scene_layout.h"
+#include "app/scenes/round_end_panels.h"
 #include "app/scenes/ui_builder.h"
 #include "game/economy/balance_text_script.h"
 #include "game/economy/height_cost_text_script.h"
@@ -17,6 +18,8 @@
 #include "game/flow/hand_left_right.h"
 #include "game/flow/start_game.h"
 #include "game/flow/tutorial_panel.h"
+#include "game/screens/upgrades_ad_button_handler.h"
+#include "platform/anim/bind_call.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
@@ -91,12 +94,22 @@ SceneObject& BuildUpgradesPanel(SceneObject& canvas, GameSceneUi& ui) {
                                    layout::kUpgradesPanelSize);
   ui::Image(panel, "panel");
   ui::Text(ui::Element(panel, "Title", kTop, {0.0f, -42.0f}, {900.0f, 60.0f}), "UPGRADES", 46.0f, ui::kInk);
-  AddStatLabels<HeightTextScript, HeightCostTextScript>(BuildUpgradeButton(panel, kUpgradeCards[0]));
-  AddStatLabels<StorageTextScript, StorageCostTextScript>(BuildUpgradeButton(panel, kUpgradeCards[1]));
-  AddStatLabels<OfflineTextScript, OfflineCostTextScript>(BuildUpgradeButton(panel, kUpgradeCards[2]));
-  // The panel's hide and show animations carry the round's start and end.
+  SceneObject& height = BuildUpgradeButton(panel, kUpgradeCards[0]);
+  SceneObject& storage = BuildUpgradeButton(panel, kUpgradeCards[1]);
+  SceneObject& offline = BuildUpgradeButton(panel, kUpgradeCards[2]);
+  AddStatLabels<HeightTextScript, HeightCostTextScript>(height);
+  AddStatLabels<StorageTextScript, StorageCostTextScript>(storage);
+  AddStatLabels<OfflineTextScript, OfflineCostTextScript>(offline);
+  ui.heightUpgrade = height.GetComponent<UpgradeBase>();
+  UpgradesAdButtonHandler& freeUpgrade = BuildFreeUpgradeOffer(
+      panel, {height.GetComponent<Button>(), storage.GetComponent<Button>(), offline.GetComponent<Button>()});
+  ui.freeUpgradeOffer = &freeUpgrade;
+  // The panel's hide and show animations carry the round's start and end. Each time the shop is back
+  // after a round one card is offered free for a video: the player is looking at the shop then, and
+  // the 25 seconds of the offer fit the wait before the next launch.
   StartGame& relay = panel.AddComponent<StartGame>();
-  ui.upgradesPanelAnimator = &panel.AddComponent<Animator>(MakePanelController(layout::kHiddenBelow, true, &relay));
+  ui.upgradesPanelAnimator = &panel.AddComponent<Animator>(MakePanelController(
+      layout::kHiddenBelow, true, &relay, BindCall(freeUpgrade, &UpgradesAdButtonHandler::AssignRVToRandomButton)));
   return panel;
 }
 
@@ -152,13 +165,6 @@ SceneObject& BuildTutorialPanel(SceneObject& canvas) {
   return panel;
 }
 
-// Waiting for the payout and revive screens: present so the round can reach them, inactive.
-SceneObject& BuildInactivePanel(SceneObject& canvas, std::string name) {
-  SceneObject& panel = ui::Stretched(canvas, std::move(name));
-  panel.SetActive(false);
-  return panel;
-}
-
 QelAdManager* FindAdManager(const Engine& engine) {
   const SceneObject* object = engine.Find(QelManager::kObjectName);
   const QelManager* root = object != nullptr ? object->GetComponent<QelManager>() : nullptr;
@@ -197,8 +203,11 @@ GameSceneUi BuildGameSceneUi(Engine& engine) {
   ui.balancePanel = &BuildBalancePanel(canvas, ui);
   ui.storagePanel = &BuildStoragePanel(canvas, ui);
   ui.tutorialPanel = &BuildTutorialPanel(canvas);
-  ui.endOfRoundPanel = &BuildInactivePanel(canvas, "EndOfRoundPanel");
-  ui.revivePanel = &BuildInactivePanel(canvas, "RevivePanel");
+  const RoundEndPanels panels = BuildRoundEndPanels(engine, canvas);
+  ui.endOfRoundPanel = panels.endOfRoundPanel;
+  ui.revivePanel = panels.revivePanel;
+  ui.offlineGainsPanel = panels.offlineGainsPanel;
+  ui.offlineGains = panels.offlineGains;
   if (QelAdManager* ads = FindAdManager(engine); ads != nullptr && engine.Config().developmentBuild) {
     BuildAdCheckButtons(canvas, *ads);
   }

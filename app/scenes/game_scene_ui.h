@@ -8,7 +8,10 @@ namespace jg {
 
 class Animator;
 class Engine;
+class OfflineGainsPanel;
 class StorageLeftRound;
+class UpgradeBase;
+class UpgradesAdButtonHandler;
 
 struct GameSceneUi {
   SceneObject* upgradesPanel = nullptr;
@@ -17,6 +20,10 @@ struct GameSceneUi {
   SceneObject* tutorialPanel = nullptr;
   SceneObject* endOfRoundPanel = nullptr;
   SceneObject* revivePanel = nullptr;
+  SceneObject* offlineGainsPanel = nullptr;
+  OfflineGainsPanel* offlineGains = nullptr;
+  UpgradeBase* heightUpgrade = nullptr;
+  UpgradesAdButtonHandler* freeUpgradeOffer = nullptr;
   Animator* upgradesPanelAnimator = nullptr;
   Animator* balancePanelAnimator = nullptr;
   Animator* storagePanelAnimator = nullptr;

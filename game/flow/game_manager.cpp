@@ -7,7 +7,10 @@
 
 namespace jg {
 
-void GameManager::AttachListeners() { InputManager::OnTouchBegan.Add(this, &GameManager::StartGame); }
+void GameManager::AttachListeners() {
+  InputManager::OnTouchBegan.Add(this, &GameManager::StartGame);
+  ++_attachedListeners;
+}
 
 void GameManager::StartGame(int, Vector3, TouchPhase) {
   Log::Info("StartGame");
@@ -15,6 +18,7 @@ void GameManager::StartGame(int, Vector3, TouchPhase) {
     return;  // a tap on the shop stays a shop tap; keep waiting for the next one
   }
   InputManager::OnTouchBegan.Remove(this, &GameManager::StartGame);
+  --_attachedListeners;
   RoundManager::Instance()->StartRoundStep0();
 }
 

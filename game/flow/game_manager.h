@@ -16,8 +16,13 @@ class GameManager : public Component, public SingleInstance<GameManager> {
   // No guard against adding twice: callers attach once per wait.
   void AttachListeners();
 
+  // Whether a tap would start a round now: attached and not yet taken away by an accepted tap.
+  bool IsListening() const { return _attachedListeners > 0; }
+
  private:
   void StartGame(int fingerId, Vector3 worldPosition, TouchPhase phase);
+
+  int _attachedListeners = 0;
 };
 
 }  // namespace jg

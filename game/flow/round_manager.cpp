@@ -8,6 +8,7 @@
 #include "game/player/canon.h"
 #include "game/player/canon_player.h"
 #include "game/player/yeet.h"
+#include "game/screens/end_round_panel.h"
 #include "game/world/reward.h"
 #include "game/world/reward_looper.h"
 #include "platform/anim/animator.h"
@@ -116,8 +117,14 @@ void RoundManager::EndRoundStep12() {
     Invoke(&RoundManager::EndRoundReOpenUI, kReopenDelaySeconds);
     return;
   }
-  if (endOfRoundPanel) {
-    endOfRoundPanel->SetActive(true);
+  if (!endOfRoundPanel) {
+    return;
+  }
+  // Activated first, then handed the take, in that order: the panel's creation and opening hooks run
+  // on activation and the count-up starts from the take set right after.
+  endOfRoundPanel->SetActive(true);
+  if (EndRoundPanel* panel = endOfRoundPanel->GetComponent<EndRoundPanel>()) {
+    panel->SetTotalRewardCollected(_totalRoundRewardCollected);
   }
 }
 

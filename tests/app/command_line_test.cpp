@@ -64,6 +64,15 @@ TEST(CommandLineTest, EveryOptionReachesItsField) {
   EXPECT_EQ(options.screenshots, (std::vector<ScreenshotRequest>{{30, "a.png"}}));
 }
 
+TEST(CommandLineTest, AutoplayTakesARoundCount) {
+  const ParseOutcome outcome = Parse({"--autoplay", "--rounds", "50"});
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  EXPECT_TRUE(outcome.options.autoplay);
+  EXPECT_EQ(outcome.options.rounds, 50);
+  EXPECT_FALSE(Parse({}).options.autoplay);
+  EXPECT_FALSE(Parse({"--autoplay"}).options.rounds);
+}
+
 TEST(CommandLineTest, ScreenSidesAtTheLimitsAreAccepted) {
   const ParseOutcome outcome = Parse({"--screen", "1x16384"});
   ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
@@ -158,6 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"SettingsEmpty", {"--settings", ""}, "--settings"},
         BadCommandLine{"LogEmpty", {"--log", ""}, "--log"},
         BadCommandLine{"InputEmpty", {"--input", ""}, "--input"},
+        BadCommandLine{"RoundsZero", {"--autoplay", "--rounds", "0"}, "--rounds"},
+        BadCommandLine{"RoundsNotANumber", {"--autoplay", "--rounds", "many"}, "--rounds"},
+        BadCommandLine{"RoundsWithoutAutoplay", {"--rounds", "3"}, "--rounds"},
+        BadCommandLine{"AutoplayWithAScript", {"--autoplay", "--input", "a.jsonl"}, "--input"},
         BadCommandLine{"FlagWithValue", {"--headless=yes"}, "headless"},
         BadCommandLine{"UnknownOption", {"--turbo"}, "--turbo"},
         BadCommandLine{"StrayArgument", {"level3"}, "level3"}),

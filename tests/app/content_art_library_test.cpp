@@ -62,10 +62,15 @@ constexpr ArtCase kArt[] = {
     {"button", 300, 260, 1.0f, kCenter, true, true, true},
     {"button_grey", 300, 260, 1.0f, kCenter, true, true, true},
     {"card", 900, 520, 1.0f, kCenter, true, true, true},
+    {"card_tall", 900, 1000, 1.0f, kCenter, true, true, true},
+    {"button_video", 640, 190, 1.0f, kCenter, true, true, true},
+    {"button_free", 300, 260, 1.0f, kCenter, true, true, true},
+    {"button_wide_grey", 520, 150, 1.0f, kCenter, true, true, true},
     {"icon_height", 110, 110, 1.0f, kCenter, true, true, true},
     {"icon_storage", 110, 110, 1.0f, kCenter, true, true, true},
     {"icon_offline", 110, 110, 1.0f, kCenter, true, true, true},
     {"icon_evo", 90, 90, 1.0f, kCenter, true, true, true},
+    {"icon_play", 110, 110, 1.0f, kCenter, true, true, true},
 };
 
 struct AlphaCensus {

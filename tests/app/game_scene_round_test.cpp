@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/screens/end_round_panel.h"
+
 #include "game/flow/game_manager.h"
 #include "game/flow/round_manager.h"
 #include "game/player/camera_follow.h"
@@ -86,6 +88,15 @@ TEST_F(GameSceneRoundTest, FirstRoundFromTapToTap) {
   ASSERT_TRUE(RunUntil([&] { return Logged("ShowCollected"); }, 600));
   ASSERT_TRUE(RunUntil([&] { return !Player().IsOnItsWayDown(); }, 120));
   EXPECT_FALSE(CameraFollow::follow);
+  // With a take the payout opens first; declining it pays and reopens the shop.
+  SceneObject* payout = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    payout = engine.Find("EndOfRoundPanel");
+    return payout != nullptr || PanelShown("UpgradesPanel");
+  }, 300));
+  if (payout != nullptr) {
+    payout->GetComponent<EndRoundPanel>()->NoThanksPressed();
+  }
   ASSERT_TRUE(RunUntil([&] { return PanelShown("UpgradesPanel"); }, 300));
   EXPECT_TRUE(PanelShown("BalancePanel"));
   EXPECT_FALSE(PanelShown("StoragePanel"));

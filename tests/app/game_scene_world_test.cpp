@@ -13,6 +13,8 @@
 #include "game/economy/storage_left_round.h"
 #include "game/flow/round_manager.h"
 #include "game/player/canon_player.h"
+#include "game/screens/end_round_panel.h"
+#include "game/screens/revive_panel.h"
 #include "game/world/enemy.h"
 #include "game/world/reward.h"
 #include "game/world/reward_looper.h"
@@ -161,8 +163,12 @@ TEST_F(GameSceneWorldTest, AFullStoreEndsTheRoundThenTheTilesRenewTheTakeIsPaidA
   }
   EXPECT_EQ(frames, 149) << "151 tiles over 150 frames, the highest last";
 
-  // The stand-in pays the take and closes, which reopens the shop; then the next tap plays.
-  ASSERT_TRUE(RunUntil([&] { return Logged("PayoutStandIn paid " + std::to_string(sum)); }, 300));
+  // The payout opens with the take; a decline pays it and closes, which reopens the shop; then the
+  // next tap plays.
+  ASSERT_TRUE(RunUntil([&] { return FindAny("EndOfRoundPanel")->ActiveSelf(); }, 300));
+  EndRoundPanel& payout = *FindAny("EndOfRoundPanel")->GetComponent<EndRoundPanel>();
+  EXPECT_EQ(payout.TotalRewardCollected(), sum);
+  payout.NoThanksPressed();
   EXPECT_FLOAT_EQ(Balance(), balanceBefore + static_cast<float>(sum));
   EXPECT_EQ(PlayerPrefs::GetFloat("PLAYER_BALANCE", -1.0f), balanceBefore + static_cast<float>(sum));
   ASSERT_TRUE(RunUntil([&] { return HintVisible(); }, 300));
@@ -186,7 +192,7 @@ TEST_F(GameSceneWorldTest, AnEnemyFreezesTheJellyAndTheDeclinedReviveEndsTheRoun
   EXPECT_EQ(body.Velocity(), (Vector2{0.0f, 0.0f}));
   EXPECT_FALSE(Player().Object().Child(0).GetComponent<PolygonCollider>()->Enabled());
   EXPECT_TRUE(FindAny("RevivePanel")->ActiveSelf());
-  ASSERT_TRUE(RunUntil([&] { return Logged("ReviveStandIn declined"); }, 5));
+  FindAny("RevivePanel")->GetComponent<RevivePanel>()->NoThanksPressed();
   EXPECT_TRUE(Logged("EndOfRoundStorageFull"));
   ASSERT_TRUE(RunUntil([&] { return Logged("ShowCollected"); }, 600));
   ASSERT_TRUE(RunUntil([&] { return HintVisible(); }, 600)) << "the round never settled back to waiting";

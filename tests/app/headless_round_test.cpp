@@ -1,5 +1,5 @@
 // The real binary plays a round headless from a script: tap, tutorial, glide with steering, the
-// return, and the next tap.
+// return, the declined payout, and the next tap.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace jg {
 namespace {
 
 // Positions the tap hits in the open sky of a 1080 x 1920 picture.
-constexpr const char* kScript = R"(# tap to start, tap through the tutorial, steer, and tap again once the round is over
+constexpr const char* kScript = R"(# tap to start, tap through the tutorial, steer, decline the payout, and tap again once the round is over
 {"wait_scene": "GameScene"}
 {"frame": 30, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 31, "mouse": "up", "x": 540, "y": 1100}
@@ -25,6 +25,7 @@ constexpr const char* kScript = R"(# tap to start, tap through the tutorial, ste
 {"frame": 300, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 310, "mouse": "move", "x": 760, "y": 1100}
 {"frame": 320, "mouse": "up", "x": 760, "y": 1100}
+{"frame": 1250, "click": "EndOfRoundNoThanksButton"}
 {"frame": 1600, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 1601, "mouse": "up", "x": 540, "y": 1100}
 )";
@@ -36,7 +37,7 @@ std::size_t PositionOf(const std::string& output, const std::string& text, std::
 TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
   testing::TempDir data;
   std::ofstream(data / "round.jsonl") << kScript;
-  const auto run = testing::RunGame({"--headless", "--frames", "1900", "--seed", "3", "--data-dir",
+  const auto run = testing::RunGame({"--headless", "--frames", "2400", "--seed", "3", "--data-dir",
                                      data.Path().string(), "--input", data / "round.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
 
@@ -47,6 +48,7 @@ TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
       "info CanonPlayer StartGlide ",
       "info EndOfRoundStorageFull",
       "info ShowCollected",
+      "info EndOfRoundPanel NoThanksPressed Should show inter: ",
       "info StartGame",
       "info HandleShowTutorialFlow isFirstRun = 1",
       "info CanonPlayer StartGlide ",

@@ -1,0 +1,204 @@
+#include "app/scenes/round_end_panels.h"
+
+#include <string>
+
+#include "app/content/art_library.h"
+#include "app/content/screen_animations.h"
+#include "app/scenes/confetti_burst.h"
+#include "app/scenes/game_scene_layout.h"
+#include "app/scenes/game_scene_names.h"
+#include "app/scenes/ui_builder.h"
+#include "game/feedback/render_particles_effect.h"
+#include "game/screens/end_round_panel.h"
+#include "game/screens/no_thanks_button.h"
+#include "game/screens/offline_gains_panel.h"
+#include "game/screens/revive_panel.h"
+#include "game/screens/upgrades_ad_button_handler.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/bind_call.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_raw_image.h"
+#include "publishing/ads/qel_rv_button.h"
+
+namespace jg {
+namespace {
+
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Color kDim{0.08f, 0.04f, 0.18f, 0.6f};
+constexpr Color kSeeThrough{1.0f, 1.0f, 1.0f, 0.0f};
+
+std::string StringOf(std::string_view name) { return std::string(name); }
+
+SceneObject& BuildPanelRoot(SceneObject& canvas, std::string_view name) {
+  SceneObject& panel = ui::Stretched(canvas, StringOf(name));
+  panel.AddComponent<UIImage>(kDim);
+  return panel;
+}
+
+SceneObject& BuildCard(SceneObject& panel, float height, const std::string& title) {
+  SceneObject& card = ui::Element(panel, "Card", kCentre, {0.0f, 60.0f}, {900.0f, height});
+  ui::Image(card, "card_tall");
+  ui::Text(ui::Element(card, "Title", kTop, {0.0f, -115.0f}, {820.0f, 110.0f}), title, 78.0f, ui::kInk);
+  return card;
+}
+
+// The amount in big type with the coin before it; the text is what the panel writes to.
+UIText& BuildAmount(SceneObject& card, float y) {
+  ui::Image(ui::Element(card, "Coin", kCentre, {-310.0f, y}, {130.0f, 130.0f}), "icon_evo");
+  SceneObject& amount = ui::Element(card, "Reward", kCentre, {60.0f, y}, {620.0f, 170.0f});
+  return ui::Text(amount, "0 EVO", 118.0f, ui::kInk);
+}
+
+// An orange video button: the play mark and a label ("x2", "REVIVE"). Usable once a video is ready.
+QelRvButton& BuildVideoButton(SceneObject& card, std::string_view name, float y, const std::string& label) {
+  SceneObject& object = ui::Element(card, StringOf(name), kCentre, {0.0f, y}, {640.0f, 190.0f});
+  ui::Image(object, "button_video");
+  Button& button = object.AddComponent<Button>();
+  button.SetInteractable(false);
+  QelRvButton& video = object.AddComponent<QelRvButton>();
+  button.onClick.AddCall(&video, &QelRvButton::ShowRv);
+  ui::Image(ui::Element(object, "Play", kCentre, {-190.0f, 10.0f}, {110.0f, 110.0f}), "icon_play");
+  ui::Text(ui::Element(object, "Label", kCentre, {60.0f, 10.0f}, {360.0f, 120.0f}), label, 84.0f, ui::kWhite);
+  object.AddComponent<Animator>(MakePulseController());
+  return video;
+}
+
+std::string MultiplierLabel(const QelRvButton& video) { return "x" + std::to_string(video.RvMultiplier); }
+
+// The decline: plain text that fades in after its delay; until then it cannot be pressed.
+Button& BuildNoThanksButton(SceneObject& card, std::string_view name, float y) {
+  SceneObject& object = ui::Element(card, StringOf(name), kCentre, {0.0f, y}, {520.0f, 120.0f});
+  object.AddComponent<UIImage>(kSeeThrough);  // the pressable area
+  Button& button = object.AddComponent<Button>();
+  SceneObject& fade = ui::Stretched(object, "FadeIn");
+  NoThanksButton& delay = fade.AddComponent<NoThanksButton>();
+  ui::Text(ui::Stretched(fade, "Label"), "No, thanks", 56.0f, ui::kInkSoft);
+  fade.AddComponent<Animator>(MakeFadeInController("Label", BindCall(delay, &NoThanksButton::OnNoThanksVisible)));
+  return button;
+}
+
+// The confetti is drawn far off in the world by a camera of its own into a picture the panel shows.
+SceneObject& BuildConfetti(Engine& engine, UIRawImage& image) {
+  SceneObject& root = engine.CreateObject("EndOfRoundConfetti");
+  root.SetPosition(layout::kConfettiStage);
+  Camera& camera = root.AddComponent<Camera>();
+  camera.orthographicSize = 3.0f;
+  camera.backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
+  camera.cullingMask = 1u << layout::kConfettiLayer;
+  camera.depth = -10.0f;
+  RenderParticlesEffect& effect = root.AddComponent<RenderParticlesEffect>();
+  effect.imageResolution = {600, 400};
+  effect.targetImage = image;
+  SceneObject& emitter = root.CreateChild("Emitter");
+  emitter.SetLocalPosition({0.0f, -2.6f, 0.0f});
+  ParticleSystem& particles = emitter.AddComponent<ParticleSystem>();
+  particles.layer = layout::kConfettiLayer;
+  particles.sprite = ArtLibrary::Get("confetti");
+  particles.speed = {6.0f, 10.5f};
+  particles.directionDegrees = {55.0f, 125.0f};
+  particles.lifetime = {1.4f, 2.4f};
+  particles.size = {0.14f, 0.26f};
+  root.AddComponent<ConfettiBurst>();
+  root.SetActive(false);
+  return root;
+}
+
+SceneObject& BuildEndOfRoundPanel(Engine& engine, SceneObject& canvas) {
+  SceneObject& panel = BuildPanelRoot(canvas, names::kEndOfRoundPanel);
+  SceneObject& card = BuildCard(panel, 1000.0f, "ROUND COMPLETE!");
+  SceneObject& confettiImage = ui::Element(card, "Confetti", kTop, {0.0f, -260.0f}, {900.0f, 600.0f});
+  UIRawImage& picture = confettiImage.AddComponent<UIRawImage>();
+  picture.raycastTarget = false;
+  ui::Text(ui::Element(card, "TakeLabel", kTop, {0.0f, -215.0f}, {820.0f, 60.0f}), "YOUR TAKE", 42.0f, ui::kInkSoft);
+  UIText& amount = BuildAmount(card, 150.0f);
+  QelRvButton& video = BuildVideoButton(card, names::kEndOfRoundVideoButton, -110.0f, "");
+  video.Object().FindChild("Label")->GetComponent<UIText>()->SetText(MultiplierLabel(video));
+  Button& decline = BuildNoThanksButton(card, names::kEndOfRoundNoThanksButton, -330.0f);
+
+  EndRoundPanel& payout = panel.AddComponent<EndRoundPanel>();
+  payout.rewardText = amount;
+  payout.rvButton = video;
+  payout.confettiParticleSystem = BuildConfetti(engine, picture);
+  decline.onClick.AddCall(&payout, &EndRoundPanel::NoThanksPressed);
+  panel.SetActive(false);
+  return panel;
+}
+
+SceneObject& BuildRevivePanel(SceneObject& canvas) {
+  SceneObject& panel = BuildPanelRoot(canvas, names::kRevivePanel);
+  SceneObject& card = BuildCard(panel, 820.0f, "OUCH!");
+  ui::Text(ui::Element(card, "Hint", kTop, {0.0f, -230.0f}, {820.0f, 120.0f}), "Watch a video to keep gliding", 50.0f,
+           ui::kInkSoft)
+      .SetWordWrap(true);
+  QelRvButton& video = BuildVideoButton(card, names::kReviveVideoButton, -10.0f, "REVIVE");
+  Button& decline = BuildNoThanksButton(card, names::kReviveNoThanksButton, -230.0f);
+  RevivePanel& revive = panel.AddComponent<RevivePanel>();
+  revive.rvButton = video;
+  decline.onClick.AddCall(&revive, &RevivePanel::NoThanksPressed);
+  panel.SetActive(false);
+  return panel;
+}
+
+SceneObject& BuildOfflineGainsPanel(SceneObject& canvas, RoundEndPanels& panels) {
+  SceneObject& panel = BuildPanelRoot(canvas, names::kOfflineGainsPanel);
+  SceneObject& card = BuildCard(panel, 1000.0f, "WELCOME BACK!");
+  UIText& away = ui::Text(ui::Element(card, "Away", kTop, {0.0f, -215.0f}, {820.0f, 70.0f}), "While you were away",
+                          46.0f, ui::kInkSoft);
+  ui::Image(ui::Element(card, "Icon", kTop, {0.0f, -330.0f}, {130.0f, 130.0f}), "icon_offline", ui::kInkSoft);
+  UIText& amount = BuildAmount(card, 60.0f);
+  QelRvButton& video = BuildVideoButton(card, names::kOfflineVideoButton, -160.0f, "");
+  video.Object().FindChild("Label")->GetComponent<UIText>()->SetText(MultiplierLabel(video));
+  SceneObject& claimObject = ui::Element(card, StringOf(names::kOfflineClaimButton), kCentre, {0.0f, -360.0f},
+                                         {520.0f, 150.0f});
+  ui::Image(claimObject, "button_wide_grey");
+  ui::Text(ui::Element(claimObject, "Label", kCentre, {0.0f, 8.0f}, {480.0f, 110.0f}), "CLAIM", 62.0f, ui::kWhite);
+  Button& claim = claimObject.AddComponent<Button>();
+
+  OfflineGainsPanel& gains = panel.AddComponent<OfflineGainsPanel>();
+  gains.rewardText = amount;
+  gains.rvButton = video;
+  gains.awayText = away;
+  claim.onClick.AddCall(&gains, &OfflineGainsPanel::Claim);
+  panels.offlineGains = &gains;
+  panel.SetActive(false);
+  return panel;
+}
+
+}  // namespace
+
+RoundEndPanels BuildRoundEndPanels(Engine& engine, SceneObject& canvas) {
+  RoundEndPanels panels;
+  panels.endOfRoundPanel = &BuildEndOfRoundPanel(engine, canvas);
+  panels.revivePanel = &BuildRevivePanel(canvas);
+  panels.offlineGainsPanel = &BuildOfflineGainsPanel(canvas, panels);
+  return panels;
+}
+
+UpgradesAdButtonHandler& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const std::vector<Button*>& cards) {
+  // A sibling of the cards with their anchor, so that taking a card's position covers it exactly.
+  SceneObject& object = ui::Element(upgradesPanel, StringOf(names::kUpgradeAdButton), kCentre, {0.0f, -30.0f},
+                                    {300.0f, 260.0f});
+  ui::Image(object, "button_free");
+  Button& button = object.AddComponent<Button>();
+  QelRvButton& video = object.AddComponent<QelRvButton>();
+  button.onClick.AddCall(&video, &QelRvButton::ShowRv);
+  ui::Image(ui::Element(object, "Play", kCentre, {0.0f, 30.0f}, {120.0f, 120.0f}), "icon_play");
+  ui::Text(ui::Element(object, "Label", kCentre, {0.0f, -75.0f}, {260.0f, 70.0f}), "FREE", 58.0f, ui::kWhite);
+  object.AddComponent<Animator>(MakePulseController());
+  object.SetActive(false);
+
+  UpgradesAdButtonHandler& handler = upgradesPanel.AddComponent<UpgradesAdButtonHandler>();
+  handler.upgradeAdButton = button;
+  handler.qelRvButton = video;
+  for (Button* card : cards) {
+    handler.upgradeButtons.emplace_back(card);
+  }
+  return handler;
+}
+
+}  // namespace jg

@@ -1,0 +1,18 @@
+#include "game/screens/inter_pacing.h"
+
+#include <limits>
+
+namespace jg {
+namespace {
+
+// A very long session must not wrap the counts into negatives, which would stop interstitials.
+int Incremented(int counter) { return counter == std::numeric_limits<int>::max() ? counter : counter + 1; }
+
+}  // namespace
+
+void InterPacing::CountDecline() {
+  _showInterEveryDismissCounter = Incremented(_showInterEveryDismissCounter);
+  _sessionRoundsCounter = Incremented(_sessionRoundsCounter);
+}
+
+}  // namespace jg

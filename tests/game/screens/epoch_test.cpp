@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+
+#include "game/screens/epoch.h"
+
+namespace jg {
+namespace {
+
+TEST(EpochTest, SpecificGivesWholeSecondsTruncatedTowardZero) {
+  const struct {
+    const char* name;
+    DateTime at;
+    int expected;
+  } cases[] = {
+      {"epoch", {1970, 1, 1, 0, 0, 0, 0}, 0},
+      {"a day later, 0.9 s in", {1970, 1, 2, 0, 0, 0, 900}, 86400},
+      {"0.9 s before the epoch", {1969, 12, 31, 23, 59, 59, 100}, 0},
+      {"1.5 s before the epoch", {1969, 12, 31, 23, 59, 58, 500}, -1},
+      {"2023-11-14 22:13:20", {2023, 11, 14, 22, 13, 20, 0}, 1700000000},
+      {"the earliest date-time sticks to the bottom", DateTime::MinValue(), std::numeric_limits<int>::min()},
+      {"2100 sticks to the top", {2100, 1, 1, 0, 0, 0, 0}, std::numeric_limits<int>::max()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Epoch::Specific(c.at), c.expected);
+  }
+}
+
+TEST(EpochTest, SecondsElapsedIsTheAbsoluteDifference) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(Epoch::SecondsElapsed(100, 160), 60);
+  EXPECT_EQ(Epoch::SecondsElapsed(160, 100), 60);
+  EXPECT_EQ(Epoch::SecondsElapsed(-5, 5), 10);
+  EXPECT_EQ(Epoch::SecondsElapsed(kMax, kMin), kMax);  // no wrap into a negative
+}
+
+TEST(EpochTest, CurrentFollowsTheDeviceClock) {
+  const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+  const int current = Epoch::Current();
+  EXPECT_LE(std::abs(current - static_cast<int>(now.time_since_epoch().count())), 1);
+  EXPECT_LE(Epoch::SecondsElapsed(current), 1);
+}
+
+}  // namespace
+}  // namespace jg
