@@ -211,7 +211,7 @@ TEST_F(HttpClientTest, GarbageAndCutOffAnswersFail) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"garbage", std::string("\x16\x03\x01\xff garbage \x00\x01 not http at all\r\n\r\n", 40)},
+      {"garbage", std::string("\x16\x03\x01\xff garbage ") + std::string(1, '\0') + "\x01 not http at all\r\n\r\n"},
       {"closed mid-body", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"show_inter_freq\": "},
       {"closed before any answer", ""},
   };
