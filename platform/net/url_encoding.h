@@ -9,6 +9,8 @@
 namespace jg {
 
 std::string EscapeQueryComponent(std::string_view value);
+// The same, appended to `out`; builds a whole query without a string per value.
+void AppendQueryComponent(std::string& out, std::string_view value);
 
 // The inverse, for servers and tests; "+" stays "+", a broken escape is kept as it stands.
 std::string UnescapeQueryComponent(std::string_view text);
