@@ -99,6 +99,28 @@ TEST_F(HttpClientTest, ARoutineResumesWhenItsRequestIsDone) {
   EXPECT_EQ(client.InFlight(), 0u);
 }
 
+TEST_F(HttpClientTest, HeadlessFramesWaitForTheNetworkOnlyWhileRequestsAreInFlight) {
+  LocalHttpServer server;
+  server.Routes().Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    response.set_content("late", "text/plain");
+  });
+  server.Start();
+  const auto request = HttpRequest::Get(server.BaseUrl() + "/slow");
+  int frames = 0;
+  ASSERT_TRUE(RunFramesUntil([&] {
+    ++frames;
+    return request->IsDone();
+  }));
+  // 200 ms at a 1/60 s frame is 12 frames; without the wait it would be thousands.
+  EXPECT_GE(frames, 6);
+  EXPECT_LE(frames, 60);
+
+  const auto started = std::chrono::steady_clock::now();
+  RunFrames(600);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "idle frames do not wait";
+}
+
 TEST_F(HttpClientTest, NetworkLevelFailuresAreFailures) {
   struct Case {
     const char* name;
