@@ -14,12 +14,20 @@ PublishingEndpoints* current = nullptr;
 
 PublishingEndpoints EmptyEndpoints() { return {}; }
 
+// A path is appended to these two; "http://host/" would otherwise give "http://host//api/...".
+std::string WithoutTrailingSlashes(std::string base) {
+  while (!base.empty() && base.back() == '/') {
+    base.pop_back();
+  }
+  return base;
+}
+
 }  // namespace
 
 PublishingServices::PublishingServices(const Settings& settings, const std::filesystem::path& dataDir) {
   endpoints_.configUrl = settings.GetString("config_url");
-  endpoints_.timeServiceUrl = settings.GetString("time_service_url");
-  endpoints_.eventServerUrl = settings.GetString("event_server_url");
+  endpoints_.timeServiceUrl = WithoutTrailingSlashes(settings.GetString("time_service_url"));
+  endpoints_.eventServerUrl = WithoutTrailingSlashes(settings.GetString("event_server_url"));
   endpoints_.attributionApiKey = settings.GetString("attribution_api_key");
   if (endpoints_.configUrl.empty() || endpoints_.timeServiceUrl.empty() || endpoints_.eventServerUrl.empty()) {
     backend_ = std::make_unique<backend::PublishingBackend>(

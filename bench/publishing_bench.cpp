@@ -113,3 +113,29 @@ void ThousandEventsToTheLocalBackend(benchmark::State& state) {
 BENCHMARK(ThousandEventsToTheLocalBackend)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// What one event costs before it reaches the network: the record, its clock readings and the query.
+void BuildEventQuery(benchmark::State& state) {
+  const auto prefs = jg::PrefStore::OpenInMemory();
+  jg::PlayerPrefs::Install(prefs.get());
+  jg::QelEvent::User = std::make_shared<jg::QelUser>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(jg::QelEvent("BENCH_EVENT", 3.0f, "a comment & more").ToGetQueryString());
+  }
+  jg::QelEvent::User.reset();
+  jg::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(BuildEventQuery);
+
+// Starting a request that waits in the client's queue behind a busy host.
+void QueueRequest(benchmark::State& state) {
+  jg::HttpClient client;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(client.Get("http://127.0.0.1:9/plom/sendEvent/vesk/events?event=X"));
+  }
+}
+BENCHMARK(QueueRequest)->Iterations(1000);
+
+}  // namespace

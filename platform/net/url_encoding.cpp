@@ -17,20 +17,26 @@ int HexValue(char c) {
 
 }  // namespace
 
-std::string EscapeQueryComponent(std::string_view value) {
+void AppendQueryComponent(std::string& out, std::string_view value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  std::size_t start = 0;  // the run of unreserved bytes not yet copied
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(value[i]);
+    if (IsUnreserved(byte)) {
+      continue;
+    }
+    out.append(value.data() + start, i - start);
+    const char escape[3] = {'%', kHex[byte >> 4], kHex[byte & 0x0F]};
+    out.append(escape, 3);
+    start = i + 1;
+  }
+  out.append(value.data() + start, value.size() - start);
+}
+
+std::string EscapeQueryComponent(std::string_view value) {
   std::string escaped;
   escaped.reserve(value.size());
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsUnreserved(byte)) {
-      escaped += c;
-    } else {
-      escaped += '%';
-      escaped += kHex[byte >> 4];
-      escaped += kHex[byte & 0x0F];
-    }
-  }
+  AppendQueryComponent(escaped, value);
   return escaped;
 }
 

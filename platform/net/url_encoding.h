@@ -9,6 +9,8 @@
 namespace jg {
 
 std::string EscapeQueryComponent(std::string_view value);
+// The same, appended to `out`; builds a whole query without a string per value.
+void AppendQueryComponent(std::string& out, std::string_view value);
 
 // The address with any user name and password before its host replaced by "<secret>", for the log:
 // "http://me:pw@host/x" becomes "http://<secret>@host/x"; an address without them is returned as is.

@@ -25,15 +25,21 @@ QelEvent::QelEvent(std::string eventName, float eventNumValue, std::string comme
 
 std::string QelEvent::ToGetQueryString() const {
   const DeviceInfo& application = Device::Info();
-  const std::string createdAtUtc = EscapeQueryComponent(_createdAtUtc.Format());
-  std::string query = "game_name=" + EscapeQueryComponent(application.productName);
-  query += "&game_version=" + EscapeQueryComponent(application.version);
-  query += "&event=" + EscapeQueryComponent(_eventName);
-  query += "&event_num_value=" + EscapeQueryComponent(ToText(_eventNumValue));
-  query += "&comment=" + EscapeQueryComponent(_comment);
-  query += "&created_at_utc=" + createdAtUtc;
-  query += "&created_at_local=" + EscapeQueryComponent(_createdAtLocal.Format());
-  query += "&created_at=" + createdAtUtc;
+  const std::string createdAtUtc = _createdAtUtc.Format();
+  std::string query;
+  query.reserve(512);
+  const auto add = [&query](const char* key, const std::string& value) {
+    query += key;
+    AppendQueryComponent(query, value);
+  };
+  add("game_name=", application.productName);
+  add("&game_version=", application.version);
+  add("&event=", _eventName);
+  add("&event_num_value=", ToText(_eventNumValue));
+  add("&comment=", _comment);
+  add("&created_at_utc=", createdAtUtc);
+  add("&created_at_local=", _createdAtLocal.Format());
+  add("&created_at=", createdAtUtc);
   query += "&";
   query += User ? User->ToGetQueryString() : std::string(kNoUserQuery);
   return query;

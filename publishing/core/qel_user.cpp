@@ -60,15 +60,21 @@ void QelUser::SetAbTest(std::string abTest) {
 }
 
 std::string QelUser::ToGetQueryString() const {
-  std::string query = "user_uid=" + EscapeQueryComponent(_uid);
-  query += "&session_uid=" + EscapeQueryComponent(_sessionUid);
-  query += "&os_info=" + EscapeQueryComponent(_osInfo);
-  query += "&system_lang=" + EscapeQueryComponent(_systemLang);
-  query += "&idfa=" + EscapeQueryComponent(_idfa);
-  query += "&os_version=" + EscapeQueryComponent(_osVersion);
-  query += "&device_model=" + EscapeQueryComponent(_deviceModel);
-  query += "&device_name=" + EscapeQueryComponent(_deviceName);
-  query += "&ab_test=" + EscapeQueryComponent(_abTest);
+  std::string query;
+  query.reserve(256);
+  const auto add = [&query](const char* key, const std::string& value) {
+    query += key;
+    AppendQueryComponent(query, value);
+  };
+  add("user_uid=", _uid);
+  add("&session_uid=", _sessionUid);
+  add("&os_info=", _osInfo);
+  add("&system_lang=", _systemLang);
+  add("&idfa=", _idfa);
+  add("&os_version=", _osVersion);
+  add("&device_model=", _deviceModel);
+  add("&device_name=", _deviceName);
+  add("&ab_test=", _abTest);
   return query;
 }
 

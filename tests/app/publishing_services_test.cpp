@@ -42,13 +42,14 @@ TEST(PublishingServicesTest, GivenAddressesAreUsedAsTheyAre) {
   testing::LogCapture log;
   TempDir dir;
   const PublishingServices services(
-      SettingsFrom(dir, R"({"config_url": "https://conf.example/app.json", "time_service_url": "https://time.example",
-                            "event_server_url": "https://events.example/plom/sendEvent",
+      SettingsFrom(dir, R"({"config_url": "https://conf.example/app.json", "time_service_url": "https://time.example/",
+                            "event_server_url": "https://events.example/plom/sendEvent/",
                             "attribution_api_key": "k-123"})"),
       dir.Path());
   EXPECT_FALSE(services.EmbeddedBackendRunning());
   EXPECT_EQ(services.Endpoints().configUrl, "https://conf.example/app.json");
-  EXPECT_EQ(services.Endpoints().timeServiceUrl, "https://time.example");
+  EXPECT_EQ(services.Endpoints().timeServiceUrl, "https://time.example") << "the appended paths start with a slash";
+  EXPECT_EQ(ApiReqHandler::EventsEndpoint(), "https://events.example/plom/sendEvent/vesk/events");
   EXPECT_EQ(services.Endpoints().attributionApiKey, "k-123");
   EXPECT_FALSE(log.Contains(LogLevel::Info, "Publishing backend at"));
 }
