@@ -99,6 +99,28 @@ TEST_F(HttpClientTest, ARoutineResumesWhenItsRequestIsDone) {
   EXPECT_EQ(client.InFlight(), 0u);
 }
 
+TEST_F(HttpClientTest, HeadlessFramesWaitForTheNetworkOnlyWhileRequestsAreInFlight) {
+  LocalHttpServer server;
+  server.Routes().Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    response.set_content("late", "text/plain");
+  });
+  server.Start();
+  const auto request = HttpRequest::Get(server.BaseUrl() + "/slow");
+  int frames = 0;
+  ASSERT_TRUE(RunFramesUntil([&] {
+    ++frames;
+    return request->IsDone();
+  }));
+  // 200 ms at a 1/60 s frame is 12 frames; without the wait it would be thousands.
+  EXPECT_GE(frames, 6);
+  EXPECT_LE(frames, 60);
+
+  const auto started = std::chrono::steady_clock::now();
+  RunFrames(600);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "idle frames do not wait";
+}
+
 TEST_F(HttpClientTest, NetworkLevelFailuresAreFailures) {
   struct Case {
     const char* name;
@@ -210,10 +232,8 @@ TEST_F(HttpClientTest, GarbageAndCutOffAnswersFail) {
     const char* name;
     std::string bytes;
   };
-  // Sized by the array, not by hand: the bytes hold a NUL, so the text's own end cannot tell.
-  static constexpr char kGarbage[] = "\x16\x03\x01\xff garbage \x00\x01 not http at all\r\n\r\n";
   const Case cases[] = {
-      {"garbage", std::string(kGarbage, sizeof kGarbage - 1)},
+      {"garbage", std::string("\x16\x03\x01\xff garbage ") + std::string(1, '\0') + "\x01 not http at all\r\n\r\n"},
       {"closed mid-body", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n{\"show_inter_freq\": "},
       {"closed before any answer", ""},
   };
