@@ -27,12 +27,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/backend_process.h"
 #include "tests/support/raw_http_client.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+using jg::testing::BackendProcess;
 using jg::testing::GetRequest;
 using jg::testing::RawConnection;
 
@@ -50,81 +52,6 @@ void RaiseOpenFileLimit() {
   limit.rlim_cur = limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);
 }
-
-// The program in a process of its own, so that its memory and its exit can be measured.
-class BackendProcess {
- public:
-  BackendProcess() {
-    database_ = std::filesystem::temp_directory_path() / ("jg-backend-bench-" + std::to_string(::getpid()) + ".sqlite3");
-    int out[2];
-    if (::pipe(out) != 0) {
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      ::execl(JG_BACKEND_BINARY, JG_BACKEND_BINARY, "--port", "0", "--db", database_.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::FILE* lines = ::fdopen(out[0], "r");
-    char line[256] = {};
-    if (std::fgets(line, sizeof line, lines) != nullptr) {
-      std::sscanf(line, "listening on http://127.0.0.1:%d/", &port_);
-    }
-    std::fclose(lines);
-  }
-  BackendProcess(const BackendProcess&) = delete;
-  BackendProcess& operator=(const BackendProcess&) = delete;
-  ~BackendProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-      std::filesystem::remove(database_.string() + suffix);
-    }
-  }
-
-  int Port() const { return port_; }
-
-  // "VmRSS" or "VmHWM" of the program, in megabytes.
-  double MemoryMegabytes(const std::string& field) const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string name;
-    double kilobytes = 0.0;
-    while (status >> name) {
-      if (name == field + ":") {
-        status >> kilobytes;
-        return kilobytes / 1024.0;
-      }
-      status.ignore(1 << 16, '\n');
-    }
-    return -1.0;
-  }
-
-  // Sends SIGTERM and waits for the exit; a program still running after 10 s is killed and counts
-  // as 10 s.
-  double TerminateMilliseconds() {
-    const auto started = Clock::now();
-    ::kill(pid_, SIGTERM);
-    while (Clock::now() - started < 10s) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        return Milliseconds(Clock::now() - started);
-      }
-      std::this_thread::sleep_for(1ms);
-    }
-    return Milliseconds(Clock::now() - started);
-  }
-
- private:
-  std::filesystem::path database_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 // The hostile clients, driven by one thread on non-blocking sockets. A client the server closes
 // connects again at once, so the load stays the same.
@@ -310,7 +237,9 @@ void NormalClientUnderHostileLoad(benchmark::State& state) {
     state.counters["reconnects"] = load.Reconnects();
     state.counters["rss_mb"] = backend.MemoryMegabytes("VmRSS");
     state.counters["peak_rss_mb"] = backend.MemoryMegabytes("VmHWM");
-    state.counters["sigterm_exit_ms"] = backend.TerminateMilliseconds();
+    const auto terminated = Clock::now();
+    const bool exited = backend.Terminate(10s).has_value();
+    state.counters["sigterm_exit_ms"] = exited ? Milliseconds(Clock::now() - terminated) : -1.0;
   }
 }
 BENCHMARK(NormalClientUnderHostileLoad)->Iterations(1)->Unit(benchmark::kSecond);

@@ -44,11 +44,13 @@ class RawConnection {
       ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
   }
-  RawConnection(RawConnection&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  RawConnection(RawConnection&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), received_(std::move(other.received_)) {}
   RawConnection& operator=(RawConnection&& other) noexcept {
     if (this != &other) {
       Close();
       fd_ = std::exchange(other.fd_, -1);
+      received_ = std::move(other.received_);
     }
     return *this;
   }
@@ -85,12 +87,18 @@ class RawConnection {
   }
 
   // One whole answer (headers and a Content-Length body); nothing when the connection closes first
-  // or nothing arrives within `patience` (a hang guard, not a measure).
+  // or nothing arrives within `patience` (a hang guard, not a measure). Bytes of a following answer
+  // are kept for the next call.
   std::optional<RawAnswer> ReadAnswer(std::chrono::milliseconds patience = std::chrono::seconds(30)) {
-    std::string received;
     std::size_t headEnd = std::string::npos;
     std::size_t wanted = 0;
-    while (headEnd == std::string::npos || received.size() < headEnd + 4 + wanted) {
+    for (;;) {
+      if (headEnd == std::string::npos && (headEnd = received_.find("\r\n\r\n")) != std::string::npos) {
+        wanted = ContentLength(received_.substr(0, headEnd));
+      }
+      if (headEnd != std::string::npos && received_.size() >= headEnd + 4 + wanted) {
+        break;
+      }
       if (!Readable(patience)) {
         return std::nullopt;
       }
@@ -99,14 +107,12 @@ class RawConnection {
       if (count <= 0) {
         return std::nullopt;
       }
-      received.append(chunk, static_cast<std::size_t>(count));
-      if (headEnd == std::string::npos && (headEnd = received.find("\r\n\r\n")) != std::string::npos) {
-        wanted = ContentLength(received.substr(0, headEnd));
-      }
+      received_.append(chunk, static_cast<std::size_t>(count));
     }
     RawAnswer answer;
-    answer.head = received.substr(0, headEnd);
-    answer.body = received.substr(headEnd + 4, wanted);
+    answer.head = received_.substr(0, headEnd);
+    answer.body = received_.substr(headEnd + 4, wanted);
+    received_.erase(0, headEnd + 4 + wanted);
     if (answer.head.rfind("HTTP/1.", 0) == 0 && answer.head.size() > 12) {
       answer.status = std::atoi(answer.head.c_str() + 9);
     }
@@ -138,6 +144,7 @@ class RawConnection {
   }
 
   int fd_ = -1;
+  std::string received_;
 };
 
 // "GET <target> HTTP/1.1" with the headers a keep-alive client sends.
