@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <future>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct OversizedRequest {
   std::string head;  // the request up to (without) the blank line that ends the headers
   int status;
 };
+
+void PrintTo(const OversizedRequest& request, std::ostream* out) { *out << request.name; }
 
 class OversizedRequestTest : public HostileClientsTest, public ::testing::WithParamInterface<OversizedRequest> {};
 
