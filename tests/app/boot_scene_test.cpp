@@ -57,7 +57,7 @@ class BootSceneTest : public ::testing::Test {
     GameSystemsSetup setup;
     setup.adsSimulation = ads;
     setup.http = HttpOptionsFrom(settings, "test");
-    setup.httpFrameWaitSeconds = kFrame;
+    setup.httpLockstep = true;
     AddGameSystems(engine, std::move(setup));
     RegisterGameScenes(engine);
     ASSERT_TRUE(engine.LoadScene(kBootSceneName));
@@ -76,10 +76,7 @@ class BootSceneTest : public ::testing::Test {
 
   std::vector<ReceivedEvent> DrainEvents() {
     if (HttpClient* http = engine.GetSystem<HttpClient>()) {
-      for (int i = 0; i < 500 && http->InFlight() > 0; ++i) {
-        http->WaitForActivity(0.01);
-        http->Pump();
-      }
+      http->FinishInFlight();
     }
     return events.Received();
   }

@@ -45,8 +45,7 @@ std::string UtcText(std::time_t seconds) {
   return text;
 }
 
-std::string WorldTimeAnswer(double offsetSeconds) {
-  const auto now = std::chrono::system_clock::now();
+std::string WorldTimeAnswer(std::chrono::system_clock::time_point now, double offsetSeconds) {
   const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count() + offsetSeconds;
   const auto unixtime = static_cast<std::int64_t>(std::floor(seconds));
   nlohmann::ordered_json answer = nlohmann::ordered_json::object();
@@ -99,7 +98,7 @@ EventsView ViewFor(const httplib::Request& request, const EventStore& events) {
 PublishingBackend::PublishingBackend(BackendOptions options)
     : options_(std::move(options)),
       configDocument_(options_.configFile ? ReadConfigFile(*options_.configFile) : kDefaultConfigDocument),
-      events_(std::make_unique<EventStore>(options_.database)),
+      events_(std::make_unique<EventStore>(options_.database, options_.clock)),
       server_(std::make_unique<httplib::Server>()) {
   AddRoutes();
 }
@@ -129,7 +128,7 @@ void PublishingBackend::AddRoutes() {
     response.set_content(configDocument_, "application/json");
   });
   server.Get(kTimePath, [this](const httplib::Request&, httplib::Response& response) {
-    response.set_content(WorldTimeAnswer(options_.clockOffsetSeconds), "application/json");
+    response.set_content(WorldTimeAnswer(options_.clock(), options_.clockOffsetSeconds), "application/json");
   });
   server.Get(kEventsPath, [this](const httplib::Request& request, httplib::Response& response) {
     try {
