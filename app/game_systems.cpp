@@ -27,6 +27,7 @@ void AddGameSystems(Engine& engine, GameSystemsSetup setup) {
   engine.AddSystem<AdvertisingIdService>(std::move(setup.advertisingId));
   RenderSystem& render = engine.AddSystem<RenderSystem>();
   render.SetRenderer(setup.renderer);
+  render.SetDrawOnlyScreenshots(setup.headless);
   render.AddLayer(ui);
 }
 

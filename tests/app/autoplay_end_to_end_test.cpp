@@ -18,7 +18,7 @@ namespace jg {
 namespace {
 
 using testing::GameRun;
-using testing::RunGame;
+using testing::RunHeadless;
 using testing::TempDir;
 
 int CountLines(const std::string& output, const std::string& text) {
@@ -56,7 +56,7 @@ TEST(AutoplayEndToEndTest, AnAbsenceOfThreeHoursIsPaidOnTheNextStart) {
     const auto store = PrefStore::Open(dir.Path());
     store->SetFloat("LAST_PLAYED_EPOCH", ThreeHoursAgo());
   }
-  const GameRun run = RunGame({"--headless", "--autoplay", "--rounds", "1", "--seed", "3", "--data-dir",
+  const GameRun run = RunHeadless({"--autoplay", "--rounds", "1", "--seed", "3", "--data-dir",
                                dir.Path().string(), "--frames", "20000"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   static const std::regex gift(R"(minsPassed (\d+) player\.PlayerStatsObj\.Offline/100\) (\d+))");
@@ -80,7 +80,7 @@ TEST(AutoplayEndToEndTest, AnAbsenceOfThreeHoursIsPaidOnTheNextStart) {
 TEST(AutoplayEndToEndTest, FiftyRoundsPlayThroughWithEveryKindOfOffer) {
   const TempDir dir;
   // Frames of 1/20 s: the same game time in a third of the frames.
-  const GameRun run = RunGame({"--headless", "--autoplay", "--rounds", "50", "--seed", "7", "--dt", "0.05",
+  const GameRun run = RunHeadless({"--autoplay", "--rounds", "50", "--seed", "7", "--dt", "0.05",
                                "--data-dir", dir.Path().string(), "--frames", "200000"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
   EXPECT_EQ(CountLines(run.output, "Autoplay: 50 rounds played, quitting"), 1) << "stalled before the end";

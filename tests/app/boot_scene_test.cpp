@@ -145,7 +145,7 @@ TEST(BootBinaryTest, NoConfigurationExitsWithThreeAfterTheQuitPath) {
   testing::RecordingEventServer events;
   std::ofstream(data / "settings.json") << R"({"config_url": "http://127.0.0.1:1/config.json", "event_server_url": ")"
                                         << events.EventServerUrl() << "\"}";
-  const auto run = testing::RunGame({"--headless", "--frames", "600", "--data-dir", data.Path().string()});
+  const auto run = testing::RunHeadless({"--frames", "600", "--data-dir", data.Path().string()});
   EXPECT_EQ(run.exitCode, 3) << run.output;
   EXPECT_NE(run.output.find("jellyglide: no configuration could be loaded from http://127.0.0.1:1/config.json: "
                             "Network error for remote config"),
