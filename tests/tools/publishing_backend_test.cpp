@@ -174,7 +174,9 @@ TEST(JellyglideBackendProgram, PrintsItsAddressAndStoresWhatItReceives) {
   ASSERT_EQ(std::fscanf(pipe, "%d", &pid), 1);
   ::pclose(pipe);
   std::string firstLine;
-  for (int i = 0; i < 200 && firstLine.empty(); ++i) {
+  // A loaded machine may take its time to start the program; the bound only keeps a broken one from
+  // holding the test forever.
+  for (int i = 0; i < 3000 && firstLine.empty(); ++i) {
     std::ifstream out(dir / "out.txt");
     std::getline(out, firstLine);
     if (firstLine.empty()) ::usleep(10'000);

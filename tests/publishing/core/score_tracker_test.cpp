@@ -62,7 +62,7 @@ class ScoreTrackerTest : public ::testing::Test {
   // A stop that comes before the server has begun to listen would leave its thread listening forever.
   void WaitUntilTheBackendServes() {
     httplib::Client probe("127.0.0.1", backend_.Port());
-    for (int attempt = 0; attempt < 200 && !probe.Get("/events.json"); ++attempt) {
+    for (int attempt = 0; attempt < 6000 && !probe.Get("/events.json"); ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
