@@ -3,6 +3,7 @@
 // blank line; of each, the request line gives the method and the target (the server in front has
 // already bounded its size), and the rest is ignored as the routes ignore headers.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -36,7 +37,8 @@ bool SplitRequestLine(std::string_view line, jg::backend::BackendRequest& reques
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   jg::backend::EventStore events(":memory:");
-  const jg::backend::BackendRoutes routes("{\"show_inter_freq\": 3}", 0.0, events);
+  const jg::backend::BackendRoutes routes(
+      "{\"show_inter_freq\": 3}", 0.0, [] { return std::chrono::system_clock::time_point{}; }, events);
   std::string_view input(reinterpret_cast<const char*>(data), size);
   while (!input.empty()) {
     const auto end = input.find("\r\n\r\n");

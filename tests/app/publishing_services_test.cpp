@@ -77,7 +77,7 @@ TEST(PublishingServicesTest, HttpLimitsAndTheAdvertisingIdComeFromTheSettings) {
 TEST(PublishingServicesTest, AHeadlessRunStartsTheEmbeddedBackendAndHidesTheKey) {
   TempDir data;
   std::ofstream(data / "settings.json") << R"({"attribution_api_key": "top-secret-key"})";
-  const auto run = testing::RunGame({"--headless", "--frames", "5", "--data-dir", data.Path().string()});
+  const auto run = testing::RunHeadless({"--frames", "5", "--data-dir", data.Path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(std::regex_search(run.output, std::regex(R"(0 info Publishing backend at http://127\.0\.0\.1:\d+/)")))
       << run.output;

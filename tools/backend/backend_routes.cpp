@@ -26,8 +26,7 @@ std::string UtcText(std::time_t seconds) {
   return text;
 }
 
-std::string WorldTimeAnswer(double offsetSeconds) {
-  const auto now = std::chrono::system_clock::now();
+std::string WorldTimeAnswer(std::chrono::system_clock::time_point now, double offsetSeconds) {
   const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count() + offsetSeconds;
   const auto unixtime = static_cast<std::int64_t>(std::floor(seconds));
   nlohmann::ordered_json answer = nlohmann::ordered_json::object();
@@ -75,8 +74,12 @@ EventsView ViewFor(const QueryParameters& query, const EventStore& events) {
 
 }  // namespace
 
-BackendRoutes::BackendRoutes(std::string configDocument, double clockOffsetSeconds, EventStore& events)
-    : configDocument_(std::move(configDocument)), clockOffsetSeconds_(clockOffsetSeconds), events_(events) {}
+BackendRoutes::BackendRoutes(std::string configDocument, double clockOffsetSeconds, BackendClock clock,
+                             EventStore& events)
+    : configDocument_(std::move(configDocument)),
+      clockOffsetSeconds_(clockOffsetSeconds),
+      clock_(std::move(clock)),
+      events_(events) {}
 
 BackendAnswer BackendRoutes::Answer(const BackendRequest& request) const {
   if (request.method != "GET") {
@@ -88,7 +91,7 @@ BackendAnswer BackendRoutes::Answer(const BackendRequest& request) const {
     return Json(configDocument_);
   }
   if (target.path == kTimePath) {
-    return Json(WorldTimeAnswer(clockOffsetSeconds_));
+    return Json(WorldTimeAnswer(clock_(), clockOffsetSeconds_));
   }
   if (target.path == kEventsPath) {
     return StoreEvent(target, query);

@@ -32,7 +32,7 @@ struct BackendAnswer {
 
 class BackendRoutes {
  public:
-  BackendRoutes(std::string configDocument, double clockOffsetSeconds, EventStore& events);
+  BackendRoutes(std::string configDocument, double clockOffsetSeconds, BackendClock clock, EventStore& events);
 
   BackendAnswer Answer(const BackendRequest& request) const;
 
@@ -43,6 +43,7 @@ class BackendRoutes {
 
   std::string configDocument_;
   double clockOffsetSeconds_;
+  BackendClock clock_;
   EventStore& events_;
 };
 

@@ -29,9 +29,9 @@ std::string ReadConfigFile(const std::filesystem::path& file) {
 
 PublishingBackend::PublishingBackend(BackendOptions options)
     : options_(std::move(options)),
-      events_(std::make_unique<EventStore>(options_.database)),
+      events_(std::make_unique<EventStore>(options_.database, options_.clock)),
       routes_(options_.configFile ? ReadConfigFile(*options_.configFile) : kDefaultConfigDocument,
-              options_.clockOffsetSeconds, *events_),
+              options_.clockOffsetSeconds, options_.clock, *events_),
       server_([this](const BackendRequest& request) { return routes_.Answer(request); }, options_.limits) {}
 
 PublishingBackend::~PublishingBackend() { Stop(); }

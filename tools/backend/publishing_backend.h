@@ -29,6 +29,8 @@ struct BackendOptions {
   std::optional<std::filesystem::path> configFile{};
   double clockOffsetSeconds = 0.0;  // added to the world time, to try out absences offline
   HttpServerLimits limits{};
+  // Read for the world time and the date an event is received.
+  BackendClock clock = std::chrono::system_clock::now;
 };
 
 class PublishingBackend {
