@@ -22,30 +22,6 @@ void VisitTree(SceneObject& object, const std::function<void(SceneObject&)>& vis
   }
 }
 
-// Leaves a walk's mark on a counter for exactly as long as the walk lasts, exceptions included.
-class DepthScope {
- public:
-  explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthScope() { --depth_; }
-  DepthScope(const DepthScope&) = delete;
-  DepthScope& operator=(const DepthScope&) = delete;
-
- private:
-  int& depth_;
-};
-
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = before_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool before_;
-};
-
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -66,7 +42,7 @@ Engine::~Engine() {
   TearDownScene(*persistentScene_);
   deferredReparents_.clear();
   routines_.StopAll();
-  routines_.Collect();
+  routines_.Collect();  // routines without an owner; those with one went with it
   activeScene_.reset();
   persistentScene_.reset();
   systems_.clear();
@@ -107,16 +83,16 @@ bool Engine::LoadSceneAsync(std::string_view name) {
 }
 
 void Engine::SwapScene(const std::string& name) {
-  const FlagScope swapping(swapping_);
+  const ScopedCount swapping(swapDepth_);
   TickSystems([](EngineSystem& system) { system.BeforeSceneUnload(); });
   TearDownScene(*activeScene_);
   ApplyDeferredReparents();
-  routines_.Collect();
   CompactHookLists();
   activeScene_ = std::make_unique<Scene>(*this, name);
+  // A copy: the builder may register its own scene again, which must not free it while it runs.
+  const SceneBuilder builder = sceneBuilders_.at(name);
   ConstructionScope construction(*this);
-  const HookScope building(*this);
-  GuardGameCode([&] { sceneBuilders_.at(name)(*activeScene_); });
+  GuardGameCode([&] { builder(*activeScene_); });
 }
 
 void Engine::TearDownScene(Scene& scene) {
@@ -127,6 +103,7 @@ void Engine::TearDownScene(Scene& scene) {
   for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
     TearDownTree(*scene.roots_[i]);
   }
+  routines_.Collect();  // before the owners' memory goes
   scene.roots_.clear();
   scene.tearingDown_ = alreadyGoing;
 }
@@ -151,8 +128,9 @@ SceneObject& Engine::Instantiate(const Template& recipe, Vector3 position, Scene
   SceneObject& root = CreateObject(recipe.name, parent);
   root.SetPosition(position);
   if (recipe.build) {
-    // Game code calls this from its own hooks; what the recipe throws is theirs to see.
-    const HookScope building(*this);
+    // Game code calls this from its own hooks; what the recipe throws is theirs to see. It counts as
+    // game code all the same, so a scene load it asks for waits.
+    const ScopedCount building(gameCodeDepth);
     recipe.build(root);
   }
   return root;
@@ -268,12 +246,6 @@ std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------------------------- component upkeep
 
-template <class Hook>
-GuardOutcome Engine::RunHook(Component& component, Hook hook) {
-  const HookScope scope(*this);
-  return GuardGameCode([&] { hook(component); });
-}
-
 void Engine::OnComponentAttached(Component& component) {
   SceneObject& object = component.Object();
   component.objectActive_ = object.ActiveInHierarchy();
@@ -310,7 +282,7 @@ void Engine::ActivateComponent(Component& component) {
   }
   if (!component.created_) {
     component.created_ = true;
-    RunHook(component, [](Component& c) { c.OnCreate(); });
+    GuardGameCode([&component] { component.OnCreate(); });
   }
   EnableIfDue(component);
 }
@@ -322,7 +294,7 @@ void Engine::EnableIfDue(Component& component) {
   }
   // Noted before the call: a hook that disables its own component gets its OnDisabled right away.
   component.enabledNotified_ = true;
-  RunHook(component, [](Component& c) { c.OnEnabled(); });
+  GuardGameCode([&component] { component.OnEnabled(); });
 }
 
 void Engine::DisableIfDue(Component& component, bool tearingDown) {
@@ -333,7 +305,7 @@ void Engine::DisableIfDue(Component& component, bool tearingDown) {
     return;  // still enabled on an active object (an inert component keeps its pairing until then)
   }
   component.enabledNotified_ = false;
-  RunHook(component, [](Component& c) { c.OnDisabled(); });
+  GuardGameCode([&component] { component.OnDisabled(); });
 }
 
 void Engine::OnObjectActivated(SceneObject& object) {
@@ -365,8 +337,10 @@ void Engine::OnObjectDeactivated(SceneObject& object) {
       return;  // a hook activated the object again
     }
     Component& component = *object.components_[i];
-    DisableIfDue(component, false);
+    // Stopped before the hook: an OnDisabled that turns the object back on keeps what its new
+    // OnEnabled starts.
     routines_.StopOwnedBy(&component);
+    DisableIfDue(component, false);
   }
 }
 
@@ -396,14 +370,18 @@ Engine::ConstructionScope::~ConstructionScope() {
   }
 }
 
-void Engine::ScheduleCall(const Component& owner, std::function<void()> call, float seconds) {
-  delayedCalls_.push_back({owner.LifeToken(), std::move(call), clock_.Time() + static_cast<double>(seconds)});
+void Engine::ScheduleCall(Component& owner, std::function<void()> call, float seconds) {
+  if (owner.IsInert()) {
+    Log::Warning("Delayed call not scheduled: its component was stopped by a set-up error");
+    return;
+  }
+  delayedCalls_.push_back({Ref<Component>(owner), std::move(call), clock_.Time() + static_cast<double>(seconds)});
 }
 
 void Engine::CancelCalls(const Component& owner) {
   for (DelayedCall& call : delayedCalls_) {
-    if (call.ownerLifetime == owner.LifeToken()) {
-      call.ownerLifetime.reset();
+    if (call.owner.Get() == &owner) {
+      call.owner.Reset();
     }
   }
 }
@@ -421,7 +399,7 @@ void Engine::TickSystems(Tick tick) {
 
 void Engine::RunFrame(float realSeconds) {
   {
-    const FlagScope frame(inFrame_);
+    const ScopedCount frame(frameDepth_);
     clock_.BeginFrame(realSeconds);
     Log::SetFrame(clock_.FrameCount());
     routines_.SetClock(clock_.Time(), clock_.FrameCount());
@@ -430,12 +408,12 @@ void Engine::RunFrame(float realSeconds) {
     RunFirstFrameHooks();
     RunPhysics();
     Dispatch(frameHooks_, [](Component& c) { c.OnFrame(); });
-    GuardGameCode([&] { routines_.ResumeDue(); });
+    routines_.ResumeDue();
     RunDelayedCalls();
     TickSystems([this](EngineSystem& system) { system.Animate(clock_.DeltaTime()); });
     Dispatch(lateHooks_, [](Component& c) { c.OnLateFrame(); });
     TickSystems([](EngineSystem& system) { system.Present(); });
-    GuardGameCode([&] { routines_.ResumeEndOfFrame(); });
+    routines_.ResumeEndOfFrame();
     RunDestroys();
   }
   if (!pendingSceneLoad_.empty()) {
@@ -453,11 +431,12 @@ void Engine::RunFirstFrameHooks() {
     pendingStart_.Remove(*component);
     component->started_ = true;
     if (component->hooks_.firstFrame &&
-        RunHook(*component, [](Component& c) { c.OnFirstFrame(); }) == GuardOutcome::SetupFailed) {
+        GuardGameCode([component] { component->OnFirstFrame(); }) == GuardOutcome::SetupFailed) {
       // A set-up error leaves the component inert: no further hooks, no routines. Its OnDisabled is
       // still owed, and comes when it is disabled, deactivated or destroyed.
       component->inert_ = true;
       routines_.StopOwnedBy(component);
+      CancelCalls(*component);
     }
   }
 }
@@ -473,7 +452,7 @@ template <class Hook>
 void Engine::Dispatch(HookList& list, Hook hook) {
   // Components added during the pass wait for the next frame; removed ones are cleared, not erased,
   // and the list is never compacted while a pass is on it.
-  const DepthScope dispatching(dispatchDepth_);
+  const ScopedCount dispatching(dispatchDepth_);
   const std::size_t count = list.Size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list.At(i);
@@ -494,15 +473,13 @@ void Engine::RunDelayedCalls() {
     anyDone = true;
     // Moved out first: the call may schedule more calls and grow the list.
     std::function<void()> call = std::move(delayedCalls_[i].call);
-    const bool ownerAlive = delayedCalls_[i].ownerLifetime && delayedCalls_[i].ownerLifetime->alive;
-    delayedCalls_[i].ownerLifetime.reset();
-    if (ownerAlive && call) {
-      const HookScope scope(*this);
+    const Component* owner = std::exchange(delayedCalls_[i].owner, {}).Get();
+    if (owner != nullptr && !owner->IsInert() && call) {
       GuardGameCode(call);
     }
   }
   if (anyDone || !delayedCalls_.empty()) {
-    std::erase_if(delayedCalls_, [](const DelayedCall& call) { return !call.ownerLifetime || !call.ownerLifetime->alive; });
+    std::erase_if(delayedCalls_, [](const DelayedCall& call) { return !call.owner; });
   }
 }
 
@@ -522,7 +499,7 @@ void Engine::RunDestroys() {
     DestroyPendingObjects();
   }
   ApplyDeferredReparents();
-  routines_.Collect();
+  routines_.Collect();  // routines that finished or were stopped in this frame
   CompactHookLists();
 }
 
@@ -536,6 +513,7 @@ void Engine::DestroyPendingComponents() {
       TearDownComponent(*component);
     }
   }
+  routines_.Collect();  // before the components' memory goes
   // One sweep per object, however many of its components went.
   for (const Ref<SceneObject>& ref : owners) {
     if (SceneObject* owner = ref.Get()) {
@@ -561,6 +539,7 @@ void Engine::DestroyPendingObjects() {
     }
     TearDownTree(*object);
   }
+  routines_.Collect();  // before the objects' memory goes
   // Freed only now, each list swept once: erasing one by one would make a mass destroy quadratic.
   auto isGone = [](const std::unique_ptr<SceneObject>& entry) { return !entry->lifetime_->alive; };
   for (const Ref<SceneObject>& ref : parents) {
@@ -608,7 +587,7 @@ void Engine::TearDownComponent(Component& component) {
   component.dying_ = true;
   if (component.created_) {
     DisableIfDue(component, true);
-    RunHook(component, [](Component& c) { c.OnDestroyed(); });
+    GuardGameCode([&component] { component.OnDestroyed(); });
   }
   component.lifetime_->alive = false;  // its routines and delayed calls end with this
   Unregister(component);
@@ -656,19 +635,19 @@ void Engine::RunQuitHooks() {
   for (const Ref<Component>& ref : targets) {
     Component* component = ref.Get();
     if (component != nullptr && component->IsCreated() && !component->IsInert() && !component->IsDestroying()) {
-      RunHook(*component, [](Component& c) { c.OnApplicationQuit(); });
+      GuardGameCode([component] { component->OnApplicationQuit(); });
     }
   }
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-  paused_ = paused;
+  clock_.SetPaused(paused);
   std::vector<Ref<Component>> targets;
   CollectHookTargets(targets);
   for (const Ref<Component>& ref : targets) {
     Component* component = ref.Get();
     if (component != nullptr && component->IsCreated() && !component->IsInert() && !component->IsDestroying()) {
-      RunHook(*component, [paused](Component& c) { c.OnApplicationPause(paused); });
+      GuardGameCode([component, paused] { component->OnApplicationPause(paused); });
     }
   }
 }

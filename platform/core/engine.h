@@ -27,7 +27,16 @@
 // - Exactly one OnEnabled per activation, and one OnDisabled for each OnEnabled (a component left
 //   inert by a failed set-up included).
 // - Game code never throws out of a frame (see game_code_guard.h).
-// - LoadScene asked for while a frame or a hook runs is carried out at the end of that frame.
+// - LoadScene asked for while a frame runs, or by any game code (hooks, routines, delayed calls,
+//   clicks, callbacks, scene builders), from inside a frame or between frames, is carried out at the
+//   end of the frame (between frames: of the next one). Only code outside all game code, such as
+//   start-up and tests, loads at once.
+// - Every coroutine frame of a routine is freed before the memory of its owner, and of the owner of
+//   any routine it awaits; a routine whose chain loses an owner ends as a whole.
+// - A component left inert by a set-up error gets no hooks but its OnDisabled and OnDestroyed, no
+//   routines and no delayed calls.
+// - Pausing the application stops game time: routines' Seconds, delayed calls and everything else
+//   timed in game time wait through the pause; real time goes on.
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +54,7 @@
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine_scheduler.h"
+#include "platform/core/scoped_count.h"
 #include "platform/core/scene.h"
 
 namespace jg {
@@ -70,7 +80,7 @@ class Engine {
 
   // Scenes.
   void RegisterScene(std::string name, SceneBuilder builder);
-  bool LoadScene(std::string_view name);       // now outside frames and hooks (start-up, tests); else at frame end
+  bool LoadScene(std::string_view name);       // now outside frames and game code (start-up, tests); else at frame end
   bool LoadSceneAsync(std::string_view name);  // at the end of this frame
   Scene& ActiveScene() { return *activeScene_; }
 
@@ -126,7 +136,7 @@ class Engine {
   friend class SceneObject;
 
   struct DelayedCall {
-    LifetimeToken ownerLifetime;
+    Ref<Component> owner;
     std::function<void()> call;
     double dueTime;
   };
@@ -140,25 +150,11 @@ class Engine {
     Ref<SceneObject> parent;  // empty with toRoot: to the scene root
     bool toRoot;
   };
-  // Counts a hook in progress, so that a scene load asked for by it waits for the frame end.
-  class HookScope {
-   public:
-    explicit HookScope(Engine& engine) : engine_(engine) { ++engine_.hookDepth_; }
-    ~HookScope() { --engine_.hookDepth_; }
-    HookScope(const HookScope&) = delete;
-    HookScope& operator=(const HookScope&) = delete;
-
-   private:
-    Engine& engine_;
-  };
-
   // Component bookkeeping, called by SceneObject and Component.
   void OnComponentAttached(Component& component);
   void ActivateComponent(Component& component);
   void EnableIfDue(Component& component);
   void DisableIfDue(Component& component, bool tearingDown);
-  template <class Hook>
-  GuardOutcome RunHook(Component& component, Hook hook);
   void Forget(Component& component);
   void DeferReparent(SceneObject& object, SceneObject* parent);
   void ApplyDeferredReparents();
@@ -166,7 +162,7 @@ class Engine {
   void OnObjectActivated(SceneObject& object);
   void OnObjectDeactivated(SceneObject& object);
   void OnComponentEnabledChanged(Component& component);
-  void ScheduleCall(const Component& owner, std::function<void()> call, float seconds);
+  void ScheduleCall(Component& owner, std::function<void()> call, float seconds);
   void CancelCalls(const Component& owner);
 
   // Frame steps.
@@ -188,7 +184,8 @@ class Engine {
   void CompactHookLists();
   void SwapScene(const std::string& name);
   void FlushPendingCreates();
-  bool MustDeferSceneLoad() const { return inFrame_ || hookDepth_ > 0 || swapping_; }
+  // Swapping now would free the objects whose code is running and the lists being walked.
+  bool MustDeferSceneLoad() const { return frameDepth_ > 0 || swapDepth_ > 0 || InGameCode(); }
   void CollectHookTargets(std::vector<Ref<Component>>& targets) const;
 
   EngineConfig config_;
@@ -216,13 +213,11 @@ class Engine {
   std::vector<Ref<SceneObject>> walkStack_;
   std::string pendingSceneLoad_;
   int constructionDepth_ = 0;
-  int hookDepth_ = 0;
   int dispatchDepth_ = 0;
-  bool inFrame_ = false;
-  bool swapping_ = false;
+  int frameDepth_ = 0;
+  int swapDepth_ = 0;
   bool quitRequested_ = false;
   bool quitHooksRan_ = false;
-  bool paused_ = false;
 };
 
 template <class T>

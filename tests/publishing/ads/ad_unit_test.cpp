@@ -92,6 +92,25 @@ TEST_F(AdUnitTest, FailedLoadsRetryAfterCountTimesFourSecondsAndALoadResetsTheCo
   EXPECT_EQ(EventsNamed("AD_LOADED_INTER"), (std::vector<ReceivedEvent>{{"AD_LOADED_INTER", "-1", ""}}));
 }
 
+TEST_F(AdUnitTest, APauseHoldsTheRetryWait) {
+  StartSdk();
+  SetFill(0.0f);
+  AppLovinInter& inter = AddUnit<AppLovinInter>();
+  LoadWatcher loads{sdk, 0, {}};
+  inter.LoadAd();
+  loads.Check();
+  loads.RunSeconds([this] { Run(1); }, 2.0f);
+  ASSERT_EQ(inter.NumberOfFailes(), 1);
+  engine.SetApplicationPaused(true);
+  loads.RunSeconds([this] { Run(1); }, 10.0f);
+  EXPECT_EQ(loads.frames.size(), 1u) << "no retry while the application is paused";
+  engine.SetApplicationPaused(false);
+  loads.RunSeconds([this] { Run(1); }, 2.2f);
+  ASSERT_EQ(loads.frames.size(), 2u);
+  // The answer a frame after the request, four seconds of play, and the ten paused seconds on top.
+  EXPECT_EQ(loads.frames[1] - loads.frames[0], 1 + 4 * 64 + 10 * 64);
+}
+
 TEST_F(AdUnitTest, TwoBannerFailuresReportOneAndTwoWithTheSdksMessage) {
   StartSdk();
   SetFill(0.0f);
