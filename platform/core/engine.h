@@ -42,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -119,16 +120,18 @@ class Engine {
   template <class T>
   T* GetSystem() const;
 
-  // Scoped deferral of creation hooks (used by scene builders and templates).
+  // Scoped deferral of creation hooks (used by scene builders and templates): creation hooks asked
+  // for inside wait until the outermost scope ends.
   class ConstructionScope {
    public:
-    explicit ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
+    explicit ConstructionScope(Engine& engine);
     ~ConstructionScope();
     ConstructionScope(const ConstructionScope&) = delete;
     ConstructionScope& operator=(const ConstructionScope&) = delete;
 
    private:
     Engine& engine_;
+    std::optional<ScopedCount> count_;
   };
 
  private:
@@ -150,18 +153,35 @@ class Engine {
     Ref<SceneObject> parent;  // empty with toRoot: to the scene root
     bool toRoot;
   };
-  // Component bookkeeping, called by SceneObject and Component.
+
+  // The component lifecycle's transitions (component_lifecycle.cpp), called by SceneObject, Component
+  // and the frame.
   void OnComponentAttached(Component& component);
+  void ActivateOrDefer(Component& component);
   void ActivateComponent(Component& component);
   void EnableIfDue(Component& component);
   void DisableIfDue(Component& component, bool tearingDown);
+  void StartComponent(Component& component);
+  void MakeInert(Component& component);
+  static void MarkDying(Component& component);
+  void TearDownComponent(Component& component);
+  void Unregister(Component& component);
   void Forget(Component& component);
-  void DeferReparent(SceneObject& object, SceneObject* parent);
-  void ApplyDeferredReparents();
-  static void MarkForDestruction(SceneObject& object);
+  void FlushPendingCreates();
   void OnObjectActivated(SceneObject& object);
   void OnObjectDeactivated(SceneObject& object);
   void OnComponentEnabledChanged(Component& component);
+
+  // Objects (engine_objects.cpp).
+  void DeferReparent(SceneObject& object, SceneObject* parent);
+  void ApplyDeferredReparents();
+  static void MarkForDestruction(SceneObject& object);
+  void DestroyPendingComponents();
+  void DestroyPendingObjects();
+  void TearDownTree(SceneObject& root);
+  void TearDownObject(SceneObject& object);
+
+  // Delayed calls.
   void ScheduleCall(Component& owner, std::function<void()> call, float seconds);
   void CancelCalls(const Component& owner);
 
@@ -174,19 +194,13 @@ class Engine {
   void TickSystems(Tick tick);
   void RunDelayedCalls();
   void RunDestroys();
-  void DestroyPendingComponents();
-  void DestroyPendingObjects();
-  void TearDownTree(SceneObject& root);
-  void TearDownObject(SceneObject& object);
-  void TearDownComponent(Component& component);
   void TearDownScene(Scene& scene);
-  void Unregister(Component& component);
   void CompactHookLists();
   void SwapScene(const std::string& name);
-  void FlushPendingCreates();
   // Swapping now would free the objects whose code is running and the lists being walked.
   bool MustDeferSceneLoad() const { return frameDepth_ > 0 || swapDepth_ > 0 || InGameCode(); }
-  void CollectHookTargets(std::vector<Ref<Component>>& targets) const;
+  template <class Hook>
+  void TellEveryComponent(Hook hook);
 
   EngineConfig config_;
   FrameClock clock_;
