@@ -23,6 +23,18 @@ void VisitTree(SceneObject& object, const std::function<void(SceneObject&)>& vis
   }
 }
 
+// The first active object, not marked for destruction, that matches.
+template <class Matches>
+SceneObject* FirstObjectWhere(const Engine& engine, Matches matches) {
+  SceneObject* found = nullptr;
+  engine.ForEachObject([&](SceneObject& object) {
+    if (found == nullptr && !object.IsDestroyRequested() && matches(object)) {
+      found = &object;
+    }
+  });
+  return found;
+}
+
 }  // namespace
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
@@ -130,23 +142,11 @@ void Engine::ForEachObject(const std::function<void(SceneObject&)>& visit, bool 
 }
 
 SceneObject* Engine::Find(std::string_view name) const {
-  SceneObject* found = nullptr;
-  ForEachObject([&](SceneObject& object) {
-    if (found == nullptr && !object.IsDestroyRequested() && object.Name() == name) {
-      found = &object;
-    }
-  });
-  return found;
+  return FirstObjectWhere(*this, [name](const SceneObject& object) { return object.Name() == name; });
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  ForEachObject([&](SceneObject& object) {
-    if (found == nullptr && !object.IsDestroyRequested() && object.Tag() == tag) {
-      found = &object;
-    }
-  });
-  return found;
+  return FirstObjectWhere(*this, [tag](const SceneObject& object) { return object.Tag() == tag; });
 }
 
 std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {

@@ -208,6 +208,7 @@ TEST_F(EngineLifetimeTest, AnOnDisabledThatTurnsItsObjectBackOnKeepsTheNewRoutin
   journal.clear();
   RunFrames(2);
   EXPECT_EQ(CountOf(journal, "owner:worked"), 2);
+  owner.onDisabled = nullptr;  // its teardown comes after this test's locals are gone
 }
 
 TEST_F(EngineLifetimeTest, AThrowingConditionEndsOnlyItsOwnRoutine) {
