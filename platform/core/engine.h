@@ -26,7 +26,10 @@
 //   trigger or visibility hooks; its disabled and destroyed hooks still run at teardown.
 // - Exactly one OnEnabled per activation, and one OnDisabled for each OnEnabled (a component left
 //   inert by a failed set-up included).
-// - Game code never throws out of a frame (see game_code_guard.h).
+// - Game code never throws out of a frame (see game_code_guard.h). Each routine resume and each
+//   WaitUntil test is guarded on its own: a condition that throws ends its own routine, no other.
+// - Deactivating an object stops its components' routines before their OnDisabled, so an OnDisabled
+//   that turns the object back on keeps what its new OnEnabled starts.
 // - LoadScene asked for while a frame runs, or by any game code (hooks, routines, delayed calls,
 //   clicks, callbacks, scene builders), from inside a frame or between frames, is carried out at the
 //   end of the frame (between frames: of the next one). Only code outside all game code, such as
@@ -37,6 +40,8 @@
 //   routines and no delayed calls.
 // - Pausing the application stops game time: routines' Seconds, delayed calls and everything else
 //   timed in game time wait through the pause; real time goes on.
+// - Every frame ends: its time is finite and non-negative whatever game code sets (see frame_clock.h),
+//   and physics catches up by a bounded number of steps.
 
 #include <cstdint>
 #include <functional>
