@@ -146,7 +146,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->destroyRequested_) {
+    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->lifecycle_.destroyRequested) {
       return match;
     }
   }
@@ -157,7 +157,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> matches;
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->destroyRequested_) {
+    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->lifecycle_.destroyRequested) {
       matches.push_back(match);
     }
   }
@@ -168,7 +168,7 @@ template <class T, class Predicate>
 T* SceneObject::GetComponentWhere(Predicate&& matches) const {
   for (const auto& component : components_) {
     if (auto* match = dynamic_cast<T*>(component.get());
-        match != nullptr && !component->destroyRequested_ && matches(static_cast<const T&>(*match))) {
+        match != nullptr && !component->lifecycle_.destroyRequested && matches(static_cast<const T&>(*match))) {
       return match;
     }
   }
