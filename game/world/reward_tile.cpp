@@ -1,5 +1,7 @@
 #include "game/world/reward_tile.h"
 
+#include <cmath>
+
 #include "game/flow/utils.h"
 #include "game/world/reward.h"
 #include "platform/core/engine.h"
@@ -10,16 +12,30 @@ namespace jg {
 
 void RewardTile::GenerateTile() {
   const float d = rewardPrefabPicture ? rewardPrefabPicture->WorldSize().x / 2.0f : 0.0f;
-  const Vector3 corner = Utils::StageWorldDimensions();
-  const float screenRight = corner.x;
-  const float s = corner.y;
+  const float screenRight = Utils::StageWorldDimensions().x;
+  // Half the visible height, not the corner's world height: a tile reset while the camera stands high
+  // must still span one screen, or late rounds fill the sky with thousands of slots per tile.
+  const float s = Utils::VisibleHalfHeight();
   const float y0 = Object().Position().y;
-  TileHeight = (y0 + s) - (y0 - s);
-  // Accumulated in float like the slots always were, so the top slot lands where it always did.
-  for (float y = y0 - s; y <= y0 + s; y += Step) {
+  const float bottom = y0 - s;
+  const float top = y0 + s;
+  TileHeight = top - bottom;
+  const int slots = SlotCount(bottom, top);
+  rewards.reserve(rewards.size() + static_cast<std::size_t>(slots));
+  for (int slot = 0; slot < slots; ++slot) {
+    const float y = bottom + static_cast<float>(slot) * Step;
     const float x = Random::Range(d - screenRight, screenRight - d);
     rewards.emplace_back(SpawnReward(x, y));
   }
+}
+
+int RewardTile::SlotCount(float bottom, float top) {
+  // Counted on an integer: far up, adding the step to a float y no longer changes it.
+  const double span = static_cast<double>(top) - static_cast<double>(bottom);
+  if (!(span >= 0.0) || !std::isfinite(span)) {
+    return 0;
+  }
+  return static_cast<int>(std::floor(span / static_cast<double>(Step))) + 1;
 }
 
 RewardTile::SlotKind RewardTile::SlotKindFor(float u1, float u2, float u3) {

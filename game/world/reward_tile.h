@@ -31,6 +31,8 @@ class RewardTile : public Component {
   enum class SlotKind { Empty, Enemy, SpecialReward, Reward };
   // What a slot becomes from its three draws, each compared in double precision.
   static SlotKind SlotKindFor(float u1, float u2, float u3);
+  // How many slots, Step apart from bottom, fit at or below top (0 for an empty or broken range).
+  static int SlotCount(float bottom, float top);
 
   // One entry per slot, bottom to top; an empty slot is an empty Ref.
   std::vector<Ref<SceneObject>> rewards;
