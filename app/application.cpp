@@ -14,6 +14,7 @@
 
 #include "app/autoplay/autoplay_input_source.h"
 #include "app/data_dir_lock.h"
+#include "app/frame_stats.h"
 #include "app/game_systems.h"
 #include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
@@ -141,6 +142,7 @@ Application::Application(CommandLineOptions options, Settings settings, std::opt
     : options_(std::move(options)), settings_(std::move(settings)), script_(std::move(script)) {}
 
 Application::~Application() {
+  stats_.reset();
   // The engine's components may still hold textures of the renderer and keys of the store.
   engine_.reset();
   publishing_.reset();
@@ -165,6 +167,12 @@ int Application::Run() {
   engine_ = std::make_unique<Engine>(EngineConfig{
       .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
   AddEngineSystems();
+  if (options_.statsFile) {
+    stats_ = FrameStats::Open(*options_.statsFile, *engine_);
+    if (!stats_) {
+      return Fail("cannot write the stats file " + options_.statsFile->string());
+    }
+  }
   RegisterGameScenes(*engine_, BootSceneSettings{settings_.GetString("mediation_sdk_key"), true});
   engine_->LoadScene(kFirstSceneName);
   InstallInterruptHandlers();
@@ -296,10 +304,20 @@ bool Application::ShouldStop() const {
          (options_.frames && engine_->FrameCount() >= *options_.frames);
 }
 
+void Application::RunFrame(float seconds) {
+  if (stats_) {
+    stats_->BeforeFrame();
+  }
+  engine_->RunFrame(seconds);
+  if (stats_) {
+    stats_->AfterFrame();
+  }
+}
+
 void Application::RunHeadless() {
   const auto frameTime = static_cast<float>(options_.dt);
   while (!ShouldStop()) {
-    engine_->RunFrame(frameTime);
+    RunFrame(frameTime);
   }
 }
 
@@ -312,7 +330,7 @@ void Application::RunWindowed() {
     const auto now = Clock::now();
     const float elapsed = std::chrono::duration<float>(now - last).count();
     last = now;
-    engine_->RunFrame(elapsed);
+    RunFrame(elapsed);
     if (!vsync) {
       const float spent = std::chrono::duration<float>(Clock::now() - now).count();
       if (spent < kFrameSecondsWithoutVsync) {

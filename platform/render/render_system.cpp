@@ -89,9 +89,13 @@ void RenderSystem::RequestScreenshot(std::int64_t frame, std::string path) {
 // ------------------------------------------------------------------------------------------ the frame
 
 void RenderSystem::Present() {
-  DropGoneCameras();
-  UpdateVisibility();
+  {
+    const TimeSpent::Scope timed(visibilityTime_);
+    DropGoneCameras();
+    UpdateVisibility();
+  }
   if (renderer_ != nullptr) {
+    const TimeSpent::Scope timed(drawTime_);
     Draw(*renderer_);
   } else {
     DropScreenshotsWithoutRenderer();
