@@ -17,9 +17,6 @@ class Utils {
   // The world position of the screen's top-right corner as the main camera sees it; with the camera
   // on x = 0 its x is the half-width of the playing field.
   static Vector3 StageWorldDimensions();
-  // Half the height the main camera shows, in world units, wherever the camera stands (its
-  // orthographic size); 0 without a main camera.
-  static float VisibleHalfHeight();
   // Whether the pointer is over a UI button or UI text; false in a scene without an event system.
   static bool IsPointerOverButtonObject();
 

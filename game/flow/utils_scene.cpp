@@ -20,11 +20,6 @@ Vector3 Utils::StageWorldDimensions() {
   return camera != nullptr ? camera->ScreenToWorldPoint(corner) : Vector3{};
 }
 
-float Utils::VisibleHalfHeight() {
-  const Camera* camera = Camera::Main();
-  return camera != nullptr ? camera->orthographicSize : 0.0f;
-}
-
 bool Utils::IsPointerOverButtonObject() {
   EventSystem* events = EventSystem::Current();
   if (events == nullptr) {

@@ -117,7 +117,7 @@ void RenderSystem::UpdateVisibility() {
     WorldRenderer& renderer = *renderers_[i].renderer;
     bool nowVisible = false;
     if (renderer.wanted_) {
-      renderers_[i].bounds = renderer.WorldBounds();
+      renderers_[i].bounds = renderer.CachedWorldBounds();
       nowVisible = SeenByAnyCamera(renderers_[i].bounds, renderer.layer);
     } else {
       renderers_[i].renderer = nullptr;

@@ -112,7 +112,7 @@ TEST(RewardSlotTest, SlotsAreCountedOnAnIntegerWhateverTheHeight) {
       {95.0f, 105.0f, 4},
       {7.0f, 7.0f, 1},
       {7.0f, 6.0f, 0},
-      {far - 5.0f, far + 5.0f, 5},  // 67108860 to 67108872 as floats
+      {far - 5.0f, far + 5.0f, 2},  // 67108860, then 67108864, where adding 3 changes nothing
       {1e30f - 5.0f, 1e30f + 5.0f, 1},
       {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0},
       {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0},
@@ -122,22 +122,25 @@ TEST(RewardSlotTest, SlotsAreCountedOnAnIntegerWhateverTheHeight) {
   }
 }
 
-TEST_F(RewardTileTest, ATileSpansOneScreenWhereverTheCameraStands) {
+TEST_F(RewardTileTest, AResetKeepsTheSpanTheTileWasMadeWithWhereverTheCameraStands) {
   const struct {
     float tileY, cameraY;
     std::size_t slots;
+    float height;
   } cases[] = {
-      {2600.0f, 0.0f, 4u},
-      {2600.0f, 1000.0f, 4u},
-      {2600.0f, 2600.0f, 4u},
-      {67108864.0f, 67108864.0f, 5u},  // far up the tile still ends, with a handful of slots
+      {2600.0f, 0.0f, 4u, 10.0f},
+      {2600.0f, 1000.0f, 4u, 10.0f},
+      {2600.0f, 2600.0f, 4u, 10.0f},
+      {67108864.0f, 67108864.0f, 2u, 12.0f},  // far up the column still ends
   };
   for (const auto& c : cases) {
+    cameraObject.SetPosition({0.0f, 0.0f, -10.0f});  // made with the camera at rest
+    RewardTile& tile = MakeTile(0.0f);
+    tile.Object().SetPosition({0.0f, c.tileY, 0.0f});
     cameraObject.SetPosition({0.0f, c.cameraY, -10.0f});
-    RewardTile& tile = MakeTile(c.tileY);
     tile.ResetTile();
     EXPECT_EQ(tile.rewards.size(), c.slots) << "camera at " << c.cameraY;
-    EXPECT_FLOAT_EQ(tile.TileHeight, c.slots == 4u ? 10.0f : 12.0f);
+    EXPECT_FLOAT_EQ(tile.TileHeight, c.height);
     engine.Destroy(tile.Object());
     Step();
   }
