@@ -22,6 +22,7 @@ void RewardLooper::OnFirstFrame() {
 }
 
 void RewardLooper::BuildStrip(Vector3 playerPosition) {
+  // One tile's slot span, so neighbouring tiles meet end to end.
   _spacing = Step * Utils::StageWorldDimensions().y;
   const Vector3 start{0.0f, playerPosition.y + _spacing, 0.0f};
   for (int k = 0; k < kTileCount; ++k) {

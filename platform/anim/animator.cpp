@@ -391,6 +391,15 @@ void Animator::Play(std::string_view stateName) {
   ChangeState(*state);
 }
 
+void Animator::Replay() {
+  for (AnimationTarget& target : targets_) {
+    target.TakeRestPosition();
+  }
+  if (current_) {
+    ChangeState(*current_);
+  }
+}
+
 // ---------------------------------------------------------------------------------------- parameters
 
 void Animator::SetBool(std::string_view name, bool value) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/flow/round_manager.h"
+#include "game/player/camera_follow.h"
 #include "game/world/bg_camera_looper.h"
 #include "game/world/marks_looper.h"
 #include "game/world/piece_strip.h"
@@ -279,6 +280,31 @@ TEST_F(StripsTest, FollowingALongGlideNeverMakesOrDestroysAnything) {
   EXPECT_EQ(world.spawned.made, spawned);
   EXPECT_EQ(world.spawned.destroyed, 0);
   EXPECT_EQ(rewards.Strip().CenterIndex(), 75u);
+}
+
+TEST_F(StripsTest, ResettingTheTilesWithTheCameraHighKeepsTheWorldAsSmallAsAtTheStart) {
+  RewardLooper& rewards = AddRewards();
+  const auto slots = [&] {
+    std::size_t count = 0;
+    for (const Ref<SceneObject>& tile : rewards.Strip().Pieces()) count += tile->GetComponent<RewardTile>()->rewards.size();
+    return count;
+  };
+  const std::size_t slotsAtStart = slots();
+  ASSERT_EQ(slotsAtStart, 151u * 4u);
+  const std::size_t bodiesAtStart = physics.BodyCount();
+
+  // The round ends with the camera still high above the rest; a tile must still span one screen.
+  CameraFollow::follow = false;
+  for (const float cameraY : {1000.0f, 2600.0f}) {
+    cameraObject.SetPosition({0.0f, cameraY, -10.0f});
+    rounds->StartRoutine(rewards.ResetTiles());
+    for (int frame = 0; frame <= 151; ++frame) {
+      cameraObject.SetPosition({0.0f, cameraY, -10.0f});
+      Step();
+    }
+    EXPECT_EQ(slots(), slotsAtStart) << "camera at " << cameraY;
+    EXPECT_LE(physics.BodyCount(), bodiesAtStart + bodiesAtStart / 5) << "camera at " << cameraY;
+  }
 }
 
 // Runs its action once, in its first every-frame hook.
