@@ -22,6 +22,22 @@ std::string WithoutTrailingSlashes(std::string base) {
   return base;
 }
 
+// The backend keeps its events in the data folder; a folder the game may only read still plays its
+// save, so the backend then keeps them in memory for the session instead of taking the game down.
+std::unique_ptr<backend::PublishingBackend> StartLocalBackend(const std::filesystem::path& dataDir) {
+  const std::filesystem::path database = dataDir / "backend.sqlite3";
+  std::unique_ptr<backend::PublishingBackend> local;
+  try {
+    local = std::make_unique<backend::PublishingBackend>(backend::BackendOptions{.database = database});
+  } catch (const std::exception& error) {
+    Log::Warning("The local publishing backend keeps its events in memory for this session: " +
+                 std::string(error.what()));
+    local = std::make_unique<backend::PublishingBackend>(backend::BackendOptions{.database = ":memory:"});
+  }
+  local->Start();
+  return local;
+}
+
 }  // namespace
 
 PublishingServices::PublishingServices(const Settings& settings, const std::filesystem::path& dataDir) {
@@ -30,9 +46,7 @@ PublishingServices::PublishingServices(const Settings& settings, const std::file
   endpoints_.eventServerUrl = WithoutTrailingSlashes(settings.GetString("event_server_url"));
   endpoints_.attributionApiKey = settings.GetString("attribution_api_key");
   if (endpoints_.configUrl.empty() || endpoints_.timeServiceUrl.empty() || endpoints_.eventServerUrl.empty()) {
-    backend_ = std::make_unique<backend::PublishingBackend>(
-        backend::BackendOptions{.database = dataDir / "backend.sqlite3"});
-    backend_->Start();
+    backend_ = StartLocalBackend(dataDir);
     const std::string base = backend_->BaseUrl();
     if (endpoints_.configUrl.empty()) endpoints_.configUrl = base + backend::kConfigPath;
     if (endpoints_.timeServiceUrl.empty()) endpoints_.timeServiceUrl = base;
