@@ -25,6 +25,7 @@
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
+#include "platform/core/printable_text.h"
 #include "platform/core/screen.h"
 #include "platform/attribution_sdk/attribution_sdk.h"
 #include "platform/device/device_info.h"
@@ -57,8 +58,17 @@ void InstallInterruptHandlers() {
   std::signal(SIGTERM, OnInterrupt);
 }
 
+// Exit lines quote what came from outside (paths, addresses, a server's words); each stays one
+// readable line however long or strange those are.
+constexpr std::size_t kMaxExitLineLength = 300;
+constexpr std::size_t kMaxQuotedValueLength = 120;
+
+void PrintExitLine(std::string_view message) {
+  std::fprintf(stderr, "jellyglide: %s\n", PrintableText(message, kMaxExitLineLength).c_str());
+}
+
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "jellyglide: %s\n", message.c_str());
+  PrintExitLine(message);
   return kUsageExitCode;
 }
 
@@ -104,7 +114,11 @@ SdlWindowOptions WindowOptionsFor(const CommandLineOptions& options, bool vsync)
 int Application::Main(int argc, const char* const* argv) {
   const ParseOutcome parsed = ParseCommandLine(argc, argv, Environment::FromProcess());
   if (parsed.kind == ParseOutcome::Kind::Exit) {
-    std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+    if (parsed.exitCode == 0) {
+      std::fprintf(stdout, "%s\n", parsed.message.c_str());  // help and version, whole
+    } else {
+      std::fprintf(stderr, "%s\n", PrintableText(parsed.message, kMaxExitLineLength).c_str());
+    }
     return parsed.exitCode;
   }
   const CommandLineOptions& options = parsed.options;
@@ -204,7 +218,13 @@ int Application::ExitCodeOfTheQuit() const {
   const QelConfigManager* config = root->QelConfManager.Get();
   const std::string url = config != nullptr ? WithoutCredentials(config->JsonConfUrl) : std::string();
   const std::string reason = config != nullptr && !config->LoadError().empty() ? config->LoadError() : "no answer";
-  std::fprintf(stderr, "jellyglide: no configuration could be loaded from %s: %s\n", url.c_str(), reason.c_str());
+  if (url.empty()) {
+    PrintExitLine("no configuration could be loaded: no address to load it from (see the log for why)");
+  } else {
+    // The address is cut on its own so that the reason after it still shows.
+    PrintExitLine("no configuration could be loaded from " + PrintableText(url, kMaxQuotedValueLength) + ": " +
+                  reason);
+  }
   return kNoConfigurationExitCode;
 }
 

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_game.h"
+
+namespace jg {
+namespace {
+
+using testing::GameRun;
+using testing::RunGame;
+using testing::TempDir;
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The game run by a user who may read the data folder but not write it. Root ignores file modes,
+// so there the run gives up root for "nobody", to whom the root-owned folder is read-only.
+GameRun RunWithoutWriteAccess(const TempDir& data, std::vector<std::string> arguments) {
+  arguments.insert(arguments.end(), {"--data-dir", data.Path().string()});
+  if (::geteuid() == 0) {
+    return RunGame(arguments, "setpriv --reuid=65534 --regid=65534 --clear-groups");
+  }
+  std::filesystem::permissions(data.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  GameRun run = RunGame(arguments);
+  std::filesystem::permissions(data.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  return run;
+}
+
+TEST(HostileFilesTest, AReadOnlyDataFolderPlaysItsSaveWithTheBackendInMemory) {
+  TempDir data;
+  const GameRun first = RunGame({"--headless", "--frames", "30", "--seed", "1", "--data-dir", data.Path().string()});
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const auto savedAt = std::filesystem::last_write_time(data.Path() / "prefs.sqlite3");
+
+  const GameRun run = RunWithoutWriteAccess(data, {"--headless", "--frames", "400", "--seed", "1"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(CountOf(run.output, "keeps its events in memory for this session"), 1u) << run.output;
+  EXPECT_EQ(CountOf(run.output, "progress will not be saved"), 1u) << run.output;
+  EXPECT_NE(run.output.find("Quit after frame 400"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("no configuration"), std::string::npos) << run.output;
+  EXPECT_LE(CountOf(run.output, " error "), 2u) << "each unwritable record file is reported once:\n" << run.output;
+  EXPECT_EQ(std::filesystem::last_write_time(data.Path() / "prefs.sqlite3"), savedAt);
+}
+
+}  // namespace
+}  // namespace jg
