@@ -28,12 +28,10 @@
 #include <string_view>
 #include <vector>
 
-namespace jg {
-
-struct PrefRow;  // one row as it was read from a store file
-}  // namespace jg
+#include "platform/core/pref_changes.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace jg {
 
@@ -68,6 +66,12 @@ class PrefStore {
   // True while a PrefTransaction is open on this store.
   bool InTransaction() const { return _transactionDepth > 0; }
 
+  // True while writes wait in memory because the file would not take them (a full disk). Reads see
+  // them all the same; they are written again, together, with the next write and on RetryUnsavedWrites.
+  bool SavingFails() const { return !_unsaved.Empty(); }
+  // Tries again to write what waits; the game calls it every few seconds while SavingFails().
+  void RetryUnsavedWrites();
+
  private:
   friend class PrefTransaction;
   struct Connection;  // the SQLite connection and its cached statements
@@ -87,13 +91,22 @@ class PrefStore {
 
   // Nested transactions fold into the outermost, which commits when it ends.
   void BeginTransaction();
-  // True when the writes since the outermost begin are committed (or, nested, not yet dropped).
+  // False when the operation was dropped (one of its writes was refused); its writes are otherwise
+  // kept, on disk or, while saving fails, in memory.
   bool EndTransaction();
 
-  // True when the key has a row; the statement then sits on it.
+  struct StoredValue;
+  // The key's value from memory or the file; false when it has none.
+  bool Lookup(std::string_view key, StatementUse& use, StoredValue& value) const;
+  // True when the key has a row in the file; the statement then sits on it.
   bool Find(StatementUse& use, std::string_view key) const;
-  // Steps a bound write and logs it when the write did not happen; inside a transaction that drops it.
-  void Finish(StatementUse& use, bool bound, std::string_view action, std::string_view key);
+  // A write of the operation under way; the operation ends with it outside a transaction.
+  void Apply(PrefChange change);
+  void EndOperation();
+  bool Write(const PrefChange& change);
+  void WriteUnsaved();
+  // Steps a statement without bindings (begin, commit, rollback); true when it is done.
+  static bool Run(sqlite3_stmt* statement);
   void ReportFailure(std::string_view action, std::string_view key, std::string_view reason) const;
   void ReportIgnored(std::string_view key, std::string_view what, std::string_view expected) const;
   std::string Name() const;
@@ -101,7 +114,12 @@ class PrefStore {
   std::unique_ptr<Connection> _connection;
   std::filesystem::path _filePath;
   int _transactionDepth = 0;
-  bool _transactionFailed = false;  // a write inside failed: the whole transaction is dropped
+  bool _transactionFailed = false;  // a write inside was refused: the whole transaction is dropped
+  bool _sqlTransactionOpen = false;
+  PrefChanges _operation;           // the writes of the operation under way
+  bool _operationUnsaved = false;   // some of them did not reach the file
+  PrefChanges _unsaved;             // writes the file did not take yet, oldest first
+  bool _savingFails = false;        // the failure has been logged
 };
 
 }  // namespace jg
