@@ -1,6 +1,8 @@
 #include "app/publishing_services.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/settings.h"
 #include "platform/core/log.h"
@@ -28,6 +30,12 @@ std::unique_ptr<backend::PublishingBackend> StartLocalBackend(const std::filesys
   const std::filesystem::path database = dataDir / "backend.sqlite3";
   std::unique_ptr<backend::PublishingBackend> local;
   try {
+    // SQLite would wait for ever on a FIFO put in its place.
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(database, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      throw std::runtime_error(database.string() + " is not a regular file");
+    }
     local = std::make_unique<backend::PublishingBackend>(backend::BackendOptions{.database = database});
   } catch (const std::exception& error) {
     Log::Warning("The local publishing backend keeps its events in memory for this session: " +

@@ -40,7 +40,7 @@ std::string ReadText(const fs::path& file) {
   if (read.text) {
     return std::move(*read.text);
   }
-  if (read.problem == "not found") {
+  if (read.problem == "does not exist") {
     throw SettingsError(name + ": settings file not found");
   }
   if (read.problem == "is a folder, not a file") {

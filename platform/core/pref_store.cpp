@@ -208,6 +208,12 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
+// Follows links: a link to a save elsewhere is a save.
+bool IsRegularFile(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(fs::status(path, ignored));
+}
+
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
   return fs::path(path.string() + std::string(suffix));
 }
@@ -474,6 +480,10 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir) {
   fs::create_directories(dataDir, directoryError);
   if (directoryError) {
     return InMemoryInstead(described + " cannot be created (" + directoryError.message() + ")");
+  }
+  // A FIFO would block every read of it for ever, and a device or a folder is nobody's save.
+  if (Exists(filePath) && !IsRegularFile(filePath)) {
+    return InMemoryInstead(described + " is not a regular file; it is left as it is");
   }
   if (IsReadOnly(filePath)) {
     return ReadOnlyCopy(filePath, described, "the game may read it but not write it");

@@ -44,7 +44,7 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t m
   const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.Get() < 0) {
     const int error = errno;
-    return Refused(error == ENOENT ? "not found" : "cannot be opened (" + ErrnoText(error) + ")");
+    return Refused(error == ENOENT ? "does not exist" : "cannot be opened (" + ErrnoText(error) + ")");
   }
   struct stat status {};
   if (::fstat(fd.Get(), &status) != 0) {

@@ -52,5 +52,44 @@ TEST(HostileFilesTest, AReadOnlyDataFolderPlaysItsSaveWithTheBackendInMemory) {
   EXPECT_EQ(std::filesystem::last_write_time(data.Path() / "prefs.sqlite3"), savedAt);
 }
 
+TEST(HostileFilesTest, ABadFileStopsTheStartWithOneShortLine) {
+  TempDir data;
+  const std::string fifo = data / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(data / "deep.json") << "{\"remote_settings\": " << std::string(100000, '[') << "}";
+  std::ofstream(data / "long.json") << "{\"config_url\": \"" << std::string(1000000, 'u') << "\"}";
+  std::ofstream(data / "frame.jsonl") << "{\"frame\": 9223372036854775807, \"quit\": true}\n";
+  const std::vector<std::string> cases[] = {
+      {"--settings", fifo},
+      {"--settings", "/dev/zero"},
+      {"--settings", data / "deep.json"},
+      {"--settings", data / "long.json"},
+      {"--input", fifo},
+      {"--input", "/dev/zero"},
+      {"--input", data / "frame.jsonl"},
+      {"--frames", std::string(100000, '9')},
+  };
+  for (const std::vector<std::string>& given : cases) {
+    SCOPED_TRACE(given[0] + " " + given[1].substr(0, 60));
+    std::vector<std::string> arguments = {"--headless", "--data-dir", data.Path().string()};
+    arguments.insert(arguments.end(), given.begin(), given.end());
+    const GameRun run = RunGame(arguments);
+    EXPECT_EQ(run.exitCode, 2) << run.output.substr(0, 2000);
+    EXPECT_EQ(CountOf(run.output, "\n"), 1u) << run.output.substr(0, 2000);
+    EXPECT_LE(run.output.size(), 330u) << run.output.substr(0, 2000);
+  }
+}
+
+TEST(HostileFilesTest, AStoreThatIsNoFileIsLeftAloneAndPlayGoesOn) {
+  TempDir data;
+  ASSERT_EQ(::mkfifo((data / "prefs.sqlite3").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((data / "backend.sqlite3").c_str(), 0600), 0);
+  const GameRun run = RunGame({"--headless", "--frames", "200", "--seed", "1", "--data-dir", data.Path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("prefs.sqlite3 is not a regular file"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("backend.sqlite3 is not a regular file"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::is_fifo(data.Path() / "prefs.sqlite3"));
+}
+
 }  // namespace
 }  // namespace jg

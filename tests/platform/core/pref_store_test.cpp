@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -557,6 +558,13 @@ std::unique_ptr<RawDatabase> MakeStoreADirectory(const fs::path& dataDir) {
   return nullptr;
 }
 
+// Reading a FIFO would wait for a writer for ever.
+std::unique_ptr<RawDatabase> MakeStoreAFifo(const fs::path& dataDir) {
+  fs::create_directories(dataDir);
+  mkfifo((dataDir / "prefs.sqlite3").c_str(), 0600);
+  return nullptr;
+}
+
 // Another game instance holding the file: busy, which is no reason to move it.
 std::unique_ptr<RawDatabase> MakeStoreLocked(const fs::path& dataDir) {
   fs::create_directories(dataDir);
@@ -593,6 +601,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnopenableFileTest,
                          ::testing::Values(UnopenableFile{"DataDirIsAFile", MakeDataDirAFile, "data"},
                                            UnopenableFile{"StoreIsADirectory", MakeStoreADirectory,
                                                           "data/prefs.sqlite3"},
+                                           UnopenableFile{"StoreIsAFifo", MakeStoreAFifo, "data/prefs.sqlite3"},
                                            UnopenableFile{"StoreIsLocked", MakeStoreLocked, "data/prefs.sqlite3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
