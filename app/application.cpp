@@ -133,6 +133,9 @@ int Application::Main(int argc, const char* const* argv) {
   // Held until the game has quit; taken before anything in the directory is read.
   const DataDirLock lock(options.dataDir);
   if (lock.GetState() == DataDirLock::State::Busy) {
+    if (!lock.BusyStore().empty()) {
+      return Fail("another game is using the save " + lock.BusyStore().string() + " through another folder");
+    }
     return Fail("another game is using the data directory " + options.dataDir.string());
   }
   SettingsLoad settings = LoadSettings(GameSettingsSchema(), options.settingsFile, options.dataDir);

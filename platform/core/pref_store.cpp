@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFileName = "prefs.sqlite3";
 constexpr std::array<std::string_view, 2> kCompanionSuffixes{"-wal", "-shm"};
 constexpr std::string_view kKindInt = "int";
 constexpr std::string_view kKindFloat = "float";
@@ -474,7 +473,7 @@ PrefStore::PrefStore(std::unique_ptr<Connection> connection, fs::path filePath)
 PrefStore::~PrefStore() = default;
 
 std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir) {
-  const fs::path filePath = dataDir / kFileName;
+  const fs::path filePath = dataDir / PrefStore::kFileName;
   const std::string described = "Preference store " + filePath.string();
   std::error_code directoryError;
   fs::create_directories(dataDir, directoryError);

@@ -37,6 +37,8 @@ namespace jg {
 
 class PrefStore {
  public:
+  static constexpr std::string_view kFileName = "prefs.sqlite3";
+
   // Opens or creates <dataDir>/prefs.sqlite3, creating dataDir if needed. Never returns null.
   static std::unique_ptr<PrefStore> Open(const std::filesystem::path& dataDir);
   // A store that keeps nothing once destroyed; for tests of the components that use one.
