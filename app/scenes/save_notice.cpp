@@ -20,7 +20,8 @@ SaveNotice& SaveNotice::Build(Engine& engine) {
   object.AddComponent<Canvas>().sortingOrder = kAboveEverything;
   SaveNotice& notice = object.AddComponent<SaveNotice>();
   SceneObject& line = ui::Element(object, "SaveNoticeText", {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 50.0f});
-  ui::Text(line, kText, 36.0f, kWarningInk);
+  // A notice, not a control: taps go through it to whatever lies below.
+  ui::Text(line, kText, 36.0f, kWarningInk).raycastTarget = false;
   line.SetActive(false);
   notice._line = &line;
   return notice;
@@ -39,9 +40,10 @@ void SaveNotice::OnFrame() {
   } else {
     _sinceRetry = 0.0f;
   }
-  const bool failing = store != nullptr && store->SavingFails();
-  if (_line != nullptr && _line->ActiveSelf() != failing) {
-    _line->SetActive(failing);
+  // A store kept in memory (a read-only folder, a file in use elsewhere) does not save either.
+  const bool notSaving = store != nullptr && (store->SavingFails() || store->FilePath().empty());
+  if (_line != nullptr && _line->ActiveSelf() != notSaving) {
+    _line->SetActive(notSaving);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// SaveNotice: while the preference store cannot write its file (a full disk), a small line at the top
-// of the screen tells the player that progress is not being saved, and every few seconds of game time
-// the store is asked to try again. It lives from the boot scene on, above every other canvas.
+// SaveNotice: while the preference store cannot write its file (a full disk), or keeps the save in
+// memory only (a read-only folder), a small line at the top of the screen tells the player that
+// progress is not being saved; while writes fail, the store is asked to try again every few seconds of
+// game time. It lives from the boot scene on, above every other canvas.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

@@ -56,5 +56,18 @@ TEST_F(SaveNoticeTest, ShowsWhileSavingFailsAndRetriesEveryFewSecondsOfGameTime)
   EXPECT_EQ(PrefStore::Open(data.Path())->GetFloat("PLAYER_BALANCE"), 500.0f);
 }
 
+TEST_F(SaveNoticeTest, ShowsForAStoreKeptInMemory) {
+  const std::unique_ptr<PrefStore> memory = PrefStore::OpenInMemory();
+  PlayerPrefs::Install(memory.get());
+  SaveNotice* notice = nullptr;
+  {
+    Engine::ConstructionScope scene(engine);
+    notice = &SaveNotice::Build(engine);
+  }
+  RunFrames(2);
+  EXPECT_TRUE(notice->Showing());
+  PlayerPrefs::Install(store.get());
+}
+
 }  // namespace
 }  // namespace jg
