@@ -8,6 +8,11 @@
 // a PrefTransaction instead: they commit together, once, or not at all. Nothing here throws or stops
 // the game: failures go to the debug log as errors and the caller carries on with its defaults.
 //
+// When the file stops taking writes (a full disk, an I/O error), nothing is lost for the session: the
+// writes wait in memory, reads see them, and they are written again together, whole operations only,
+// with the next write or RetryUnsavedWrites. One error says when saving starts failing, one when it
+// works again.
+//
 // A file SQLite cannot read as a database (garbage, truncated, damaged), or whose prefs table has
 // another shape, is moved aside as prefs.sqlite3.corrupt-<UTC time> with its -wal/-shm companions.
 // Whatever rows of a damaged prefs table can still be read are copied into the fresh store first, so a
