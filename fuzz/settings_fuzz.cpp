@@ -15,10 +15,20 @@
 
 namespace {
 
+std::filesystem::path FolderPath() {
+  return std::filesystem::temp_directory_path() / ("jg_settings_fuzz_" + std::to_string(::getpid()));
+}
+
+void RemoveFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(FolderPath(), ignored);
+}
+
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path made = std::filesystem::temp_directory_path() / ("jg_settings_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::path made = FolderPath();
     std::filesystem::create_directories(made);
+    std::atexit(RemoveFolder);
     jg::Log::SetStderrEnabled(false);
     return made;
   }();
