@@ -26,6 +26,7 @@
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
+#include "platform/core/printable_text.h"
 #include "platform/core/screen.h"
 #include "platform/core/world_clock.h"
 #include "platform/attribution_sdk/attribution_sdk.h"
@@ -59,8 +60,17 @@ void InstallInterruptHandlers() {
   std::signal(SIGTERM, OnInterrupt);
 }
 
+// Exit lines quote what came from outside (paths, addresses, a server's words); each stays one
+// readable line however long or strange those are.
+constexpr std::size_t kMaxExitLineLength = 300;
+constexpr std::size_t kMaxQuotedValueLength = 120;
+
+void PrintExitLine(std::string_view message) {
+  std::fprintf(stderr, "jellyglide: %s\n", PrintableText(message, kMaxExitLineLength).c_str());
+}
+
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "jellyglide: %s\n", message.c_str());
+  PrintExitLine(message);
   return kUsageExitCode;
 }
 
@@ -106,7 +116,11 @@ SdlWindowOptions WindowOptionsFor(const CommandLineOptions& options, bool vsync)
 int Application::Main(int argc, const char* const* argv) {
   const ParseOutcome parsed = ParseCommandLine(argc, argv, Environment::FromProcess());
   if (parsed.kind == ParseOutcome::Kind::Exit) {
-    std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+    if (parsed.exitCode == 0) {
+      std::fprintf(stdout, "%s\n", parsed.message.c_str());  // help and version, whole
+    } else {
+      std::fprintf(stderr, "%s\n", PrintableText(parsed.message, kMaxExitLineLength).c_str());
+    }
     return parsed.exitCode;
   }
   const CommandLineOptions& options = parsed.options;
@@ -121,6 +135,9 @@ int Application::Main(int argc, const char* const* argv) {
   // Held until the game has quit; taken before anything in the directory is read.
   const DataDirLock lock(options.dataDir);
   if (lock.GetState() == DataDirLock::State::Busy) {
+    if (!lock.BusyStore().empty()) {
+      return Fail("another game is using the save " + lock.BusyStore().string() + " through another folder");
+    }
     return Fail("another game is using the data directory " + options.dataDir.string());
   }
   SettingsLoad settings = LoadSettings(GameSettingsSchema(), options.settingsFile, options.dataDir);
@@ -232,7 +249,13 @@ int Application::ExitCodeOfTheQuit() const {
   const QelConfigManager* config = root->QelConfManager.Get();
   const std::string url = config != nullptr ? WithoutCredentials(config->JsonConfUrl) : std::string();
   const std::string reason = config != nullptr && !config->LoadError().empty() ? config->LoadError() : "no answer";
-  std::fprintf(stderr, "jellyglide: no configuration could be loaded from %s: %s\n", url.c_str(), reason.c_str());
+  if (url.empty()) {
+    PrintExitLine("no configuration could be loaded: no address to load it from (see the log for why)");
+  } else {
+    // The address is cut on its own so that the reason after it still shows.
+    PrintExitLine("no configuration could be loaded from " + PrintableText(url, kMaxQuotedValueLength) + ": " +
+                  reason);
+  }
   return kNoConfigurationExitCode;
 }
 

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/input/input_script.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -40,8 +42,9 @@ std::optional<Number> ParseNumber(std::string_view text) {
 
 std::int64_t ParseFrame(const std::string& option, std::string_view text, std::string_view shown) {
   const std::optional<std::int64_t> frame = ParseNumber<std::int64_t>(text);
-  if (!frame || *frame < 1) {
-    throw BadValue(option, "expected a frame number of 1 or more", shown);
+  // Frames are counted in 31 bits everywhere a number of them is added to another.
+  if (!frame || *frame < 1 || *frame > kMaxScriptFrame) {
+    throw BadValue(option, "expected a frame number from 1 to " + std::to_string(kMaxScriptFrame), shown);
   }
   return *frame;
 }

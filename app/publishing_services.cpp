@@ -1,6 +1,8 @@
 #include "app/publishing_services.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/settings.h"
 #include "platform/core/log.h"
@@ -23,6 +25,29 @@ std::string WithoutTrailingSlashes(std::string base) {
   return base;
 }
 
+// The backend keeps its events in the data folder; a folder the game may only read still plays its
+// save, so the backend then keeps them in memory for the session instead of taking the game down.
+std::unique_ptr<backend::PublishingBackend> StartLocalBackend(const std::filesystem::path& dataDir) {
+  const std::filesystem::path database = dataDir / "backend.sqlite3";
+  std::unique_ptr<backend::PublishingBackend> local;
+  try {
+    // SQLite would wait for ever on a FIFO put in its place.
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(database, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      throw std::runtime_error(database.string() + " is not a regular file");
+    }
+    local = std::make_unique<backend::PublishingBackend>(
+        backend::BackendOptions{.database = database, .clock = &WorldClock::Now});
+  } catch (const std::exception& error) {
+    Log::Warning("The local publishing backend keeps its events in memory for this session: " +
+                 std::string(error.what()));
+    local = std::make_unique<backend::PublishingBackend>(backend::BackendOptions{.database = ":memory:", .clock = &WorldClock::Now});
+  }
+  local->Start();
+  return local;
+}
+
 }  // namespace
 
 PublishingServices::PublishingServices(const Settings& settings, const std::filesystem::path& dataDir) {
@@ -31,9 +56,7 @@ PublishingServices::PublishingServices(const Settings& settings, const std::file
   endpoints_.eventServerUrl = WithoutTrailingSlashes(settings.GetString("event_server_url"));
   endpoints_.attributionApiKey = settings.GetString("attribution_api_key");
   if (endpoints_.configUrl.empty() || endpoints_.timeServiceUrl.empty() || endpoints_.eventServerUrl.empty()) {
-    backend_ = std::make_unique<backend::PublishingBackend>(
-        backend::BackendOptions{.database = dataDir / "backend.sqlite3", .clock = &WorldClock::Now});
-    backend_->Start();
+    backend_ = StartLocalBackend(dataDir);
     const std::string base = backend_->BaseUrl();
     if (endpoints_.configUrl.empty()) endpoints_.configUrl = base + backend::kConfigPath;
     if (endpoints_.timeServiceUrl.empty()) endpoints_.timeServiceUrl = base;

@@ -1,7 +1,10 @@
 #include "platform/net/url_encoding.h"
 #include "app/settings.h"
 
+#include "platform/core/json_nesting.h"
 #include "platform/core/log.h"
+#include "platform/core/printable_text.h"
+#include "platform/core/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,36 +26,27 @@ class SettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// A path as messages quote it: a path of thousands of characters would bury the reason.
+constexpr std::size_t kMaxShownNameLength = 120;
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+std::string ShownName(const fs::path& file) { return PrintableText(file.string(), kMaxShownNameLength); }
+
+// Far beyond any settings file written by hand, and small enough to never matter to memory.
+constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
 
 std::string ReadText(const fs::path& file) {
-  const std::string name = file.string();
-  std::error_code ignored;
-  const fs::file_status status = fs::status(file, ignored);
-  if (status.type() == fs::file_type::not_found) {
+  const std::string name = ShownName(file);
+  RegularFileRead read = ReadRegularFile(file, kMaxSettingsBytes);
+  if (read.text) {
+    return std::move(*read.text);
+  }
+  if (read.problem == "does not exist") {
     throw SettingsError(name + ": settings file not found");
   }
-  if (fs::is_directory(status)) {
+  if (read.problem == "is a folder, not a file") {
     throw SettingsError(name + ": is a folder, not a settings file");
   }
-  const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(name.c_str(), "rb"));
-  if (!stream) {
-    throw SettingsError(name + ": settings file cannot be opened (" + ErrnoText(errno) + ")");
-  }
-  std::string text;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
-    text.append(buffer, count);
-  }
-  if (std::ferror(stream.get()) != 0) {
-    throw SettingsError(name + ": settings file cannot be read (" + ErrnoText(errno) + ")");
-  }
-  return text;
+  throw SettingsError(name + ": settings file " + read.problem);
 }
 
 struct TextPosition {
@@ -77,11 +71,19 @@ TextPosition PositionOfByte(std::string_view text, std::size_t bytesRead) {
 }
 
 // Drops nlohmann's "[json.exception...] parse error at line 1, column 2: " prefix, whose
-// position is counted differently from ours and would only confuse.
+// position is counted differently from ours and would only confuse, and its "; last read: '...'"
+// end: the text it quotes may be a key or a password, and the line and column already say where.
 std::string ParseErrorReason(const nlohmann::json::parse_error& error) {
-  const std::string what = error.what();
+  std::string what = error.what();
   const std::size_t colon = what.find(": ");
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+  if (colon != std::string::npos) {
+    what.erase(0, colon + 2);
+  }
+  const std::size_t lastRead = what.find("; last read:");
+  if (lastRead != std::string::npos) {
+    what.erase(lastRead);
+  }
+  return what;
 }
 
 // Other failures while parsing, such as a number too large for a double, carry no position.
@@ -92,6 +94,10 @@ std::string ExceptionReason(const nlohmann::json::exception& error) {
 }
 
 nlohmann::json ParseJson(const std::string& text, const std::string& name) {
+  if (!JsonNestsWithin(text)) {
+    throw SettingsError(name + ": not valid settings: arrays and objects nested more than " +
+                        std::to_string(kMaxJsonNesting) + " deep");
+  }
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& error) {
@@ -116,9 +122,12 @@ std::string JsonTypeName(const nlohmann::json& value) {
   return value.type_name();  // boolean, string, object, array, null
 }
 
+// Long enough for any value written by hand; a pasted blob is cut, and says so.
+constexpr std::size_t kMaxShownValueLength = 200;
+
 std::string ShownValue(const nlohmann::json& value) {
   // Replacing bad UTF-8 keeps a stray byte in a value from throwing while we report or log it.
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return PrintableText(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kMaxShownValueLength);
 }
 
 // A value as the log may show it: secrets never, and web addresses without their credentials.
@@ -150,13 +159,13 @@ void CheckValue(const SettingDefinition& definition, const nlohmann::json& value
 void WarnAboutUnknownKeys(const SettingsSchema& schema, const nlohmann::json& document, const std::string& name) {
   for (const auto& [key, value] : document.items()) {
     if (schema.Find(key) == nullptr) {
-      Log::Warning("Unknown setting '" + key + "' in " + name + "; ignored");
+      Log::Warning("Unknown setting '" + PrintableText(key, kMaxShownNameLength) + "' in " + name + "; ignored");
     }
   }
 }
 
 nlohmann::json ReadValues(const SettingsSchema& schema, const fs::path& file) {
-  const std::string name = file.string();
+  const std::string name = ShownName(file);
   const nlohmann::json document = ParseJson(ReadText(file), name);
   if (!document.is_object()) {
     throw SettingsError(name + ": the top level must be a JSON object of settings, got " + JsonTypeName(document));

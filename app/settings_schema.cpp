@@ -67,6 +67,10 @@ std::optional<std::string> HttpShape(const nlohmann::json& value) {
       return std::string("must hold \"") + key + "\" as a number above 0";
     }
   }
+  // A count of bytes: 0.5 would otherwise pass as "above 0" and be floored to 0, failing every request.
+  if (value.contains("max_body_bytes") && !value["max_body_bytes"].is_number_integer()) {
+    return "must hold \"max_body_bytes\" as a whole number of bytes";
+  }
   if (value.contains("max_body_bytes") && value["max_body_bytes"].get<double>() > 1024.0 * 1024.0 * 1024.0) {
     return "must hold \"max_body_bytes\" at 1 GiB or less";
   }

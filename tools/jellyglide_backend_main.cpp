@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -30,6 +31,21 @@ void RaiseDescriptorLimit() {
   }
 }
 
+// A century either way is plenty to try out absences; NaN, infinities and 1e300 would turn the
+// world time into nonsense (a cast of them to whole seconds is undefined).
+CLI::Validator FiniteClockOffset() {
+  constexpr double kCenturySeconds = 100.0 * 365.25 * 24 * 3600;
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double value = 0.0;
+        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || std::fabs(value) > kCenturySeconds) {
+          return "must be a finite number of seconds within a century";
+        }
+        return {};
+      },
+      "SECONDS");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +56,8 @@ int main(int argc, char** argv) {
   app.add_option("--port", options.port, "port to listen on; 0 picks a free one")->required()->check(CLI::Range(0, 65535));
   app.add_option("--db", database, "SQLite file the events are stored in")->required();
   app.add_option("--config", configFile, "configuration document to serve (default: the built-in one)");
-  app.add_option("--clock-offset-s", options.clockOffsetSeconds, "seconds added to the world time");
+  app.add_option("--clock-offset-s", options.clockOffsetSeconds, "seconds added to the world time")
+      ->check(FiniteClockOffset());
   app.add_option("--host", options.host, "address to bind (default 127.0.0.1)");
   CLI11_PARSE(app, argc, argv);
   options.database = database;

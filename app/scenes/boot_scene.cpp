@@ -4,6 +4,7 @@
 #include "app/content/sky_backdrop.h"
 #include "app/publishing_services.h"
 #include "app/scenes/game_scene_layout.h"
+#include "app/scenes/save_notice.h"
 #include "app/scenes/ui_builder.h"
 #include "game/flow/game_loader.h"
 #include "game/flow/remote_conf.h"
@@ -76,6 +77,7 @@ void BuildBootScene(Engine& engine, Scene&, const BootSceneSettings& settings, c
   BuildSpinner(engine);
   BuildTitle(engine);
   BuildPublishing(engine, settings, endpoints);
+  SaveNotice::Build(engine);
   engine.CreateObject("GameLoader").AddComponent<GameLoader>();
   // In the first scene, so that it hears the remote-settings service from its first answer on.
   engine.CreateObject("RemoteConf").AddComponent<RemoteConf>();

@@ -33,6 +33,7 @@ class OfflineMeasure : public UsefullTKBase {
   int MinutesPassed() const { return _minsPassed; }
 
  private:
+  std::int64_t ReadLastPlayed(std::int64_t serverEpoch) const;
   void StoreEpoch(std::int64_t serverEpoch);
 
   std::int64_t _lastRegisteredEpoch = 0;

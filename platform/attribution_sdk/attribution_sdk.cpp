@@ -23,7 +23,10 @@ AttributionSdk& AttributionSdk::GetInstance(const std::string& apiKey) {
   return *found->second;
 }
 
-void AttributionSdk::SetOutputFile(std::filesystem::path path) { outputFile_ = std::move(path); }
+void AttributionSdk::SetOutputFile(std::filesystem::path path) {
+  outputFile_ = std::move(path);
+  outputFailed_ = false;
+}
 
 void AttributionSdk::Reset() { Instances().clear(); }
 
@@ -53,8 +56,10 @@ void AttributionSdk::Record(std::string_view call, std::string_view eventName) c
   }
   std::ofstream out(outputFile_, std::ios::app);
   out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  if (!out) {
-    Log::Error("Attribution call could not be written to " + outputFile_.string());
+  if (!out && !outputFailed_) {
+    Log::Error("Attribution call could not be written to " + outputFile_.string() +
+               "; further calls go to the log only");
+    outputFailed_ = true;
   }
 }
 

@@ -33,6 +33,7 @@ class AttributionSdk {
   void Record(std::string_view call, std::string_view eventName) const;
 
   static inline std::filesystem::path outputFile_;
+  static inline bool outputFailed_ = false;  // reported once
   static std::map<std::string, std::unique_ptr<AttributionSdk>, std::less<>>& Instances();
 
   bool hasKey_ = false;

@@ -11,9 +11,12 @@
 // The JSON keys are the field names exactly. A key that is absent leaves its field at the value the
 // record starts with (an absent record is an empty record, an absent list an empty list); keys the
 // record does not name are ignored. Malformed text or a value of the wrong type is a failure whose
-// message is nlohmann's. Numbers that do not fit their field are refused too, instead of wrapping.
+// message is nlohmann's. Numbers that do not fit their field are refused too, instead of wrapping, and so
+// is a text nested deeper than kMaxJsonNesting (see json_nesting.h).
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/json_nesting.h"
 
 #include <cmath>
 #include <concepts>
@@ -107,11 +110,20 @@ void ReadField(const nlohmann::json& object, const char* name, T& field) {
 
 class JsonMapper {
  public:
+  // nlohmann's parse, refusing a text nested deeper than kMaxJsonNesting with an out_of_range error.
+  static nlohmann::json ParseDocument(std::string_view text) {
+    if (!JsonNestsWithin(text)) {
+      throw nlohmann::json::out_of_range::create(
+          407, "arrays and objects nested more than " + std::to_string(kMaxJsonNesting) + " deep", nullptr);
+    }
+    return nlohmann::json::parse(text);
+  }
+
   template <class Record>
   static JsonParse<Record> FromJson(std::string_view text) {
     JsonParse<Record> parse;
     try {
-      const nlohmann::json document = nlohmann::json::parse(text);
+      const nlohmann::json document = ParseDocument(text);
       Record record{};
       json_mapping::ReadValue(document, record);
       parse.record = std::move(record);

@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include "platform/core/printable_text.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,7 +43,8 @@ void Log::Write(LogLevel level, std::string_view message) {
   line += ' ';
   line += LogLevelName(level);
   line += ' ';
-  line += message;
+  // One entry, one line: whatever a message carries from outside cannot start a line of its own.
+  AppendPrintable(line, message);
   line += '\n';
   if (state.stderrEnabled) {
     std::fwrite(line.data(), 1, line.size(), stderr);

@@ -1,6 +1,8 @@
 #pragma once
 // The debug log: one line per entry, "<frame> <level> <message>", on stderr and optionally in a file.
 // Messages are composed by the caller exactly as they should read; ToText() gives numbers their text.
+// Control characters in a message are written escaped ("\n" as the two characters \ and n), so an
+// entry is always one line; a listener hears the message as it was given.
 
 #include <cstdint>
 #include <functional>

@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFileName = "prefs.sqlite3";
 constexpr std::array<std::string_view, 2> kCompanionSuffixes{"-wal", "-shm"};
 constexpr std::string_view kKindInt = "int";
 constexpr std::string_view kKindFloat = "float";
@@ -208,6 +207,12 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
+// Follows links: a link to a save elsewhere is a save.
+bool IsRegularFile(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(fs::status(path, ignored));
+}
+
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
   return fs::path(path.string() + std::string(suffix));
 }
@@ -320,12 +325,6 @@ struct RowRead {
 
 }  // namespace
 
-struct PrefRow {
-  std::string key;
-  std::string kind;
-  std::variant<std::monostate, sqlite3_int64, double, std::string> value;
-};
-
 namespace {
 
 // Reads every row it can, in table order, up to the first page that fails. A file that plainly is no
@@ -355,7 +354,7 @@ RowRead ReadRows(const fs::path& filePath, bool replayWal) {
     }
     PrefRow row{key, kind, {}};
     switch (sqlite3_column_type(select.get(), 2)) {
-      case SQLITE_INTEGER: row.value = sqlite3_column_int64(select.get(), 2); break;
+      case SQLITE_INTEGER: row.value = static_cast<std::int64_t>(sqlite3_column_int64(select.get(), 2)); break;
       case SQLITE_FLOAT: row.value = sqlite3_column_double(select.get(), 2); break;
       case SQLITE_TEXT:
         row.value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2)),
@@ -428,6 +427,7 @@ struct PrefStore::Connection {
 class PrefStore::StatementUse {
  public:
   explicit StatementUse(const Statement& statement) : _statement(statement.get()) {}
+  explicit StatementUse(sqlite3_stmt* statement) : _statement(statement) {}
   StatementUse(const StatementUse&) = delete;
   StatementUse& operator=(const StatementUse&) = delete;
   ~StatementUse() {
@@ -473,12 +473,16 @@ PrefStore::PrefStore(std::unique_ptr<Connection> connection, fs::path filePath)
 PrefStore::~PrefStore() = default;
 
 std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir) {
-  const fs::path filePath = dataDir / kFileName;
+  const fs::path filePath = dataDir / PrefStore::kFileName;
   const std::string described = "Preference store " + filePath.string();
   std::error_code directoryError;
   fs::create_directories(dataDir, directoryError);
   if (directoryError) {
     return InMemoryInstead(described + " cannot be created (" + directoryError.message() + ")");
+  }
+  // A FIFO would block every read of it for ever, and a device or a folder is nobody's save.
+  if (Exists(filePath) && !IsRegularFile(filePath)) {
+    return InMemoryInstead(described + " is not a regular file; it is left as it is");
   }
   if (IsReadOnly(filePath)) {
     return ReadOnlyCopy(filePath, described, "the game may read it but not write it");
@@ -538,21 +542,10 @@ std::unique_ptr<PrefStore> PrefStore::ReadOnlyCopy(const fs::path& filePath, std
 
 int PrefStore::Restore(const std::vector<PrefRow>& rows) {
   BeginTransaction();
-  int kept = 0;
   for (const PrefRow& row : rows) {
-    StatementUse use(_connection->upsert);
-    bool bound = use.BindText(1, row.key) && use.BindText(2, row.kind);
-    if (const auto* integer = std::get_if<sqlite3_int64>(&row.value)) {
-      bound = bound && use.BindInt64(3, *integer);
-    } else if (const auto* real = std::get_if<double>(&row.value)) {
-      bound = bound && use.BindDouble(3, *real);
-    } else if (const auto* text = std::get_if<std::string>(&row.value)) {
-      bound = bound && use.BindText(3, *text);
-    }
-    Finish(use, bound, "restore", row.key);
-    ++kept;
+    Apply({PrefChange::Kind::Set, row});
   }
-  return EndTransaction() ? kept : 0;
+  return EndTransaction() ? static_cast<int>(rows.size()) : 0;
 }
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
@@ -575,63 +568,107 @@ std::unique_ptr<PrefStore> PrefStore::InMemoryInstead(std::string_view problem) 
   return OpenInMemory();
 }
 
+// A row's kind and value, wherever it is held: in the file, or in memory until it is written.
+struct PrefStore::StoredValue {
+  std::string_view kind;
+  int type = SQLITE_NULL;
+  sqlite3_int64 integer = 0;
+  double real = 0.0;
+  std::string_view text;
+
+  static StoredValue Of(const PrefRow& row) {
+    StoredValue value;
+    value.kind = row.kind;
+    if (const auto* integer = std::get_if<std::int64_t>(&row.value)) {
+      value.type = SQLITE_INTEGER;
+      value.integer = *integer;
+    } else if (const auto* real = std::get_if<double>(&row.value)) {
+      value.type = SQLITE_FLOAT;
+      value.real = *real;
+    } else if (const auto* text = std::get_if<std::string>(&row.value)) {
+      value.type = SQLITE_TEXT;
+      value.text = *text;
+    }
+    return value;
+  }
+  static StoredValue Of(const StatementUse& use) {
+    return {use.ColumnText(0), use.ColumnType(1), use.ColumnInt64(1), use.ColumnDouble(1), use.ColumnText(1)};
+  }
+};
+
+bool PrefStore::Lookup(std::string_view key, StatementUse& use, StoredValue& value) const {
+  // The operation under way is newer than what waits to be written, which is newer than the file.
+  for (const PrefChanges* changes : {&_operation, &_unsaved}) {
+    const PrefChanges::Lookup found = changes->Find(key);
+    if (found.known) {
+      if (found.row != nullptr) {
+        value = StoredValue::Of(*found.row);
+      }
+      return found.row != nullptr;
+    }
+  }
+  if (!Find(use, key)) {
+    return false;
+  }
+  value = StoredValue::Of(use);
+  return true;
+}
+
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
   StatementUse use(_connection->select);
-  if (!Find(use, key)) {
+  StoredValue value;
+  if (!Lookup(key, use, value)) {
     return defaultValue;
   }
-  if (use.ColumnText(0) != kKindInt || use.ColumnType(1) != SQLITE_INTEGER) {
-    ReportIgnored(key, DescribeRow(use.ColumnText(0), use.ColumnType(1)), "an integer");
+  if (value.kind != kKindInt || value.type != SQLITE_INTEGER) {
+    ReportIgnored(key, DescribeRow(value.kind, value.type), "an integer");
     return defaultValue;
   }
-  const sqlite3_int64 value = use.ColumnInt64(1);
-  if (value < INT_MIN || value > INT_MAX) {
-    ReportIgnored(key, "the integer " + std::to_string(value), "an integer in the int range");
+  if (value.integer < INT_MIN || value.integer > INT_MAX) {
+    ReportIgnored(key, "the integer " + std::to_string(value.integer), "an integer in the int range");
     return defaultValue;
   }
-  return static_cast<int>(value);
+  return static_cast<int>(value.integer);
 }
 
 float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
   StatementUse use(_connection->select);
-  if (!Find(use, key)) {
+  StoredValue value;
+  if (!Lookup(key, use, value)) {
     return defaultValue;
   }
-  const std::string_view kind = use.ColumnText(0);
-  const bool numberKind = kind == kKindFloat || kind == kKindInt;
+  const bool numberKind = value.kind == kKindFloat || value.kind == kKindInt;
   // A hand-edited 5000 is stored as an integer; it still means 5000.
-  if (numberKind && use.ColumnType(1) == SQLITE_INTEGER) {
-    return static_cast<float>(use.ColumnInt64(1));
+  if (numberKind && value.type == SQLITE_INTEGER) {
+    return static_cast<float>(value.integer);
   }
-  if (kind != kKindFloat || use.ColumnType(1) != SQLITE_FLOAT) {
-    ReportIgnored(key, DescribeRow(use.ColumnText(0), use.ColumnType(1)), "a number");
+  if (value.kind != kKindFloat || value.type != SQLITE_FLOAT) {
+    ReportIgnored(key, DescribeRow(value.kind, value.type), "a number");
     return defaultValue;
   }
   // The double was made from a float, so narrowing it gives back the same bits.
-  const double value = use.ColumnDouble(1);
-  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-    ReportIgnored(key, "the number " + std::to_string(value), "a finite number");
+  if (!std::isfinite(value.real) || std::fabs(value.real) > std::numeric_limits<float>::max()) {
+    ReportIgnored(key, "the number " + std::to_string(value.real), "a finite number");
     return defaultValue;
   }
-  return static_cast<float>(value);
+  return static_cast<float>(value.real);
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
   StatementUse use(_connection->select);
-  if (!Find(use, key)) {
+  StoredValue value;
+  if (!Lookup(key, use, value)) {
     return std::string(defaultValue);
   }
-  if (use.ColumnText(0) != kKindString || use.ColumnType(1) != SQLITE_TEXT) {
-    ReportIgnored(key, DescribeRow(use.ColumnText(0), use.ColumnType(1)), "a text");
+  if (value.kind != kKindString || value.type != SQLITE_TEXT) {
+    ReportIgnored(key, DescribeRow(value.kind, value.type), "a text");
     return std::string(defaultValue);
   }
-  return std::string(use.ColumnText(1));
+  return std::string(value.text);
 }
 
 void PrefStore::SetInt(std::string_view key, int value) {
-  StatementUse use(_connection->upsert);
-  const bool bound = use.BindText(1, key) && use.BindText(2, kKindInt) && use.BindInt(3, value);
-  Finish(use, bound, "save", key);
+  Apply({PrefChange::Kind::Set, PrefRow{std::string(key), std::string(kKindInt), std::int64_t{value}}});
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
@@ -641,38 +678,22 @@ void PrefStore::SetFloat(std::string_view key, float value) {
     _transactionFailed = _transactionFailed || InTransaction();
     return;
   }
-  StatementUse use(_connection->upsert);
-  const bool bound = use.BindText(1, key) && use.BindText(2, kKindFloat) && use.BindDouble(3, value);
-  Finish(use, bound, "save", key);
+  Apply({PrefChange::Kind::Set, PrefRow{std::string(key), std::string(kKindFloat), static_cast<double>(value)}});
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-  StatementUse use(_connection->upsert);
-  const bool bound = use.BindText(1, key) && use.BindText(2, kKindString) && use.BindText(3, value);
-  Finish(use, bound, "save", key);
+  Apply({PrefChange::Kind::Set, PrefRow{std::string(key), std::string(kKindString), std::string(value)}});
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
   StatementUse use(_connection->select);
-  return Find(use, key);
+  StoredValue ignored;
+  return Lookup(key, use, ignored);
 }
 
-void PrefStore::DeleteKey(std::string_view key) {
-  StatementUse use(_connection->deleteOne);
-  const bool bound = use.BindText(1, key);
-  Finish(use, bound, "delete", key);
-}
+void PrefStore::DeleteKey(std::string_view key) { Apply({PrefChange::Kind::Delete, PrefRow{std::string(key), {}, {}}}); }
 
-void PrefStore::DeleteAll() {
-  StatementUse use(_connection->deleteAll);
-  if (_transactionFailed) {
-    return;
-  }
-  if (use.Step() != SQLITE_DONE) {
-    Log::Error(Name() + " could not delete all keys: " + ErrorText(_connection->db.get()));
-    _transactionFailed = InTransaction();
-  }
-}
+void PrefStore::DeleteAll() { Apply({PrefChange::Kind::DeleteAll, {}}); }
 
 bool PrefStore::Find(StatementUse& use, std::string_view key) const {
   const int code = use.BindText(1, key) ? use.Step() : SQLITE_MISUSE;
@@ -682,13 +703,100 @@ bool PrefStore::Find(StatementUse& use, std::string_view key) const {
   return code == SQLITE_ROW;
 }
 
-void PrefStore::Finish(StatementUse& use, bool bound, std::string_view action, std::string_view key) {
+bool PrefStore::Write(const PrefChange& change) {
+  switch (change.kind) {
+    case PrefChange::Kind::DeleteAll: {
+      StatementUse use(_connection->deleteAll);
+      return use.Step() == SQLITE_DONE;
+    }
+    case PrefChange::Kind::Delete: {
+      StatementUse use(_connection->deleteOne);
+      return use.BindText(1, change.row.key) && use.Step() == SQLITE_DONE;
+    }
+    case PrefChange::Kind::Set: break;
+  }
+  StatementUse use(_connection->upsert);
+  bool bound = use.BindText(1, change.row.key) && use.BindText(2, change.row.kind);
+  if (const auto* integer = std::get_if<std::int64_t>(&change.row.value)) {
+    bound = bound && use.BindInt64(3, *integer);
+  } else if (const auto* real = std::get_if<double>(&change.row.value)) {
+    bound = bound && use.BindDouble(3, *real);
+  } else if (const auto* text = std::get_if<std::string>(&change.row.value)) {
+    bound = bound && use.BindText(3, *text);
+  }
+  return bound && use.Step() == SQLITE_DONE;
+}
+
+bool PrefStore::Run(sqlite3_stmt* statement) {
+  StatementUse use(statement);
+  return use.Step() == SQLITE_DONE;
+}
+
+void PrefStore::Apply(PrefChange change) {
   if (_transactionFailed) {
     return;  // the transaction is dropped already; a write now would land on its own
   }
-  if (!bound || use.Step() != SQLITE_DONE) {
-    ReportFailure(action, key, ErrorText(_connection->db.get()));
-    _transactionFailed = InTransaction();
+  // While earlier writes wait in memory, a new one waits with them: written alone it could reach the
+  // file before them, and a later failure would leave the file with a mix.
+  if (!_operationUnsaved && _unsaved.Empty() && !Write(change)) {
+    _operationUnsaved = true;
+  }
+  _operation.Add(std::move(change));
+  if (!InTransaction()) {
+    EndOperation();
+  }
+}
+
+void PrefStore::EndOperation() {
+  bool saved = !_operationUnsaved && _unsaved.Empty();
+  if (std::exchange(_sqlTransactionOpen, false)) {
+    saved = saved && Run(_connection->commit.get());
+    if (!saved) {
+      Run(_connection->rollback.get());
+    }
+  }
+  if (!saved) {
+    _unsaved.Append(_operation);
+    WriteUnsaved();
+  }
+  _operation.Clear();
+  _operationUnsaved = false;
+}
+
+void PrefStore::RetryUnsavedWrites() {
+  if (!_unsaved.Empty() && !InTransaction()) {
+    WriteUnsaved();
+  }
+}
+
+// Everything that waits is written in one transaction, so the file only ever holds whole operations.
+void PrefStore::WriteUnsaved() {
+  bool written = Run(_connection->begin.get());
+  std::string reason = written ? "" : ErrorText(_connection->db.get());
+  for (const PrefChange& change : _unsaved.Changes()) {
+    if (!written) {
+      break;
+    }
+    written = Write(change);
+    if (!written) {
+      reason = ErrorText(_connection->db.get());
+    }
+  }
+  if (written) {
+    written = Run(_connection->commit.get());
+    reason = written ? "" : ErrorText(_connection->db.get());
+  }
+  if (!written) {
+    Run(_connection->rollback.get());
+    if (!std::exchange(_savingFails, true)) {
+      Log::Error(Name() + " cannot save (" + reason +
+                 "); progress is kept in memory and saved as soon as the store takes it");
+    }
+    return;
+  }
+  _unsaved.Clear();
+  if (std::exchange(_savingFails, false)) {
+    Log::Error(Name() + " saves again; the progress kept in memory is written");
   }
 }
 
@@ -697,31 +805,28 @@ void PrefStore::BeginTransaction() {
     return;
   }
   _transactionFailed = false;
-  StatementUse use(_connection->begin);
-  if (use.Step() != SQLITE_DONE) {
-    Log::Error(Name() + " could not start a transaction: " + ErrorText(_connection->db.get()));
-    _transactionFailed = true;
+  if (!_unsaved.Empty()) {
+    return;  // the writes join those waiting in memory
   }
+  _sqlTransactionOpen = Run(_connection->begin.get());
+  _operationUnsaved = !_sqlTransactionOpen;
 }
 
 bool PrefStore::EndTransaction() {
   if (_transactionDepth == 0 || --_transactionDepth > 0) {
     return !_transactionFailed;
   }
-  const bool failed = std::exchange(_transactionFailed, false);
-  if (!failed) {
-    StatementUse commit(_connection->commit);
-    if (commit.Step() == SQLITE_DONE) {
-      return true;
+  if (std::exchange(_transactionFailed, false)) {
+    if (std::exchange(_sqlTransactionOpen, false)) {
+      Run(_connection->rollback.get());
     }
-    Log::Error(Name() + " could not commit an operation's writes: " + ErrorText(_connection->db.get()) +
-               "; none of them were kept");
-  } else {
+    _operation.Clear();
+    _operationUnsaved = false;
     Log::Error(Name() + " dropped all the writes of an operation, since one of them failed");
+    return false;
   }
-  StatementUse rollback(_connection->rollback);
-  rollback.Step();
-  return false;
+  EndOperation();
+  return true;
 }
 
 void PrefStore::ReportIgnored(std::string_view key, std::string_view what, std::string_view expected) const {

@@ -8,6 +8,11 @@
 // a PrefTransaction instead: they commit together, once, or not at all. Nothing here throws or stops
 // the game: failures go to the debug log as errors and the caller carries on with its defaults.
 //
+// When the file stops taking writes (a full disk, an I/O error), nothing is lost for the session: the
+// writes wait in memory, reads see them, and they are written again together, whole operations only,
+// with the next write or RetryUnsavedWrites. One error says when saving starts failing, one when it
+// works again.
+//
 // A file SQLite cannot read as a database (garbage, truncated, damaged), or whose prefs table has
 // another shape, is moved aside as prefs.sqlite3.corrupt-<UTC time> with its -wal/-shm companions.
 // Whatever rows of a damaged prefs table can still be read are copied into the fresh store first, so a
@@ -28,17 +33,17 @@
 #include <string_view>
 #include <vector>
 
-namespace jg {
-
-struct PrefRow;  // one row as it was read from a store file
-}  // namespace jg
+#include "platform/core/pref_changes.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace jg {
 
 class PrefStore {
  public:
+  static constexpr std::string_view kFileName = "prefs.sqlite3";
+
   // Opens or creates <dataDir>/prefs.sqlite3, creating dataDir if needed. Never returns null.
   static std::unique_ptr<PrefStore> Open(const std::filesystem::path& dataDir);
   // A store that keeps nothing once destroyed; for tests of the components that use one.
@@ -68,6 +73,12 @@ class PrefStore {
   // True while a PrefTransaction is open on this store.
   bool InTransaction() const { return _transactionDepth > 0; }
 
+  // True while writes wait in memory because the file would not take them (a full disk). Reads see
+  // them all the same; they are written again, together, with the next write and on RetryUnsavedWrites.
+  bool SavingFails() const { return !_unsaved.Empty(); }
+  // Tries again to write what waits; the game calls it every few seconds while SavingFails().
+  void RetryUnsavedWrites();
+
  private:
   friend class PrefTransaction;
   struct Connection;  // the SQLite connection and its cached statements
@@ -87,13 +98,22 @@ class PrefStore {
 
   // Nested transactions fold into the outermost, which commits when it ends.
   void BeginTransaction();
-  // True when the writes since the outermost begin are committed (or, nested, not yet dropped).
+  // False when the operation was dropped (one of its writes was refused); its writes are otherwise
+  // kept, on disk or, while saving fails, in memory.
   bool EndTransaction();
 
-  // True when the key has a row; the statement then sits on it.
+  struct StoredValue;
+  // The key's value from memory or the file; false when it has none.
+  bool Lookup(std::string_view key, StatementUse& use, StoredValue& value) const;
+  // True when the key has a row in the file; the statement then sits on it.
   bool Find(StatementUse& use, std::string_view key) const;
-  // Steps a bound write and logs it when the write did not happen; inside a transaction that drops it.
-  void Finish(StatementUse& use, bool bound, std::string_view action, std::string_view key);
+  // A write of the operation under way; the operation ends with it outside a transaction.
+  void Apply(PrefChange change);
+  void EndOperation();
+  bool Write(const PrefChange& change);
+  void WriteUnsaved();
+  // Steps a statement without bindings (begin, commit, rollback); true when it is done.
+  static bool Run(sqlite3_stmt* statement);
   void ReportFailure(std::string_view action, std::string_view key, std::string_view reason) const;
   void ReportIgnored(std::string_view key, std::string_view what, std::string_view expected) const;
   std::string Name() const;
@@ -101,7 +121,12 @@ class PrefStore {
   std::unique_ptr<Connection> _connection;
   std::filesystem::path _filePath;
   int _transactionDepth = 0;
-  bool _transactionFailed = false;  // a write inside failed: the whole transaction is dropped
+  bool _transactionFailed = false;  // a write inside was refused: the whole transaction is dropped
+  bool _sqlTransactionOpen = false;
+  PrefChanges _operation;           // the writes of the operation under way
+  bool _operationUnsaved = false;   // some of them did not reach the file
+  PrefChanges _unsaved;             // writes the file did not take yet, oldest first
+  bool _savingFails = false;        // the failure has been logged
 };
 
 }  // namespace jg

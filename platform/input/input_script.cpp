@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/json_nesting.h"
 #include <set>
 #include <string_view>
 
@@ -173,6 +175,9 @@ ScriptedAction ReadAction(const json& line) {
 }
 
 ScriptStep ReadStep(std::string_view text, int lineNumber) {
+  if (!JsonNestsWithin(text)) {
+    throw BadLine{"nested more than " + std::to_string(kMaxJsonNesting) + " deep"};
+  }
   const json line = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (line.is_discarded()) {
     throw BadLine{"not JSON"};
@@ -188,7 +193,7 @@ ScriptStep ReadStep(std::string_view text, int lineNumber) {
   }
   const std::int64_t frame =
       line.contains("frame")
-          ? ReadInteger(line, "frame", 1, std::numeric_limits<std::int64_t>::max(), "an integer of at least 1")
+          ? ReadInteger(line, "frame", 1, kMaxScriptFrame, "an integer from 1 to " + std::to_string(kMaxScriptFrame))
           : 0;
   return ScriptStep{frame, lineNumber, ReadAction(line)};
 }

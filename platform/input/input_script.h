@@ -56,6 +56,10 @@ struct ScriptedWaitScene {
 using ScriptedAction =
     std::variant<ScriptedTouch, ScriptedMouse, ScriptedClick, ScriptedPause, ScriptedQuit, ScriptedWaitScene>;
 
+// The last frame a script line may name (2^31 - 1): over a year at 60 frames a second, and far from
+// where adding it to a scene's first frame could overflow.
+inline constexpr std::int64_t kMaxScriptFrame = 2147483647;
+
 struct ScriptStep {
   std::int64_t frame = 1;  // counted from the start of its segment
   int line = 0;            // where it came from, for messages

@@ -1,21 +1,22 @@
 #include "platform/input/scripted_input_source.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/printable_text.h"
+#include "platform/core/regular_file.h"
 
 namespace jg {
 
 ScriptLoad ScriptedInputSource::Load(const std::string& path) {
-  std::error_code ignored;
-  std::ifstream file(path);
-  // A folder opens like a file on Linux and reads as empty: a test that would silently do nothing.
-  if (!file || std::filesystem::is_directory(path, ignored)) {
-    return ScriptLoad{std::nullopt, path + ": cannot open the file"};
+  // A folder would read as an empty script and a FIFO would block the start; only files are plays.
+  RegularFileRead read = ReadRegularFile(path, kMaxScriptBytes);
+  const std::string shown = PrintableText(path, kMaxShownPathLength);
+  if (!read.text) {
+    return ScriptLoad{std::nullopt, shown + ": cannot open the file (it " + read.problem + ")"};
   }
-  return ParseInputScript(file, path);
+  std::istringstream text(std::move(*read.text));
+  return ParseInputScript(text, shown);
 }
 
 ScriptedInputSource::ScriptedInputSource(InputScript script, ButtonResolver resolver)

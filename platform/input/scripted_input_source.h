@@ -32,6 +32,10 @@ class ScriptedInputSource : public InputSource {
   // The name of the active scene.
   using SceneProbe = std::function<std::string()>;
 
+  // A regular file of at most this size; hours of recorded play fit many times over.
+  static constexpr std::size_t kMaxScriptBytes = 256u * 1024u * 1024u;
+  static constexpr std::size_t kMaxShownPathLength = 120;
+
   // Reads and checks the whole file up front.
   static ScriptLoad Load(const std::string& path);
 

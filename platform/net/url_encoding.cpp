@@ -1,5 +1,7 @@
 #include "platform/net/url_encoding.h"
 
+#include <algorithm>
+
 namespace jg {
 namespace {
 
@@ -46,8 +48,16 @@ std::string WithoutCredentials(std::string_view url) {
     return std::string(url);
   }
   const std::size_t authority = scheme + 3;
-  const std::size_t authorityEnd = std::min(url.find_first_of("/?#", authority), url.size());
-  const std::size_t at = url.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+  // By the rules the user name and password end at the last '@' before the first '/', '?' or '#'.
+  // But a password typed without escaping may hold any of those, '@' included, so once the host
+  // part shows a user name (an '@') or a password (a ':'), everything up to the address's last '@'
+  // is hidden. A port with an '@' later in the path hides more than needed, never less.
+  const std::size_t hostEnd = std::min(url.find_first_of("/?#", authority), url.size());
+  const std::string_view host = url.substr(authority, hostEnd - authority);
+  if (host.find_first_of("@:") == std::string_view::npos) {
+    return std::string(url);
+  }
+  const std::size_t at = url.rfind('@');
   if (at == std::string_view::npos || at < authority) {
     return std::string(url);
   }

@@ -14,6 +14,7 @@ void AppendQueryComponent(std::string& out, std::string_view value);
 
 // The address with any user name and password before its host replaced by "<secret>", for the log:
 // "http://me:pw@host/x" becomes "http://<secret>@host/x"; an address without them is returned as is.
+// A password may hold '/', '?', '#' and '@' unescaped: "http://me:p/w?#@host" hides "me:p/w?#" too.
 std::string WithoutCredentials(std::string_view url);
 
 // The inverse, for servers and tests; "+" stays "+", a broken escape is kept as it stands.

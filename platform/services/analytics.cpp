@@ -46,8 +46,10 @@ AnalyticsResult Analytics::CustomEvent(std::string_view name, const AnalyticsPar
     line["event"] = std::string(name);
     line["parameters"] = object;
     out << line.dump() << '\n';
-    if (!out) {
-      Log::Error("Analytics event " + std::string(name) + " could not be written to " + outputFile_.string());
+    if (!out && !outputFailed_) {
+      Log::Error("Analytics event " + std::string(name) + " could not be written to " + outputFile_.string() +
+                 "; further events go to the log only");
+      outputFailed_ = true;
     }
   }
   return AnalyticsResult::Ok;

@@ -19,7 +19,11 @@ enum class AnalyticsResult { Ok, NotInitialized };
 class Analytics {
  public:
   // Where events are appended; without a file the events still go to the log.
-  static void SetOutputFile(std::filesystem::path path) { outputFile_ = std::move(path); }
+  // A file that cannot be written is reported once; the events go on to the log.
+  static void SetOutputFile(std::filesystem::path path) {
+    outputFile_ = std::move(path);
+    outputFailed_ = false;
+  }
 
   static AnalyticsResult CustomEvent(std::string_view name, const AnalyticsParameters& parameters);
 
@@ -28,6 +32,7 @@ class Analytics {
 
  private:
   static inline std::filesystem::path outputFile_;
+  static inline bool outputFailed_ = false;
 };
 
 }  // namespace jg

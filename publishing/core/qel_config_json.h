@@ -55,7 +55,7 @@ struct QelConfigJson {
   JG_JSON_FIELDS(QelConfigJson, monetization, ppe_events, show_inter_freq, ServerEpochUTC)
 };
 
-// The world-time service's answer; only this key is read.
+// The world-time service's answer; only this key is read. ServerTimeAnswer decides whether it is believed.
 struct UtcTimeJson {
   std::int64_t unixtime = 0;
   JG_JSON_FIELDS(UtcTimeJson, unixtime)

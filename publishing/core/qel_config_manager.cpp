@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/net/http_request.h"
+#include "publishing/core/server_time_answer.h"
 
 namespace jg {
 namespace {
@@ -46,16 +47,25 @@ Routine QelConfigManager::LoadServerUTCAsync(std::function<void()> callback) {
     Log::Error("Network error for worldtimeapi");
     callback();
   } else {
-    const JsonParse<UtcTimeJson> parsed = JsonMapper::FromJson<UtcTimeJson>(request->Body());
-    if (parsed.Ok()) {
-      _unixTime = parsed.record->unixtime;
-    } else {
-      Log::Error("Error parsing conf json " + parsed.error);
-      _unixTime = -1;
-    }
+    TakeTimeAnswer(ServerTimeAnswer::Read(request->Status(), request->Body()));
     callback();
   }
   request.reset();
+}
+
+// A refused answer counts as a failed request. The refresh asks every 20 seconds, so a service that
+// keeps answering badly is reported once, and again only after it has given a good answer.
+void QelConfigManager::TakeTimeAnswer(const ServerTimeAnswer& answer) {
+  if (answer.unixtime) {
+    _unixTime = *answer.unixtime;
+    _timeAnswerRefused = false;
+    return;
+  }
+  _unixTime = -1;
+  if (!_timeAnswerRefused) {
+    Log::Error(answer.problem);
+    _timeAnswerRefused = true;
+  }
 }
 
 void QelConfigManager::LoadMultiple() {

@@ -14,6 +14,8 @@
 
 namespace jg {
 
+struct ServerTimeAnswer;
+
 class QelConfigManager : public Component {
  public:
   // The configuration, or nullptr when none could be loaded.
@@ -42,11 +44,13 @@ class QelConfigManager : public Component {
 
  private:
   void OnEpochRefreshed();
+  void TakeTimeAnswer(const ServerTimeAnswer& answer);
 
   std::shared_ptr<QelConfigJson> _appConf;
   std::int32_t _counter = 0;
   LoadedCallback _loadedCallback;
-  std::int64_t _unixTime = -1;
+  std::int64_t _unixTime = -1;  // -1 after a failed request or a refused answer
+  bool _timeAnswerRefused = false;  // the refusal has been logged; quiet until a good answer
   std::string _loadError;
 };
 

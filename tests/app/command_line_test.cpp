@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"FramesNegative", {"--frames", "-3"}, "--frames"},
         BadCommandLine{"FramesNotANumber", {"--frames", "ten"}, "--frames"},
         BadCommandLine{"FramesTrailingText", {"--frames", "12abc"}, "--frames"},
+        BadCommandLine{"FramesPast31Bits", {"--frames", "2147483648"}, "from 1 to 2147483647"},
+        BadCommandLine{"ScreenshotFramePastInt64", {"--screenshot", "9223372036854775807:a.png"}, "from 1 to 2147483647"},
         BadCommandLine{"FramesOverflow", {"--frames", "99999999999999999999"}, "--frames"},
         BadCommandLine{"FramesMissingValue", {"--frames"}, "--frames"},
         BadCommandLine{"FramesTwice", {"--frames", "1", "--frames", "2"}, "--frames"},

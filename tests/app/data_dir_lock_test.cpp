@@ -1,6 +1,8 @@
 #include "app/data_dir_lock.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +59,24 @@ TEST(DataDirLockTest, SecondGameOnTheSameDirectoryExitsWithCode2AndOneLine) {
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_EQ(run.output, "jellyglide: another game is using the data directory " + data.Path().string() + "\n");
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "prefs.sqlite3")) << "the second game touched nothing";
+}
+
+TEST(DataDirLockTest, TwoFoldersLinkedToOneSaveCannotBothBeUsed) {
+  TempDir first;
+  TempDir second;
+  std::ofstream(first / "prefs.sqlite3") << "";
+  std::filesystem::create_symlink(first.Path() / "prefs.sqlite3", second.Path() / "prefs.sqlite3");
+  const DataDirLock running(first.Path());
+  ASSERT_EQ(running.GetState(), DataDirLock::State::Held);
+  const std::filesystem::path save = std::filesystem::canonical(first.Path() / "prefs.sqlite3");
+  {
+    const DataDirLock other(second.Path());
+    EXPECT_EQ(other.GetState(), DataDirLock::State::Busy);
+    EXPECT_EQ(other.BusyStore(), save);
+  }
+  const auto run = RunHeadless({"--frames", "5", "--data-dir", second.Path().string()});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("another game is using the save " + save.string()), std::string::npos) << run.output;
 }
 
 }  // namespace

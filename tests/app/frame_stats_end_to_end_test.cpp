@@ -16,7 +16,7 @@ namespace jg {
 namespace {
 
 using testing::GameRun;
-using testing::RunGame;
+using testing::RunHeadless;
 using testing::TempDir;
 
 struct StatsRow {
@@ -55,8 +55,8 @@ std::vector<StatsRow> ReadStats(const std::filesystem::path& file, std::string& 
 TEST(FrameStatsEndToEndTest, OneRowPerFrameAndTheWorldStaysSmallOverTheRounds) {
   const TempDir dir;
   const std::filesystem::path stats = dir.Path() / "stats.csv";
-  const GameRun run = RunGame({"--headless", "--autoplay", "--rounds", "6", "--seed", "7", "--dt", "0.05",
-                               "--data-dir", dir.Path().string(), "--frames", "60000", "--stats", stats.string()});
+  const GameRun run = RunHeadless({"--autoplay", "--rounds", "6", "--seed", "7", "--dt", "0.05",
+                                   "--data-dir", dir.Path().string(), "--frames", "60000", "--stats", stats.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   ASSERT_NE(run.output.find("Autoplay: 6 rounds played, quitting"), std::string::npos);
 
@@ -91,8 +91,8 @@ TEST(FrameStatsEndToEndTest, OneRowPerFrameAndTheWorldStaysSmallOverTheRounds) {
 
 TEST(FrameStatsEndToEndTest, AStatsFileThatCannotBeWrittenStopsTheStart) {
   const TempDir dir;
-  const GameRun run = RunGame({"--headless", "--frames", "3", "--data-dir", dir.Path().string(), "--stats",
-                               (dir.Path() / "no-such-folder" / "stats.csv").string()});
+  const GameRun run = RunHeadless({"--frames", "3", "--data-dir", dir.Path().string(), "--stats",
+                                   (dir.Path() / "no-such-folder" / "stats.csv").string()});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("cannot write the stats file"), std::string::npos) << run.output;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -203,7 +204,7 @@ TEST_F(SettingsTest, AskingForAnUndeclaredKeyOrTheWrongTypeIsAProgrammingError) 
 
 struct BadFile {
   const char* name;
-  const char* text;
+  std::string text;
   std::vector<const char*> mentions;  // besides the file's name
 };
 
@@ -222,6 +223,49 @@ TEST_P(BadSettingsFileTest, FailsWithOneLineNamingTheFileAndTheFault) {
   EXPECT_EQ(load.error.find('\n'), std::string::npos) << load.error;
 }
 
+TEST_F(SettingsTest, OnlyARegularFileWithinOneMebibyteIsRead) {
+  const fs::path fifo = dir_ / "settings.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path large = Write("large.json", "{\"vsync\": true}" + std::string(1024 * 1024, ' '));
+  const struct {
+    fs::path file;
+    const char* mentions;
+  } cases[] = {
+      {fifo, "is not a regular file"},  // and does not wait for a writer
+      {"/dev/zero", "is not a regular file"},
+      {large, "larger than 1 MiB"},
+      {dir_, "is a folder"},
+      {dir_ / "absent.json", "not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const SettingsLoad load = LoadFile(c.file);
+    EXPECT_FALSE(load.ok);
+    EXPECT_NE(load.error.find(c.mentions), std::string::npos) << load.error;
+  }
+  EXPECT_TRUE(LoadFile(Write("exact.json", "{}" + std::string(1024 * 1024 - 2, ' '))).ok) << "1 MiB itself is fine";
+}
+
+TEST_F(SettingsTest, AParseErrorNamesWhereButNeverQuotesTheText) {
+  const std::string secret = "Zk9pLeakMe-" + std::string(75, 'q');
+  for (const std::string& text : {"{\"mediation_sdk_key\": \"" + secret + "\n\"}",
+                                  "{\"attribution_api_key\": \"" + secret,
+                                  "{\"attribution_api_key\": \"" + secret + "\\u12\"}"}) {
+    const SettingsLoad load = LoadFile(Write("secret.json", text));
+    EXPECT_FALSE(load.ok);
+    EXPECT_NE(load.error.find("line 1, column"), std::string::npos) << load.error;
+    EXPECT_EQ(load.error.find("LeakMe"), std::string::npos) << load.error;
+  }
+}
+
+TEST_F(SettingsTest, LongValuesAreCutInMessages) {
+  const std::string huge(100000, 'v');
+  const SettingsLoad load = LoadFile(Write("long.json", "{\"config_url\": \"" + huge + "\"}"));
+  EXPECT_FALSE(load.ok);
+  EXPECT_LT(load.error.size(), 400u);
+  EXPECT_NE(load.error.find("[cut "), std::string::npos) << load.error;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SettingsTest, BadSettingsFileTest,
     ::testing::Values(
@@ -231,6 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"RawNewlineInString", "{\"region\": \"eu\n\"}", {"line 1, column 15"}},
         BadFile{"Empty", "", {"line 1, column 1"}},
         BadFile{"NumberTooLarge", "{\"master_volume\": 1e999}", {"not valid JSON", "1e999"}},
+        BadFile{"NestedTooDeep", "{\"remote_settings\": " + std::string(100000, '[') + "}", {"nested more than 64 deep"}},
         BadFile{"TopLevelArray", "[1, 2]", {"top level must be a JSON object", "got array"}},
         BadFile{"TopLevelNumber", "42", {"top level must be a JSON object", "got integer"}},
         BadFile{"BooleanGotString", R"({"vsync": "yes"})", {"setting 'vsync' must be a boolean, got string"}},
@@ -248,6 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"EventServerUrlNotWeb", R"({"event_server_url": "localhost:8080"})", {"'event_server_url' must be an http"}},
         BadFile{"HttpTimeoutZero", R"({"http": {"timeout_s": 0}})", {"'http' must hold \"timeout_s\" as a number above 0"}},
         BadFile{"HttpCapNotANumber", R"({"http": {"max_body_bytes": "1M"}})", {"\"max_body_bytes\" as a number above 0"}},
+        BadFile{"HttpCapAFraction", R"({"http": {"max_body_bytes": 0.5}})", {"\"max_body_bytes\" as a whole number"}},
+        BadFile{"HttpCapAFloat", R"({"http": {"max_body_bytes": 1048576.0}})", {"\"max_body_bytes\" as a whole number"}},
         BadFile{"HttpTimeoutHuge", R"({"http": {"connect_timeout_s": 1e12}})", {"at a day or less"}},
         BadFile{"AdvertisingFlagNotBoolean", R"({"advertising_id": {"tracking_enabled": "yes"}})",
                 {"\"tracking_enabled\" as a boolean"}},

@@ -38,6 +38,11 @@ class LogCapture {
     }
     return false;
   }
+  std::size_t Count(LogLevel level) const {
+    std::size_t count = 0;
+    for (const LogEntry& entry : entries) count += entry.level == level ? 1 : 0;
+    return count;
+  }
   std::vector<std::string> Messages() const {
     std::vector<std::string> messages;
     for (const LogEntry& entry : entries) messages.push_back(entry.message);

@@ -14,9 +14,10 @@ struct GameRun {
   std::string output;  // stdout and stderr together
 };
 
-// `environment` is put before the command, e.g. "env -u DISPLAY".
-inline GameRun RunGame(const std::vector<std::string>& arguments, const std::string& environment = "") {
-  std::string command = environment + " " JG_TEST_BINARY;
+// `environment` is put before the command, e.g. "env -u DISPLAY"; `program` is the game unless told.
+inline GameRun RunGame(const std::vector<std::string>& arguments, const std::string& environment = "",
+                       const std::string& program = JG_TEST_BINARY) {
+  std::string command = environment + " " + program;
   for (const std::string& argument : arguments) {
     command += " '" + argument + "'";
   }

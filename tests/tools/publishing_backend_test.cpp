@@ -192,3 +192,20 @@ TEST(JellyglideBackendProgram, PrintsItsAddressAndStoresWhatItReceives) {
 
 }  // namespace
 }  // namespace jg::backend
+
+namespace jg::backend {
+namespace {
+
+TEST(JellyglideBackendProgram, RefusesAClockOffsetThatIsNoTime) {
+  jg::testing::TempDir dir;
+  for (const char* offset : {"nan", "inf", "-inf", "1e300", "4e9"}) {
+    SCOPED_TRACE(offset);
+    const jg::testing::GameRun run = jg::testing::RunGame(
+        {"--port", "0", "--db", dir / "events.sqlite3", "--clock-offset-s", offset}, "JG_UNUSED=1", JG_BACKEND_BINARY);
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("--clock-offset-s: must be a finite number"), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace jg::backend

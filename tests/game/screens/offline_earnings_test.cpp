@@ -79,6 +79,41 @@ TEST_F(OfflineEarningsTest, AFirstStartIsNeverAwayWhereverTheFloatWouldRoundItsT
   }
 }
 
+TEST_F(OfflineEarningsTest, AStoredValueThatIsNoTimeReadsAsAFirstStart) {
+  const struct {
+    const char* name;
+    float stored;
+  } cases[] = {{"minus one", -1.0f}, {"minus five", -5.0f}, {"zero", 0.0f}, {"the smallest float", 1e-30f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gifts.clear();
+    PlayerPrefs::SetFloat(kKey, c.stored);
+    OfflineMeasure& measure = StartMeasuring(kStored);
+    EXPECT_EQ(gifts, std::vector<int>{0});
+    EXPECT_EQ(PlayerPrefs::GetFloat(kKey), static_cast<float>(kStored));
+    engine.Destroy(measure.Object());
+    Step();
+  }
+  gifts.clear();
+  PlayerPrefs::SetString(kKey, "inf");  // a row the store cannot read as a float
+  StartMeasuring(kStored);
+  EXPECT_EQ(gifts, std::vector<int>{0});
+}
+
+TEST_F(OfflineEarningsTest, AStoredTimeAheadOfTheServerPaysNothingAndIsReplaced) {
+  PlayerPrefs::SetFloat(kKey, 4102444800.0f);  // 2100
+  OfflineMeasure& measure = StartMeasuring(kStored);
+  ASSERT_EQ(gifts.size(), 1u);
+  EXPECT_LE(gifts[0], 0);
+  EXPECT_EQ(PlayerPrefs::GetFloat(kKey), static_cast<float>(kStored));
+
+  // The server time going back while the game runs replaces the stored one as well.
+  qel->AppConf->ServerEpochUTC = kStored - 1000;
+  Step();
+  EXPECT_EQ(measure.LastRegisteredEpoch(), kStored - 1000);
+  EXPECT_EQ(PlayerPrefs::GetFloat(kKey), static_cast<float>(kStored - 1000));
+}
+
 TEST_F(OfflineEarningsTest, TheStoredTimeFollowsTheServerOnlyPastTenSeconds) {
   PlayerPrefs::SetFloat(kKey, static_cast<float>(kStored));
   OfflineMeasure& measure = StartMeasuring(kStored);

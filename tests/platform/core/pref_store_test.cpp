@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -554,6 +558,13 @@ std::unique_ptr<RawDatabase> MakeStoreADirectory(const fs::path& dataDir) {
   return nullptr;
 }
 
+// Reading a FIFO would wait for a writer for ever.
+std::unique_ptr<RawDatabase> MakeStoreAFifo(const fs::path& dataDir) {
+  fs::create_directories(dataDir);
+  mkfifo((dataDir / "prefs.sqlite3").c_str(), 0600);
+  return nullptr;
+}
+
 // Another game instance holding the file: busy, which is no reason to move it.
 std::unique_ptr<RawDatabase> MakeStoreLocked(const fs::path& dataDir) {
   fs::create_directories(dataDir);
@@ -590,23 +601,89 @@ INSTANTIATE_TEST_SUITE_P(Files, UnopenableFileTest,
                          ::testing::Values(UnopenableFile{"DataDirIsAFile", MakeDataDirAFile, "data"},
                                            UnopenableFile{"StoreIsADirectory", MakeStoreADirectory,
                                                           "data/prefs.sqlite3"},
+                                           UnopenableFile{"StoreIsAFifo", MakeStoreAFifo, "data/prefs.sqlite3"},
                                            UnopenableFile{"StoreIsLocked", MakeStoreLocked, "data/prefs.sqlite3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrefStoreTest, FailedWriteIsLoggedAndPlayGoesOn) {
+TEST_F(PrefStoreTest, WritesTheFileRefusesWaitInMemoryUntilItTakesThem) {
   const std::unique_ptr<PrefStore> store = OpenStore();
   store->SetInt("PLAYER_BALANCE", 1);
   RawDatabase(StoreFile()).Exec("DROP TABLE prefs");
 
   store->SetInt("PLAYER_BALANCE", 2);
+  store->SetString("NAME", "jelly");
+  store->DeleteKey("NAME");
   std::vector<std::string> errors = TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("could not save \"PLAYER_BALANCE\""), std::string::npos) << errors[0];
+  ASSERT_EQ(errors.size(), 1u) << "one line when saving starts failing";
+  EXPECT_NE(errors[0].find("cannot save"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find(StoreFile().string()), std::string::npos) << errors[0];
+  EXPECT_TRUE(store->SavingFails());
+  EXPECT_EQ(store->GetInt("PLAYER_BALANCE", -1), 2) << "the game plays on with what it was told it has";
+  EXPECT_FALSE(store->HasKey("NAME"));
 
-  EXPECT_EQ(store->GetInt("PLAYER_BALANCE", -1), -1);
-  store->DeleteAll();
-  EXPECT_EQ(TakeErrors().size(), 2u);
+  store->RetryUnsavedWrites();
+  EXPECT_TRUE(TakeErrors().empty()) << "still failing, and said so already";
+  RawDatabase(StoreFile()).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+  store->RetryUnsavedWrites();
+  errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << "one line when it works again";
+  EXPECT_NE(errors[0].find("saves again"), std::string::npos) << errors[0];
+  EXPECT_FALSE(store->SavingFails());
+  EXPECT_EQ(OpenStore()->GetInt("PLAYER_BALANCE", -1), 2);
+}
+
+// Runs `play` in a child process whose files may not grow past their present size, as on a full
+// disk, and returns its exit status. The child's writes fail for real, with SQLite's "database or
+// disk is full", and `play` lifts the limit to see the store recover.
+int RunOnAFullDisk(const fs::path& dataDir, int (*play)(const fs::path& dataDir)) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing us
+    _exit(play(dataDir));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void LimitFileSizes(rlim_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Exit codes say which expectation failed.
+int PlayUntilTheDiskFillsAndFrees(const fs::path& dataDir) {
+  std::vector<std::string> errors;
+  Log::SetListener([&](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Error) errors.emplace_back(message);
+  });
+  const std::unique_ptr<PrefStore> store = PrefStore::Open(dataDir);
+  store->SetFloat("PLAYER_BALANCE", 80.0f);
+  std::error_code ignored;
+  LimitFileSizes(std::max(fs::file_size(dataDir / "prefs.sqlite3-wal", ignored), fs::file_size(dataDir / "prefs.sqlite3", ignored)));
+  {
+    const PrefTransaction payout(store.get());
+    store->SetFloat("PLAYER_BALANCE", 500.0f);
+    store->SetInt("ROUNDS", 3);
+  }
+  if (!store->SavingFails() || errors.size() != 1 || errors[0].find("cannot save") == std::string::npos) return 1;
+  store->SetFloat("PLAYER_BALANCE", 650.0f);
+  store->RetryUnsavedWrites();
+  if (store->GetFloat("PLAYER_BALANCE") != 650.0f || store->GetInt("ROUNDS") != 3 || errors.size() != 1) return 2;
+  LimitFileSizes(RLIM_INFINITY);
+  store->RetryUnsavedWrites();
+  if (store->SavingFails() || errors.size() != 2 || errors[1].find("saves again") == std::string::npos) return 3;
+  return 0;
+}
+
+TEST_F(PrefStoreTest, AFullDiskKeepsProgressInMemoryAndWritesItOnceThereIsRoom) {
+  OpenStore()->SetFloat("PLAYER_BALANCE", 1.0f);
+  EXPECT_EQ(RunOnAFullDisk(_dataDir, PlayUntilTheDiskFillsAndFrees), 0);
+  const std::unique_ptr<PrefStore> store = OpenStore();
+  EXPECT_EQ(store->GetFloat("PLAYER_BALANCE"), 650.0f);
+  EXPECT_EQ(store->GetInt("ROUNDS"), 3);
 }
 
 TEST_F(PrefStoreTest, NonFiniteFloatsAreRefusedAndTheStoredValueKept) {

@@ -1,6 +1,7 @@
 #include "platform/input/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,7 +44,7 @@ constexpr const char* kGoodStart =
 
 struct BadLineCase {
   const char* name;
-  const char* line;
+  std::string line;
   const char* reason;
 };
 
@@ -62,12 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"CutShort", "{\"frame\": 2, \"touch\": ", "not JSON"},
         BadLineCase{"Array", "[2, \"touch\"]", "not a JSON object"},
         BadLineCase{"NoFrame", "{\"touch\": \"began\", \"x\": 1, \"y\": 2}", "missing \"frame\""},
-        BadLineCase{"FrameZero", "{\"frame\": 0, \"quit\": true}", "\"frame\" must be an integer of at least 1"},
-        BadLineCase{"FrameNegative", "{\"frame\": -3, \"quit\": true}", "\"frame\" must be an integer of at least 1"},
-        BadLineCase{"FrameFraction", "{\"frame\": 2.5, \"quit\": true}", "\"frame\" must be an integer of at least 1"},
-        BadLineCase{"FrameText", "{\"frame\": \"2\", \"quit\": true}", "\"frame\" must be an integer of at least 1"},
+        BadLineCase{"FrameZero", "{\"frame\": 0, \"quit\": true}", "\"frame\" must be an integer from 1 to 2147483647"},
+        BadLineCase{"FrameNegative", "{\"frame\": -3, \"quit\": true}", "\"frame\" must be an integer from 1 to 2147483647"},
+        BadLineCase{"FrameFraction", "{\"frame\": 2.5, \"quit\": true}", "\"frame\" must be an integer from 1 to 2147483647"},
+        BadLineCase{"FrameText", "{\"frame\": \"2\", \"quit\": true}", "\"frame\" must be an integer from 1 to 2147483647"},
         BadLineCase{"FrameTooLarge", "{\"frame\": 18446744073709551615, \"quit\": true}",
-                    "\"frame\" must be an integer of at least 1"},
+                    "\"frame\" must be an integer from 1 to 2147483647"},
+        BadLineCase{"FramePastInt64Max", "{\"frame\": 9223372036854775807, \"quit\": true}",
+                    "\"frame\" must be an integer from 1 to 2147483647"},
+        BadLineCase{"FramePast31Bits", "{\"frame\": 2147483648, \"quit\": true}",
+                    "\"frame\" must be an integer from 1 to 2147483647"},
+        BadLineCase{"NestedTooDeep", "{\"frame\": 2, \"quit\": " + std::string(70, '[') + "}", "nested more than 64 deep"},
         BadLineCase{"UnknownAction", "{\"frame\": 2, \"jump\": true}", "unknown action \"jump\""},
         BadLineCase{"OnlyFrame", "{\"frame\": 2}", "unknown action: the line has only a frame"},
         BadLineCase{"TwoActions", "{\"frame\": 2, \"click\": \"Play\", \"quit\": true}",
@@ -101,13 +107,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "unexpected field \"x\""}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
 
-TEST(InputScriptLoadTest, MissingFileOrAFolderIsNamed) {
+TEST(InputScriptLoadTest, OnlyARegularFileIsPlayed) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
-  for (const std::string& path : {(folder / "jg_no_such_script.jsonl").string(), folder.string()}) {
-    const ScriptLoad load = ScriptedInputSource::Load(path);
+  const std::string fifo = (folder / ("jg_script_fifo_" + std::to_string(::getpid()))).string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {(folder / "jg_no_such_script.jsonl").string(), "(it does not exist)"},
+      {folder.string(), "(it is a folder, not a file)"},
+      {fifo, "(it is not a regular file)"},  // at once, without waiting for a writer
+      {"/dev/zero", "(it is not a regular file)"},
+  };
+  for (const auto& c : cases) {
+    const ScriptLoad load = ScriptedInputSource::Load(c.path);
     EXPECT_FALSE(load.Ok());
-    EXPECT_EQ(load.error, path + ": cannot open the file");
+    EXPECT_EQ(load.error, c.path + ": cannot open the file " + c.reason);
   }
+  std::filesystem::remove(fifo);
 }
 
 TEST(InputScriptLoadTest, OnlyTheFirstBadLineIsReported) {

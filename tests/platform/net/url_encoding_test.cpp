@@ -40,8 +40,15 @@ TEST(UrlEncodingTest, CredentialsInAnAddressNeverReachTheLog) {
   } cases[] = {
       {"http://me:pw@host:8080/conf.json", "http://<secret>@host:8080/conf.json"},
       {"https://token@host", "https://<secret>@host"},
-      {"http://a:b@c@host/x?y=@z", "http://<secret>@host/x?y=@z"},  // the last "@" before the path ends them
-      {"http://host/path@name", "http://host/path@name"},            // an "@" after the host is not one
+      // A password may hold "/", "?", "#" and "@" unescaped: everything to the last "@" is hidden,
+      // more than needed when an "@" follows in the query.
+      {"http://me:pa/ss@host/x", "http://<secret>@host/x"},
+      {"http://me:pa?ss@host/x", "http://<secret>@host/x"},
+      {"http://me:pa#ss@host", "http://<secret>@host"},
+      {"http://me:p@ss/w@host/x", "http://<secret>@host/x"},
+      {"http://a:b@c@host/x?y=@z", "http://<secret>@z"},
+      {"http://host/path@name", "http://host/path@name"},  // no user name before the host
+      {"http://host:8080/path@name", "http://<secret>@name"},
       {"http://host?q=a@b", "http://host?q=a@b"},
       {"http://127.0.0.1:9/", "http://127.0.0.1:9/"},
       {"", ""},

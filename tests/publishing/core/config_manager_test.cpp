@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "publishing/core/qel_config_manager.h"
+#include "publishing/core/server_time_answer.h"
 #include "tests/support/http_engine_fixture.h"
 #include "tests/support/local_http_server.h"
 
@@ -32,7 +33,7 @@ class PublisherServer {
     });
     server_.Routes().Get("/api/timezone/Etc/UTC", [this](const httplib::Request&, httplib::Response& response) {
       ++timeRequests;
-      Answer(holdTime, 200, Read(timeBody), response);
+      Answer(holdTime, timeStatus, Read(timeBody), response);
     });
     server_.Start();
   }
@@ -45,6 +46,7 @@ class PublisherServer {
   std::atomic<bool> holdConfig{false};
   std::atomic<bool> holdTime{false};
   std::atomic<int> configStatus{200};
+  std::atomic<int> timeStatus{200};
   std::atomic<int> timeRequests{0};
 
  private:
@@ -246,20 +248,83 @@ TEST_F(ConfigManagerTest, APauseHoldsTheRefreshWaitAndKeepsTheValueFromBefore) {
   EXPECT_EQ(delivered->ServerEpochUTC, 1700000900) << "until the next refresh answers";
 }
 
-TEST_F(ConfigManagerTest, AnAnswerWithoutUnixtimeGivesZeroAndOnlyPositiveRefreshesReplaceIt) {
-  server.SetTime(R"({"timezone": "Etc/UTC"})");
+TEST_F(ConfigManagerTest, ATimeAnswerWithoutAPlausibleTimeIsAFailedAnswer) {
+  struct Case {
+    const char* name;
+    int status;
+    const char* body;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"rate limited", 429, R"({"error": "rate limit exceeded"})", "status 429"},
+      {"server error with a time", 500, R"({"unixtime": 1700000000})", "status 500"},
+      {"no unixtime", 200, R"({"timezone": "Etc/UTC"})", "has no unixtime"},
+      {"zero", 200, R"({"unixtime": 0})", "0 is not between 2020 and 2106"},
+      {"one", 200, R"({"unixtime": 1})", "1 is not between"},
+      {"negative", 200, R"({"unixtime": -5})", "-5 is not between"},
+      {"the last second of 2019", 200, R"({"unixtime": 1577836799})", "not between"},
+      {"past 32 bits", 200, R"({"unixtime": 4294967296})", "4294967296 is not between"},
+      {"the first second of 2106", 200, R"({"unixtime": 4291747200})", "not between"},
+      {"past 64 bits", 200, R"({"unixtime": 18446744073709551615})", "not an integer"},
+      {"a fraction", 200, R"({"unixtime": 1700000000.5})", "not an integer"},
+      {"a string", 200, R"({"unixtime": "1700000000"})", "not an integer"},
+      {"an array", 200, R"([1700000000])", "not a JSON object"},
+      {"nested too deep", 200, "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]", "nested more than 64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.entries.clear();
+    server.timeStatus = c.status;
+    server.SetTime(c.body);
+    QelConfigManager& fresh = engine.CreateObject("QelManager").AddComponent<QelConfigManager>();
+    fresh.JsonConfUrl = manager.JsonConfUrl;
+    fresh.TimeServiceUrl = manager.TimeServiceUrl;
+    std::int64_t epoch = 0;
+    fresh.LoadConfig([&](std::shared_ptr<QelConfigJson> conf) { epoch = conf ? conf->ServerEpochUTC : -2; });
+    ASSERT_TRUE(RunFramesUntil([&] { return fresh.Counter() == QelConfigManager::kJoined; }));
+    EXPECT_EQ(epoch, -1);
+    EXPECT_EQ(fresh.UnixTime(), -1);
+    int errors = 0;
+    for (const auto& entry : log.entries) {
+      if (entry.level == LogLevel::Error) {
+        ++errors;
+        EXPECT_NE(entry.message.find(c.logged), std::string::npos) << entry.message;
+      }
+    }
+    EXPECT_EQ(errors, 1);
+    engine.Destroy(fresh.Object());
+  }
+}
+
+TEST_F(ConfigManagerTest, TheEdgesOfThePlausibleRangeAreTaken) {
+  for (const std::int64_t seconds : {std::int64_t{1577836800}, std::int64_t{4291747199}}) {
+    const ServerTimeAnswer answer = ServerTimeAnswer::Read(200, R"({"unixtime": )" + std::to_string(seconds) + "}");
+    EXPECT_EQ(answer.unixtime, seconds);
+    EXPECT_EQ(answer.problem, "");
+  }
+  EXPECT_EQ(ServerTimeAnswer::Read(204, R"({"unixtime": 1700000000})").unixtime, 1700000000) << "any 2xx";
+}
+
+TEST_F(ConfigManagerTest, ABadRefreshKeepsTheTimeAndIsLoggedOnceUntilAGoodAnswer) {
   Load();
   ASSERT_TRUE(RunUntilJoined());
-  EXPECT_EQ(epochAtCall, 0);
+  EXPECT_EQ(epochAtCall, 1700000000);
 
-  ASSERT_TRUE(RunUntilTimeRequests(2));  // the initial request and the first refresh
+  log.entries.clear();
+  server.SetTime(R"({"unixtime": 0})");
+  ASSERT_TRUE(RunUntilTimeRequests(3));  // two refreshes with the same bad answer
   RunFrames(2);
-  EXPECT_EQ(delivered->ServerEpochUTC, 0) << "a refresh without unixtime keeps the value";
+  EXPECT_EQ(delivered->ServerEpochUTC, 1700000000) << "a refused refresh keeps the value";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << ::testing::PrintToString(log.Messages());
 
   server.SetTime(R"({"unixtime": 1700000500})");
-  ASSERT_TRUE(RunUntilTimeRequests(3));
+  ASSERT_TRUE(RunUntilTimeRequests(4));
   RunFrames(2);
   EXPECT_EQ(delivered->ServerEpochUTC, 1700000500);
+  server.SetTime(R"({"unixtime": 1})");
+  ASSERT_TRUE(RunUntilTimeRequests(5));
+  RunFrames(2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "reported again after a good answer";
 }
 
 TEST_F(ConfigManagerTest, AFailedRefreshKeepsTheLastValueAndTheLoopGoesOn) {

@@ -1,0 +1,60 @@
+// The settings reader on any file: it refuses or accepts, never crashes, and what it logs or
+// reports holds no secret and stays on one line.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/settings.h"
+#include "platform/core/log.h"
+
+namespace {
+
+std::filesystem::path FolderPath() {
+  return std::filesystem::temp_directory_path() / ("jg_settings_fuzz_" + std::to_string(::getpid()));
+}
+
+void RemoveFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(FolderPath(), ignored);
+}
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path made = FolderPath();
+    std::filesystem::create_directories(made);
+    std::atexit(RemoveFolder);
+    jg::Log::SetStderrEnabled(false);
+    return made;
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::filesystem::path file = Folder() / "settings.json";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  const jg::SettingsLoad load = jg::LoadSettings(jg::GameSettingsSchema(), file, Folder());
+  if (!load.ok && load.error.find('\n') != std::string::npos) {
+    std::abort();  // an error is one line
+  }
+  if (load.ok) {
+    const std::string described = load.settings.Describe();
+    // Secret settings are never shown, whatever they hold.
+    if (load.settings.Contains("attribution_api_key") && !load.settings.GetString("attribution_api_key").empty() &&
+        load.settings.GetString("attribution_api_key").size() > 12 &&
+        described.find(load.settings.GetString("attribution_api_key")) != std::string::npos) {
+      std::abort();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Reading a whole file the game was pointed at (settings, an input script) without trusting it.
+//
+// Only a regular file is read, and only up to a cap: /dev/zero would otherwise fill the memory, a
+// FIFO would block the start for ever, and a folder reads as an empty file on Linux. The file is
+// opened without blocking and checked on the open descriptor, so what is checked is what is read.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace jg {
+
+struct RegularFileRead {
+  std::optional<std::string> text;  // the whole file; empty when it was refused
+  std::string problem;              // why, as the end of a sentence: "is not a regular file"
+};
+
+RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// "1 MiB", "256 MiB", "4096 bytes": a cap as the messages name it.
+std::string DescribeByteCount(std::size_t bytes);
+
+}  // namespace jg
