@@ -122,7 +122,9 @@ SceneObject& BuildPlayer(Engine& engine, SceneObject& followPoint, SceneObject& 
   controller.CameraFollowPoint = followPoint;
   controller.ReturnPointTransform = returnPoint;
   player.AddComponent<Yeet>().CameraFollowPoint = followPoint;
-  player.AddComponent<PointerMover>().ShouldMovePointer = false;
+  PointerMover& steering = player.AddComponent<PointerMover>();
+  steering.ShouldMovePointer = false;
+  steering.BodyHalfWidth = layout::kJellyHalfWidth;
   return player;
 }
 

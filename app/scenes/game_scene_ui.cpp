@@ -18,6 +18,7 @@
 #include "game/flow/hand_left_right.h"
 #include "game/flow/start_game.h"
 #include "game/flow/tutorial_panel.h"
+#include "game/screens/free_upgrade_offer_trigger.h"
 #include "game/screens/upgrades_ad_button_handler.h"
 #include "platform/anim/bind_call.h"
 #include "platform/anim/animator.h"
@@ -101,15 +102,15 @@ SceneObject& BuildUpgradesPanel(SceneObject& canvas, GameSceneUi& ui) {
   AddStatLabels<StorageTextScript, StorageCostTextScript>(storage);
   AddStatLabels<OfflineTextScript, OfflineCostTextScript>(offline);
   ui.heightUpgrade = height.GetComponent<UpgradeBase>();
-  UpgradesAdButtonHandler& freeUpgrade = BuildFreeUpgradeOffer(
+  FreeUpgradeOfferTrigger& freeUpgrade = BuildFreeUpgradeOffer(
       panel, {height.GetComponent<Button>(), storage.GetComponent<Button>(), offline.GetComponent<Button>()});
-  ui.freeUpgradeOffer = &freeUpgrade;
-  // The panel's hide and show animations carry the round's start and end. Each time the shop is back
-  // after a round one card is offered free for a video: the player is looking at the shop then, and
-  // the 25 seconds of the offer fit the wait before the next launch.
+  ui.freeUpgradeOffer = freeUpgrade.offerHandler.Get();
+  // The panel's hide and show animations carry the round's start and end. When the shop is back after
+  // a round and no offer is running, one card is offered free for a video: the player is looking at
+  // the shop then.
   StartGame& relay = panel.AddComponent<StartGame>();
   ui.upgradesPanelAnimator = &panel.AddComponent<Animator>(MakePanelController(
-      layout::kHiddenBelow, true, &relay, BindCall(freeUpgrade, &UpgradesAdButtonHandler::AssignRVToRandomButton)));
+      layout::kHiddenBelow, true, &relay, BindCall(freeUpgrade, &FreeUpgradeOfferTrigger::OnShopShown)));
   return panel;
 }
 
