@@ -1,5 +1,7 @@
 #include "app/scenes/game_scene_ui.h"
 
+#include "app/content/art_library.h"
+#include "app/content/button_palette.h"
 #include "app/content/jelly_animations.h"
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/round_end_panels.h"
@@ -61,12 +63,12 @@ constexpr UpgradeCard kUpgradeCards[] = {
 template <class ValueLabel, class CostLabel>
 void AddStatLabels(SceneObject& button) {
   SceneObject& value = ui::Element(button, "Value", kCentre, {0.0f, -5.0f}, {260.0f, 64.0f});
-  ui::Text(value, "", 50.0f, ui::kWhite).SetShrinkToFit(true);
+  ui::Text(value, "", 50.0f, palette::kCardInk).SetShrinkToFit(true);
   value.AddComponent<ValueLabel>();
   // The coin sits left of the price, clear of it: the price starts where the coin ends.
   ui::Image(ui::Element(button, "Coin", kBottom, {-112.0f, 48.0f}, {44.0f, 44.0f}), "icon_evo");
   SceneObject& price = ui::Element(button, "Cost", kBottom, {23.0f, 48.0f}, {214.0f, 50.0f});
-  UIText& priceText = ui::Text(price, "", 38.0f, ui::kWhite, HorizontalAlignment::Left);
+  UIText& priceText = ui::Text(price, "", 38.0f, palette::kCardInk, HorizontalAlignment::Left);
   priceText.SetShrinkToFit(true);
   price.AddComponent<CostLabel>();
   button.GetComponent<UpgradeCardLook>()->priceLabel = Ref<UIGraphic>(&priceText);
@@ -81,12 +83,14 @@ SceneObject& BuildUpgradeButton(SceneObject& panel, const UpgradeCard& card) {
   upgrade.SpecName = card.specName;
   UpgradeButton& sounds = object.AddComponent<UpgradeButton>();
   UpgradeCardLook& look = object.AddComponent<UpgradeCardLook>();
+  look.outOfReachFace = ArtLibrary::Get("button_grey");
+  look.outOfReachPrice = palette::kCardPriceOutOfReach;
   upgrade.OnUpgraded.AddCall(&sounds, &UpgradeButton::OnUpgradeSuccess);
   upgrade.CantUpgrade.AddCall(&sounds, &UpgradeButton::OnCantUpgrade);
   upgrade.CantUpgrade.AddCall(&look, &UpgradeCardLook::Shake);
   object.AddComponent<Button>().onClick.AddCall(&upgrade, &UpgradeBase::OnUpgradeClicked);
   ui::Image(ui::Element(object, "Icon", kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), card.icon);
-  ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, ui::kWhite);
+  ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, palette::kCardInk);
   return object;
 }
 

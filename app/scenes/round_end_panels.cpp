@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/content/art_library.h"
+#include "app/content/button_palette.h"
 #include "app/content/screen_animations.h"
 #include "app/scenes/confetti_burst.h"
 #include "app/scenes/game_scene_layout.h"
@@ -204,11 +205,11 @@ FreeUpgradeOfferTrigger& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const
   // The covered card's icon and name, so the player sees which upgrade is free; filled per offer.
   UIImage& icon = ui::Image(ui::Element(object, "Icon", kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), "icon_height");
   UIText& name = ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), "", 34.0f,
-                          ui::kFreeCardInk);
+                          palette::kFreeCardInk);
   name.SetShrinkToFit(true);
   ui::Image(ui::Element(object, "Play", {0.5f, 0.0f}, {-75.0f, 80.0f}, {80.0f, 80.0f}), "icon_play");
   ui::Text(ui::Element(object, "Label", {0.5f, 0.0f}, {40.0f, 80.0f}, {170.0f, 70.0f}), "FREE", 54.0f,
-           ui::kFreeCardInk);
+           palette::kFreeCardInk);
   object.AddComponent<Animator>(MakePulseController());
   object.SetActive(false);
 

@@ -23,8 +23,6 @@ UIText& Text(SceneObject& object, std::string text, float fontSize, Color color,
 inline constexpr Color kInk{0.22f, 0.16f, 0.36f, 1.0f};
 inline constexpr Color kInkSoft{0.45f, 0.38f, 0.6f, 1.0f};
 inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-// Dark brown on the orange of the video offers.
-inline constexpr Color kFreeCardInk{0.29f, 0.12f, 0.0f, 1.0f};
 
 }  // namespace ui
 }  // namespace jg
