@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "game/feedback/value_burst_stack.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_text.h"
@@ -47,7 +48,7 @@ void Reward::InitializeCollectedText() {
   if (RewardTextExplosionPrefab == nullptr) {
     return;
   }
-  SceneObject& burst = GetEngine().Instantiate(*RewardTextExplosionPrefab, Object().Position());
+  SceneObject& burst = GetEngine().Instantiate(*RewardTextExplosionPrefab, ValueBurstStack::Place(Object().Position()));
   if (WorldText* text = burst.GetComponentInChildren<WorldText>()) {
     text->text = std::to_string(RewardAmount);
   }

@@ -1,0 +1,43 @@
+#include "game/feedback/value_burst_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace jg {
+namespace {
+
+constexpr float kStep = ValueBurstStack::kWidth;
+
+TEST(ValueBurstStackTest, ABurstMovesAsideOnlyAsFarAsItMustToStayClear) {
+  const struct {
+    const char* name;
+    Vector2 at;
+    std::vector<Vector2> shown;
+    Vector2 placed;
+  } cases[] = {
+      {"nothing showing", {1.0f, 5.0f}, {}, {1.0f, 5.0f}},
+      {"one far above", {1.0f, 5.0f}, {{1.0f, 6.0f}}, {1.0f, 5.0f}},
+      {"one just beside", {1.0f, 5.0f}, {{1.0f + kStep, 5.0f}}, {1.0f, 5.0f}},
+      {"one in the way, right of the middle: left", {1.0f, 5.0f}, {{1.1f, 5.1f}}, {1.0f - kStep, 5.0f}},
+      {"one in the way, left of the middle: right", {-1.0f, 5.0f}, {{-1.0f, 5.0f}}, {-1.0f + kStep, 5.0f}},
+      {"inwards taken too: outwards", {1.0f, 5.0f}, {{1.0f, 5.0f}, {1.0f - kStep, 5.0f}}, {1.0f + kStep, 5.0f}},
+      {"both sides taken: two steps in",
+       {1.0f, 5.0f},
+       {{1.0f, 5.0f}, {1.0f - kStep, 5.0f}, {1.0f + kStep, 5.0f}},
+       {1.0f - 2.0f * kStep, 5.0f}},
+      {"crowded all round: where it was eaten",
+       {0.5f, 5.0f},
+       {{0.5f, 5.0f}, {0.5f - kStep, 5.0f}, {0.5f + kStep, 5.0f}, {0.5f - 2 * kStep, 5.0f}, {0.5f + 2 * kStep, 5.0f}},
+       {0.5f, 5.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vector2 placed = ValueBurstStack::ClearOf(c.at, c.shown);
+    EXPECT_FLOAT_EQ(placed.x, c.placed.x);
+    EXPECT_FLOAT_EQ(placed.y, c.placed.y);
+  }
+}
+
+}  // namespace
+}  // namespace jg
