@@ -9,6 +9,7 @@
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/game_scene_names.h"
 #include "app/scenes/ui_builder.h"
+#include "game/feedback/hit_feedback.h"
 #include "game/feedback/render_particles_effect.h"
 #include "game/screens/end_round_panel.h"
 #include "game/screens/free_upgrade_offer_trigger.h"
@@ -21,6 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_raw_image.h"
@@ -140,18 +142,32 @@ SceneObject& BuildEndOfRoundPanel(Engine& engine, SceneObject& canvas) {
   return panel;
 }
 
-SceneObject& BuildRevivePanel(SceneObject& canvas) {
+// The jelly's body as the world builds it, for the hit to blush.
+SpriteRenderer* FindJellyBody(const Engine& engine) {
+  const SceneObject* player = engine.Find("Player");
+  const SceneObject* body = player != nullptr ? player->FindChild("Body") : nullptr;
+  return body != nullptr ? body->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+// Until "No, thanks" fades in, the line under the video says what either choice keeps.
+SceneObject& BuildRevivePanel(Engine& engine, SceneObject& canvas) {
   SceneObject& panel = BuildPanelRoot(canvas, names::kRevivePanel);
-  SceneObject& card = BuildCard(panel, 820.0f);
+  SceneObject& card = BuildCard(panel, 760.0f);
   AddTitle(card, "OUCH!");
   ui::Text(ui::Element(card, "Hint", kTop, {0.0f, -230.0f}, {820.0f, 120.0f}), "Watch a video to keep gliding", 50.0f,
            ui::kInkSoft)
       .SetWordWrap(true);
   QelRvButton& video = BuildVideoButton(card, names::kReviveVideoButton, -10.0f, "REVIVE");
-  Button& decline = BuildNoThanksButton(card, names::kReviveNoThanksButton, -230.0f);
+  ui::Text(ui::Element(card, "Kept", kCentre, {0.0f, -150.0f}, {820.0f, 60.0f}), "Your take is safe either way",
+           40.0f, ui::kInkSoft)
+      .SetShrinkToFit(true);
+  Button& decline = BuildNoThanksButton(card, names::kReviveNoThanksButton, -255.0f);
   RevivePanel& revive = panel.AddComponent<RevivePanel>();
   revive.rvButton = video;
   decline.onClick.AddCall(&revive, &RevivePanel::NoThanksPressed);
+  HitFeedback& hit = panel.AddComponent<HitFeedback>();
+  hit.flashImage = panel.GetComponent<UIImage>();
+  hit.jellyBody = FindJellyBody(engine);
   panel.SetActive(false);
   return panel;
 }
@@ -189,7 +205,7 @@ SceneObject& BuildOfflineGainsPanel(SceneObject& canvas, RoundEndPanels& panels)
 RoundEndPanels BuildRoundEndPanels(Engine& engine, SceneObject& canvas) {
   RoundEndPanels panels;
   panels.endOfRoundPanel = &BuildEndOfRoundPanel(engine, canvas);
-  panels.revivePanel = &BuildRevivePanel(canvas);
+  panels.revivePanel = &BuildRevivePanel(engine, canvas);
   panels.offlineGainsPanel = &BuildOfflineGainsPanel(canvas, panels);
   return panels;
 }
