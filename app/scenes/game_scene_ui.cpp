@@ -17,6 +17,7 @@
 #include "game/economy/upgrade_base.h"
 #include "game/economy/upgrade_button.h"
 #include "game/economy/upgrade_card_look.h"
+#include "game/feedback/round_take_text.h"
 #include "game/flow/hand_left_right.h"
 #include "game/flow/start_game.h"
 #include "game/flow/tutorial_panel.h"
@@ -149,6 +150,14 @@ SceneObject& BuildStoragePanel(SceneObject& canvas, GameSceneUi& ui) {
   meter.FillMask = mask;
   meter.progressTransform = bar.GetComponent<RectTransform>();
   ui.storageLeftRound = &meter;
+  // The take so far hangs under the meter, counting up as the jelly eats and while it returns.
+  SceneObject& take = ui::Element(panel, "Take", kBottom, {0.0f, -50.0f}, {340.0f, 90.0f});
+  ui::Image(take, "panel_small");
+  ui::Image(ui::Element(take, "Coin", {0.0f, 0.5f}, {50.0f, 0.0f}, {56.0f, 56.0f}), "icon_evo");
+  UIText& takeText = ui::Text(ui::Element(take, "Amount", kCentre, {30.0f, 0.0f}, {240.0f, 70.0f}), "+0", 50.0f,
+                              ui::kInk);
+  takeText.SetShrinkToFit(true);
+  take.AddComponent<RoundTakeText>().label = takeText;
   ui.storagePanelAnimator = &panel.AddComponent<Animator>(MakePanelController(layout::kHiddenAbove, false, nullptr));
   return panel;
 }
