@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/core/pref_store.h"
 #include "platform/render/png_file.h"
 #include "tools/screenshots/staged_screens.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--store") {
     return SeedStore(argc, argv);
   }
+  // The staged scene has no publishing layer, and says so on every render; the pictures are the point.
+  jg::Log::SetStderrEnabled(false);
   int width = 0;
   int height = 0;
   if (argc < 3 || std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
