@@ -9,8 +9,10 @@
 #include "app/game_systems.h"
 #include "app/scenes/game_scene_names.h"
 #include "app/scenes/scene_catalog.h"
+#include "app/scenes/sky_templates.h"
 #include "game/economy/upgrade_base.h"
 #include "game/flow/remote_conf.h"
+#include "game/player/canon_player.h"
 #include "game/screens/end_round_panel.h"
 #include "game/screens/free_upgrade_offer_trigger.h"
 #include "game/screens/offline_gains_panel.h"
@@ -63,6 +65,8 @@ class StagedGame {
     }
     return *found;
   }
+
+  void Instantiate(const Template& prefab, Vector3 at) { engine_.Instantiate(prefab, at); }
 
   std::optional<Image> Capture() {
     Image picture;
@@ -128,6 +132,15 @@ const Stage kStages[] = {
      [](StagedGame& game) { OpenPayout(game, 5580, 0.45f); }},
     {{"payout_large", "the payout at 1.5B EVO"}, FreshStore,
      [](StagedGame& game) { OpenPayout(game, 1'500'000'000, 3.0f); }},
+    {{"enemy_hit", "an enemy hit: the flash, the shake and the blushing jelly"}, FreshStore,
+     [](StagedGame& game) {
+       SceneObject& player = game.Find("Player");
+       player.SetPosition({0.3f, 2.55f, 0.0f});  // where the glide holds it on screen
+       game.Instantiate(GetSkyTemplates().enemy, {1.0f, 3.0f, 0.0f});
+       game.Run(0.05f);
+       CanonPlayer::Instance()->EnemyHit();
+       game.Run(0.07f);
+     }},
     {{"revive", "the revive offer before \"No, thanks\" fades in"}, FreshStore,
      [](StagedGame& game) {
        game.Find(names::kRevivePanel).SetActive(true);
