@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/utils.h"
 #include "platform/core/frame_clock.h"
 
 namespace jg {
@@ -21,6 +22,13 @@ float Risen(double secondsShown) {
 }  // namespace
 
 void ValueBurstStack::OnCreate() { ClaimInstance(*this); }
+
+void ValueBurstStack::OnFirstFrame() { _fieldHalfWidth = Utils::StageWorldDimensions().x; }
+
+float ValueBurstStack::InsideField(float x, float fieldHalfWidth) {
+  const float limit = std::max(0.0f, fieldHalfWidth - kWidth * 0.5f);
+  return std::clamp(x, -limit, limit);
+}
 
 Vector3 ValueBurstStack::Place(Vector3 at) {
   ValueBurstStack* stack = Instance();
@@ -53,7 +61,8 @@ Vector3 ValueBurstStack::PlaceAt(Vector3 at, double now) {
     }
   }
   const Vector2 clear = ClearOf({at.x, at.y}, std::span<const Vector2>(showing.data(), count));
-  const Vector3 placed{clear.x, clear.y, at.z};
+  // A reward at the screen's edge would leave half its number off it.
+  const Vector3 placed{_fieldHalfWidth > 0.0f ? InsideField(clear.x, _fieldHalfWidth) : clear.x, clear.y, at.z};
   _shown[_next] = {placed, now};
   _next = (_next + 1) % _shown.size();
   return placed;

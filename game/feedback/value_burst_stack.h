@@ -28,7 +28,11 @@ class ValueBurstStack : public Component, public SingleInstance<ValueBurstStack>
   // The first of `at` and its sideways steps (inwards first) whose box meets none of `shown`.
   static Vector2 ClearOf(Vector2 at, std::span<const Vector2> shown);
 
+  // x moved in so that a burst's whole width stays inside a field of this half-width.
+  static float InsideField(float x, float fieldHalfWidth);
+
   void OnCreate() override;
+  void OnFirstFrame() override;
 
  private:
   struct Shown {
@@ -40,6 +44,7 @@ class ValueBurstStack : public Component, public SingleInstance<ValueBurstStack>
 
   std::array<Shown, 8> _shown{};
   std::size_t _next = 0;
+  float _fieldHalfWidth = 0.0f;  // 0 until the first frame: nothing is moved in
 };
 
 }  // namespace jg

@@ -39,5 +39,26 @@ TEST(ValueBurstStackTest, ABurstMovesAsideOnlyAsFarAsItMustToStayClear) {
   }
 }
 
+TEST(ValueBurstStackTest, ABurstAtTheFieldsEdgeKeepsItsWholeWidthOnScreen) {
+  const float half = 2.8f;
+  const float limit = half - kStep / 2.0f;
+  const struct {
+    const char* name;
+    float x;
+    float placed;
+  } cases[] = {
+    {"middle", 0.0f, 0.0f},
+    {"inside", 1.5f, 1.5f},
+    {"right edge", 2.7f, limit},
+    {"left edge", -2.8f, -limit},
+    {"past the edge", 5.0f, limit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FLOAT_EQ(ValueBurstStack::InsideField(c.x, half), c.placed);
+  }
+  EXPECT_FLOAT_EQ(ValueBurstStack::InsideField(1.0f, 0.2f), 0.0f) << "a field narrower than a burst: the middle";
+}
+
 }  // namespace
 }  // namespace jg
