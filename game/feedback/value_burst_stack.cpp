@@ -26,7 +26,7 @@ void ValueBurstStack::OnCreate() { ClaimInstance(*this); }
 void ValueBurstStack::OnFirstFrame() { _fieldHalfWidth = Utils::StageWorldDimensions().x; }
 
 float ValueBurstStack::InsideField(float x, float fieldHalfWidth) {
-  const float limit = std::max(0.0f, fieldHalfWidth - kWidth * 0.5f);
+  const float limit = std::max(0.0f, fieldHalfWidth - kEdgeMargin);
   return std::clamp(x, -limit, limit);
 }
 

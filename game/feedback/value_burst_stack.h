@@ -20,6 +20,9 @@ class ValueBurstStack : public Component, public SingleInstance<ValueBurstStack>
   static constexpr float kRise = 1.1f;          // how far it rises meanwhile, world units
   static constexpr float kWidth = 0.9f;         // room for a value of a few digits
   static constexpr float kHeight = 0.55f;
+  // How far a burst's centre keeps from the screen's edge: half a value of a few digits at the size
+  // it pops to.
+  static constexpr float kEdgeMargin = 0.7f;
 
   // Where a burst that would appear at `at` goes, kept clear of those still showing; `at` itself
   // when there is no stack in the scene.
@@ -28,7 +31,7 @@ class ValueBurstStack : public Component, public SingleInstance<ValueBurstStack>
   // The first of `at` and its sideways steps (inwards first) whose box meets none of `shown`.
   static Vector2 ClearOf(Vector2 at, std::span<const Vector2> shown);
 
-  // x moved in so that a burst's whole width stays inside a field of this half-width.
+  // x moved in so that a burst's whole number stays inside a field of this half-width.
   static float InsideField(float x, float fieldHalfWidth);
 
   void OnCreate() override;

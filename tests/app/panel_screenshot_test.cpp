@@ -51,9 +51,10 @@ TEST_P(PanelScreenshotTest, MatchesTheReviewedPicture) {
 }
 
 // The payout at "1.5B EVO" and the offline gift at "1.43B EVO", each on one line beside its coin; a
-// card in reach, one beyond it, one just refused; the FREE card with the upgrade it gives.
+// card in reach, one beyond it, one just refused; the FREE card with the upgrade it gives; the shop with
+// every label at its longest.
 INSTANTIATE_TEST_SUITE_P(StagedMoments, PanelScreenshotTest,
-                         ::testing::Values("payout_large", "offline_large", "cards_states", "free_card"));
+                         ::testing::Values("payout_large", "offline_large", "cards_states", "free_card", "shop_rich"));
 
 }  // namespace
 }  // namespace jg

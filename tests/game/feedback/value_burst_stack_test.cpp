@@ -41,7 +41,7 @@ TEST(ValueBurstStackTest, ABurstMovesAsideOnlyAsFarAsItMustToStayClear) {
 
 TEST(ValueBurstStackTest, ABurstAtTheFieldsEdgeKeepsItsWholeWidthOnScreen) {
   const float half = 2.8f;
-  const float limit = half - kStep / 2.0f;
+  const float limit = half - ValueBurstStack::kEdgeMargin;
   const struct {
     const char* name;
     float x;
@@ -49,6 +49,7 @@ TEST(ValueBurstStackTest, ABurstAtTheFieldsEdgeKeepsItsWholeWidthOnScreen) {
   } cases[] = {
     {"middle", 0.0f, 0.0f},
     {"inside", 1.5f, 1.5f},
+    {"just inside", limit, limit},
     {"right edge", 2.7f, limit},
     {"left edge", -2.8f, -limit},
     {"past the edge", 5.0f, limit},
