@@ -35,12 +35,14 @@ Vector3 ValueBurstStack::Place(Vector3 at) {
   return stack != nullptr ? stack->PlaceAt(at, Time::Now()) : at;
 }
 
-Vector2 ValueBurstStack::ClearOf(Vector2 at, std::span<const Vector2> shown) {
+Vector2 ValueBurstStack::ClearOf(Vector2 at, std::span<const Vector2> shown, float fieldHalfWidth) {
+  const auto inside = [fieldHalfWidth](float x) { return fieldHalfWidth > 0.0f ? InsideField(x, fieldHalfWidth) : x; };
+  at.x = inside(at.x);
   // Towards the middle first, so that a burst near an edge stays on screen.
   const float inward = at.x > 0.0f ? -1.0f : 1.0f;
   const float steps[] = {0.0f, inward, -inward, 2.0f * inward, -2.0f * inward};
   for (const float step : steps) {
-    const Vector2 candidate{at.x + step * kWidth, at.y};
+    const Vector2 candidate{inside(at.x + step * kWidth), at.y};
     bool clear = true;
     for (const Vector2 other : shown) {
       clear = clear && !Overlap(candidate, other);
@@ -60,9 +62,9 @@ Vector3 ValueBurstStack::PlaceAt(Vector3 at, double now) {
       showing[count++] = {burst.at.x, burst.at.y + Risen(now - burst.since)};
     }
   }
-  const Vector2 clear = ClearOf({at.x, at.y}, std::span<const Vector2>(showing.data(), count));
   // A reward at the screen's edge would leave half its number off it.
-  const Vector3 placed{_fieldHalfWidth > 0.0f ? InsideField(clear.x, _fieldHalfWidth) : clear.x, clear.y, at.z};
+  const Vector2 clear = ClearOf({at.x, at.y}, std::span<const Vector2>(showing.data(), count), _fieldHalfWidth);
+  const Vector3 placed{clear.x, clear.y, at.z};
   _shown[_next] = {placed, now};
   _next = (_next + 1) % _shown.size();
   return placed;

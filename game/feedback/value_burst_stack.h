@@ -28,8 +28,9 @@ class ValueBurstStack : public Component, public SingleInstance<ValueBurstStack>
   // when there is no stack in the scene.
   static Vector3 Place(Vector3 at);
 
-  // The first of `at` and its sideways steps (inwards first) whose box meets none of `shown`.
-  static Vector2 ClearOf(Vector2 at, std::span<const Vector2> shown);
+  // The first of `at` and its sideways steps (inwards first), each kept inside the field (a half-width
+  // of 0: no field), whose box meets none of `shown`.
+  static Vector2 ClearOf(Vector2 at, std::span<const Vector2> shown, float fieldHalfWidth = 0.0f);
 
   // x moved in so that a burst's whole number stays inside a field of this half-width.
   static float InsideField(float x, float fieldHalfWidth);

@@ -61,5 +61,14 @@ TEST(ValueBurstStackTest, ABurstAtTheFieldsEdgeKeepsItsWholeWidthOnScreen) {
   EXPECT_FLOAT_EQ(ValueBurstStack::InsideField(1.0f, 0.2f), 0.0f) << "a field narrower than a burst: the middle";
 }
 
+TEST(ValueBurstStackTest, AtTheEdgeTheStepsStayInsideTheField) {
+  const float half = 2.8f;
+  const float limit = half - ValueBurstStack::kEdgeMargin;
+  const std::vector<Vector2> atTheLeftEdge{{-limit, 5.0f}};
+  // Eaten just right of one at the edge: inwards, never out past the edge and back onto it.
+  EXPECT_FLOAT_EQ(ValueBurstStack::ClearOf({-2.5f, 5.0f}, atTheLeftEdge, half).x, -limit + kStep);
+  EXPECT_FLOAT_EQ(ValueBurstStack::ClearOf({-2.7f, 5.1f}, atTheLeftEdge, half).x, -limit + kStep);
+}
+
 }  // namespace
 }  // namespace jg
