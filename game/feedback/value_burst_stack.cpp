@@ -9,8 +9,10 @@
 namespace jg {
 namespace {
 
+// Bursts exactly one step apart are clear of each other, whatever the rounding of the step.
 bool Overlap(Vector2 a, Vector2 b) {
-  return std::abs(a.x - b.x) < ValueBurstStack::kWidth && std::abs(a.y - b.y) < ValueBurstStack::kHeight;
+  constexpr float kSlack = 1e-4f;
+  return std::abs(a.x - b.x) < ValueBurstStack::kWidth - kSlack && std::abs(a.y - b.y) < ValueBurstStack::kHeight;
 }
 
 // The rise's ease, as the animation draws it closely enough to tell where a burst is now.

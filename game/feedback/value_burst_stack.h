@@ -18,7 +18,7 @@ class ValueBurstStack : public Component, public SingleInstance<ValueBurstStack>
  public:
   static constexpr float kShownSeconds = 0.9f;  // the burst's animation
   static constexpr float kRise = 1.1f;          // how far it rises meanwhile, world units
-  static constexpr float kWidth = 0.9f;         // room for a value of a few digits
+  static constexpr float kWidth = 1.1f;         // room for a value of a few digits as it pops
   static constexpr float kHeight = 0.55f;
   // How far a burst's centre keeps from the screen's edge: half a value of a few digits at the size
   // it pops to.
