@@ -205,10 +205,12 @@ bool AutoplayInputSource::HandleOffer(InputState& state, std::string_view panel,
   Button* declineButton = ActiveButton(decline);
   const std::string what(AutoplayRules::NameOf(choice));
   if (!offer.decided) {
-    // One draw per opening, made once there is something to choose between.
+    // One draw per opening, made once there is something to choose between: the video once it is
+    // ready, or the decline alone once the video has had its time to load.
+    const bool videoLoading = videoButton != nullptr && !Usable(videoButton) && now - offer.openedAt < kVideoWaitSeconds;
     if (Usable(videoButton)) {
       offer.takeVideo = rules_.Take(choice);
-    } else if (!Usable(declineButton)) {
+    } else if (!Usable(declineButton) || videoLoading) {
       return true;
     }
     offer.decided = true;

@@ -33,6 +33,9 @@ class AutoplayInputSource : public InputSource {
   // Seconds the bot waits on a screen before it acts, and between two tries of the same screen.
   static constexpr double kReadSeconds = 0.8;
   static constexpr double kRetrySeconds = 3.0;
+  // How long the bot gives an offer's video to load before it decides without it, as a player who
+  // sees the button light up a moment after the panel opens would.
+  static constexpr double kVideoWaitSeconds = 6.0;
   static constexpr double kShopActionSeconds = 0.35;
   static constexpr double kEarlyCloseSeconds = 1.0;
   static constexpr double kAdEndMarginSeconds = 0.3;

@@ -38,5 +38,6 @@ std::span<const ArtRecipe> WorldArt();
 std::span<const ArtRecipe> HintArt();
 std::span<const ArtRecipe> UiArt();
 std::span<const ArtRecipe> IconArt();
+std::span<const ArtRecipe> LogoArt();
 
 }  // namespace jg

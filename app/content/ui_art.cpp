@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/content/art_recipe.h"
+#include "app/content/button_palette.h"
 #include "app/content/paint.h"
 
 namespace jg {
@@ -61,12 +62,7 @@ std::shared_ptr<const Sprite> DrawBarFill() {
   return UiSprite(canvas);
 }
 
-struct ButtonColors {
-  Color faceTop;
-  Color faceBottom;
-  Color side;
-  Color outline;
-};
+using palette::ButtonColors;
 
 // A chunky button: its face stands on a darker edge, the 3D look casual games press down.
 std::shared_ptr<const Sprite> DrawButton(const ButtonColors& colors, int width = 300, int height = 260) {
@@ -90,24 +86,15 @@ std::shared_ptr<const Sprite> DrawButton(const ButtonColors& colors, int width =
   return UiSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawGreenButton() {
-  return DrawButton({Hex(0x86EE70), Hex(0x3DC452), Hex(0x27963A), Hex(0x1A6B29)});
-}
+std::shared_ptr<const Sprite> DrawGreenButton() { return DrawButton(palette::kGreen); }
 
-std::shared_ptr<const Sprite> DrawGreyButton() {
-  return DrawButton({Hex(0xC3C8D3), Hex(0x979FB0), Hex(0x737B8D), Hex(0x4E5464)});
-}
+std::shared_ptr<const Sprite> DrawGreyButton() { return DrawButton(palette::kGrey); }
 
-// Video offers are orange, so a player tells "watch for more" from "buy" at a glance.
-const ButtonColors kVideoColors{Hex(0xFFC24A), Hex(0xFF8A1C), Hex(0xD4640C), Hex(0x9A4506)};
+std::shared_ptr<const Sprite> DrawVideoButton() { return DrawButton(palette::kVideo, 640, 190); }
 
-std::shared_ptr<const Sprite> DrawVideoButton() { return DrawButton(kVideoColors, 640, 190); }
+std::shared_ptr<const Sprite> DrawFreeUpgradeButton() { return DrawButton(palette::kVideo); }
 
-std::shared_ptr<const Sprite> DrawFreeUpgradeButton() { return DrawButton(kVideoColors); }
-
-std::shared_ptr<const Sprite> DrawWideGreyButton() {
-  return DrawButton({Hex(0xC3C8D3), Hex(0x979FB0), Hex(0x737B8D), Hex(0x4E5464)}, 520, 150);
-}
+std::shared_ptr<const Sprite> DrawWideGreyButton() { return DrawButton(palette::kGrey, 520, 150); }
 
 // The round-end and offline panels' card, taller than the tutorial's.
 std::shared_ptr<const Sprite> DrawTallCard() {

@@ -45,13 +45,25 @@ void BuildSpinner(Engine& engine) {
   spinner.AddComponent<RotatingLoadingSpinner>();
 }
 
+// The logo: the jelly sitting on a drawn plaque with the name in white on it (its shadow a shade
+// below), and the loading line in ink on a white pill, readable on the pale sky.
 void BuildTitle(Engine& engine) {
   SceneObject& canvas = engine.CreateObject("BootCanvas");
   canvas.AddComponent<Canvas>();
-  ui::Text(ui::Element(canvas, "Title", {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 160.0f}), "jellyglide", 120.0f,
-           ui::kWhite);
-  ui::Text(ui::Element(canvas, "Loading", {0.5f, 0.5f}, {0.0f, -300.0f}, {700.0f, 80.0f}), "Loading...", 52.0f,
-           ui::kWhite);
+  SceneObject& logo = ui::Element(canvas, "Logo", {0.5f, 0.5f}, {0.0f, 430.0f}, {900.0f, 300.0f});
+  ui::Image(logo, "logo_plaque");
+  SceneObject& jelly = ui::Element(logo, "Jelly", {0.5f, 1.0f}, {0.0f, 60.0f}, {225.0f, 200.0f});
+  ui::Image(jelly, "jelly_body");
+  ui::Image(ui::Stretched(jelly, "Face"), "jelly_face");
+  ui::Text(ui::Element(logo, "Shadow", {0.5f, 0.5f}, {4.0f, -22.0f}, {820.0f, 160.0f}), "JELLYGLIDE", 124.0f,
+           {0.32f, 0.03f, 0.2f, 0.8f})
+      .SetShrinkToFit(true);
+  ui::Text(ui::Element(logo, "Title", {0.5f, 0.5f}, {0.0f, -16.0f}, {820.0f, 160.0f}), "JELLYGLIDE", 124.0f,
+           ui::kWhite)
+      .SetShrinkToFit(true);
+  SceneObject& pill = ui::Element(canvas, "LoadingPill", {0.5f, 0.5f}, {0.0f, -300.0f}, {480.0f, 110.0f});
+  ui::Image(pill, "panel_small");
+  ui::Text(ui::Element(pill, "Loading", {0.5f, 0.5f}, {0.0f, 0.0f}, {440.0f, 80.0f}), "Loading...", 52.0f, ui::kInk);
 }
 
 // The publishing root and its components; the root adds the event sender itself.

@@ -14,6 +14,7 @@
 #include "game/economy/upgrade_base.h"
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/reward_pop_and_of_round.h"
+#include "game/feedback/value_burst_stack.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/input_manager.h"
 #include "game/flow/round_manager.h"
@@ -122,7 +123,9 @@ SceneObject& BuildPlayer(Engine& engine, SceneObject& followPoint, SceneObject& 
   controller.CameraFollowPoint = followPoint;
   controller.ReturnPointTransform = returnPoint;
   player.AddComponent<Yeet>().CameraFollowPoint = followPoint;
-  player.AddComponent<PointerMover>().ShouldMovePointer = false;
+  PointerMover& steering = player.AddComponent<PointerMover>();
+  steering.ShouldMovePointer = false;
+  steering.BodyHalfWidth = layout::kJellyHalfWidth;
   return player;
 }
 
@@ -191,6 +194,7 @@ void BuildManagers(Engine& engine, const WorldObjects& world, const GameSceneUi&
   managers.AddComponent<InputManager>();
   managers.AddComponent<GameManager>();
   managers.AddComponent<RewardPopAndOfRound>().RewardPopPrefab = &GetSkyTemplates().rewardPop;
+  managers.AddComponent<ValueBurstStack>();
   AddSounds(managers.AddComponent<AudioManager>());
   RoundManager& rounds = managers.AddComponent<RoundManager>();
   rounds.tapToBounce = world.tapHint;

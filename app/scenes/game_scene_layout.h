@@ -14,6 +14,8 @@ inline constexpr Vector3 kLauncher{0.0f, -1.7f, 0.5f};
 inline constexpr Vector3 kPlayerRest{0.0f, -1.1f, 0.0f};
 // The rise's dash ends here and the camera starts following; it is also where the return hands over.
 inline constexpr Vector3 kCameraFollowPoint{0.0f, 2.0f, 0.0f};
+// Half the drawn jelly's width (90 pixels at 100 per unit): steering keeps it whole on screen.
+inline constexpr float kJellyHalfWidth = 0.45f;
 inline constexpr Vector3 kTapHint{1.05f, -0.2f, -0.5f};
 
 // The payout's confetti plays far off to the side, on a layer only its own camera draws.

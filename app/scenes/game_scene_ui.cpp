@@ -1,5 +1,7 @@
 #include "app/scenes/game_scene_ui.h"
 
+#include "app/content/art_library.h"
+#include "app/content/button_palette.h"
 #include "app/content/jelly_animations.h"
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/round_end_panels.h"
@@ -15,9 +17,11 @@
 #include "game/economy/upgrade_base.h"
 #include "game/economy/upgrade_button.h"
 #include "game/economy/upgrade_card_look.h"
+#include "game/feedback/round_take_text.h"
 #include "game/flow/hand_left_right.h"
 #include "game/flow/start_game.h"
 #include "game/flow/tutorial_panel.h"
+#include "game/screens/free_upgrade_offer_trigger.h"
 #include "game/screens/upgrades_ad_button_handler.h"
 #include "platform/anim/bind_call.h"
 #include "platform/anim/animator.h"
@@ -60,12 +64,12 @@ constexpr UpgradeCard kUpgradeCards[] = {
 template <class ValueLabel, class CostLabel>
 void AddStatLabels(SceneObject& button) {
   SceneObject& value = ui::Element(button, "Value", kCentre, {0.0f, -5.0f}, {260.0f, 64.0f});
-  ui::Text(value, "", 50.0f, ui::kWhite).SetShrinkToFit(true);
+  ui::Text(value, "", 50.0f, palette::kCardInk).SetShrinkToFit(true);
   value.AddComponent<ValueLabel>();
   // The coin sits left of the price, clear of it: the price starts where the coin ends.
   ui::Image(ui::Element(button, "Coin", kBottom, {-112.0f, 48.0f}, {44.0f, 44.0f}), "icon_evo");
   SceneObject& price = ui::Element(button, "Cost", kBottom, {23.0f, 48.0f}, {214.0f, 50.0f});
-  UIText& priceText = ui::Text(price, "", 38.0f, ui::kWhite, HorizontalAlignment::Left);
+  UIText& priceText = ui::Text(price, "", 38.0f, palette::kCardInk, HorizontalAlignment::Left);
   priceText.SetShrinkToFit(true);
   price.AddComponent<CostLabel>();
   button.GetComponent<UpgradeCardLook>()->priceLabel = Ref<UIGraphic>(&priceText);
@@ -80,12 +84,14 @@ SceneObject& BuildUpgradeButton(SceneObject& panel, const UpgradeCard& card) {
   upgrade.SpecName = card.specName;
   UpgradeButton& sounds = object.AddComponent<UpgradeButton>();
   UpgradeCardLook& look = object.AddComponent<UpgradeCardLook>();
+  look.outOfReachFace = ArtLibrary::Get("button_grey");
+  look.outOfReachPrice = palette::kCardPriceOutOfReach;
   upgrade.OnUpgraded.AddCall(&sounds, &UpgradeButton::OnUpgradeSuccess);
   upgrade.CantUpgrade.AddCall(&sounds, &UpgradeButton::OnCantUpgrade);
   upgrade.CantUpgrade.AddCall(&look, &UpgradeCardLook::Shake);
   object.AddComponent<Button>().onClick.AddCall(&upgrade, &UpgradeBase::OnUpgradeClicked);
   ui::Image(ui::Element(object, "Icon", kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), card.icon);
-  ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, ui::kWhite);
+  ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, palette::kCardInk);
   return object;
 }
 
@@ -101,15 +107,15 @@ SceneObject& BuildUpgradesPanel(SceneObject& canvas, GameSceneUi& ui) {
   AddStatLabels<StorageTextScript, StorageCostTextScript>(storage);
   AddStatLabels<OfflineTextScript, OfflineCostTextScript>(offline);
   ui.heightUpgrade = height.GetComponent<UpgradeBase>();
-  UpgradesAdButtonHandler& freeUpgrade = BuildFreeUpgradeOffer(
+  FreeUpgradeOfferTrigger& freeUpgrade = BuildFreeUpgradeOffer(
       panel, {height.GetComponent<Button>(), storage.GetComponent<Button>(), offline.GetComponent<Button>()});
-  ui.freeUpgradeOffer = &freeUpgrade;
-  // The panel's hide and show animations carry the round's start and end. Each time the shop is back
-  // after a round one card is offered free for a video: the player is looking at the shop then, and
-  // the 25 seconds of the offer fit the wait before the next launch.
+  ui.freeUpgradeOffer = freeUpgrade.offerHandler.Get();
+  // The panel's hide and show animations carry the round's start and end. When the shop is back after
+  // a round and no offer is running, one card is offered free for a video: the player is looking at
+  // the shop then.
   StartGame& relay = panel.AddComponent<StartGame>();
   ui.upgradesPanelAnimator = &panel.AddComponent<Animator>(MakePanelController(
-      layout::kHiddenBelow, true, &relay, BindCall(freeUpgrade, &UpgradesAdButtonHandler::AssignRVToRandomButton)));
+      layout::kHiddenBelow, true, &relay, BindCall(freeUpgrade, &FreeUpgradeOfferTrigger::OnShopShown)));
   return panel;
 }
 
@@ -144,6 +150,14 @@ SceneObject& BuildStoragePanel(SceneObject& canvas, GameSceneUi& ui) {
   meter.FillMask = mask;
   meter.progressTransform = bar.GetComponent<RectTransform>();
   ui.storageLeftRound = &meter;
+  // The take so far hangs under the meter, counting up as the jelly eats and while it returns.
+  SceneObject& take = ui::Element(panel, "Take", kBottom, {0.0f, -50.0f}, {340.0f, 90.0f});
+  ui::Image(take, "panel_small");
+  ui::Image(ui::Element(take, "Coin", {0.0f, 0.5f}, {50.0f, 0.0f}, {56.0f, 56.0f}), "icon_evo");
+  UIText& takeText = ui::Text(ui::Element(take, "Amount", kCentre, {30.0f, 0.0f}, {240.0f, 70.0f}), "+0", 50.0f,
+                              ui::kInk);
+  takeText.SetShrinkToFit(true);
+  take.AddComponent<RoundTakeText>().label = takeText;
   ui.storagePanelAnimator = &panel.AddComponent<Animator>(MakePanelController(layout::kHiddenAbove, false, nullptr));
   return panel;
 }

@@ -3,13 +3,16 @@
 #include <string>
 
 #include "app/content/art_library.h"
+#include "app/content/button_palette.h"
 #include "app/content/screen_animations.h"
 #include "app/scenes/confetti_burst.h"
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/game_scene_names.h"
 #include "app/scenes/ui_builder.h"
+#include "game/feedback/hit_feedback.h"
 #include "game/feedback/render_particles_effect.h"
 #include "game/screens/end_round_panel.h"
+#include "game/screens/free_upgrade_offer_trigger.h"
 #include "game/screens/no_thanks_button.h"
 #include "game/screens/offline_gains_panel.h"
 #include "game/screens/revive_panel.h"
@@ -19,6 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_raw_image.h"
@@ -40,18 +44,25 @@ SceneObject& BuildPanelRoot(SceneObject& canvas, std::string_view name) {
   return panel;
 }
 
-SceneObject& BuildCard(SceneObject& panel, float height, const std::string& title) {
+SceneObject& BuildCard(SceneObject& panel, float height) {
   SceneObject& card = ui::Element(panel, "Card", kCentre, {0.0f, 60.0f}, {900.0f, height});
   ui::Image(card, "card_tall");
-  ui::Text(ui::Element(card, "Title", kTop, {0.0f, -115.0f}, {820.0f, 110.0f}), title, 78.0f, ui::kInk);
   return card;
 }
 
-// The amount in big type with the coin before it; the text is what the panel writes to.
+void AddTitle(SceneObject& card, const std::string& title) {
+  ui::Text(ui::Element(card, "Title", kTop, {0.0f, -115.0f}, {820.0f, 110.0f}), title, 78.0f, ui::kInk);
+}
+
+// The amount in big type on one line with the coin just before it: the text starts where the coin
+// ends and shrinks when a long amount ("1000x10²⁴ EVO") would run past the card, so it never wraps
+// over the labels above or the buttons below. The text is what the panel writes to.
 UIText& BuildAmount(SceneObject& card, float y) {
-  ui::Image(ui::Element(card, "Coin", kCentre, {-310.0f, y}, {130.0f, 130.0f}), "icon_evo");
-  SceneObject& amount = ui::Element(card, "Reward", kCentre, {60.0f, y}, {620.0f, 170.0f});
-  return ui::Text(amount, "0 EVO", 118.0f, ui::kInk);
+  ui::Image(ui::Element(card, "Coin", kCentre, {-335.0f, y}, {120.0f, 120.0f}), "icon_evo");
+  SceneObject& amount = ui::Element(card, "Reward", kCentre, {75.0f, y}, {670.0f, 150.0f});
+  UIText& text = ui::Text(amount, "0 EVO", 118.0f, ui::kInk, HorizontalAlignment::Left);
+  text.SetShrinkToFit(true);
+  return text;
 }
 
 // An orange video button: the play mark and a label ("x2", "REVIVE"). Usable once a video is ready.
@@ -110,10 +121,12 @@ SceneObject& BuildConfetti(Engine& engine, UIRawImage& image) {
 
 SceneObject& BuildEndOfRoundPanel(Engine& engine, SceneObject& canvas) {
   SceneObject& panel = BuildPanelRoot(canvas, names::kEndOfRoundPanel);
-  SceneObject& card = BuildCard(panel, 1000.0f, "ROUND COMPLETE!");
+  SceneObject& card = BuildCard(panel, 1000.0f);
+  // Made before the texts, so the confetti flies behind them.
   SceneObject& confettiImage = ui::Element(card, "Confetti", kTop, {0.0f, -260.0f}, {900.0f, 600.0f});
   UIRawImage& picture = confettiImage.AddComponent<UIRawImage>();
   picture.raycastTarget = false;
+  AddTitle(card, "ROUND COMPLETE!");
   ui::Text(ui::Element(card, "TakeLabel", kTop, {0.0f, -215.0f}, {820.0f, 60.0f}), "YOUR TAKE", 42.0f, ui::kInkSoft);
   UIText& amount = BuildAmount(card, 150.0f);
   QelRvButton& video = BuildVideoButton(card, names::kEndOfRoundVideoButton, -110.0f, "");
@@ -129,28 +142,46 @@ SceneObject& BuildEndOfRoundPanel(Engine& engine, SceneObject& canvas) {
   return panel;
 }
 
-SceneObject& BuildRevivePanel(SceneObject& canvas) {
+// The jelly's body as the world builds it, for the hit to blush.
+SpriteRenderer* FindJellyBody(const Engine& engine) {
+  const SceneObject* player = engine.Find("Player");
+  const SceneObject* body = player != nullptr ? player->FindChild("Body") : nullptr;
+  return body != nullptr ? body->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+// Until "No, thanks" fades in, the line under the video says what either choice keeps.
+SceneObject& BuildRevivePanel(Engine& engine, SceneObject& canvas) {
   SceneObject& panel = BuildPanelRoot(canvas, names::kRevivePanel);
-  SceneObject& card = BuildCard(panel, 820.0f, "OUCH!");
+  SceneObject& card = BuildCard(panel, 760.0f);
+  AddTitle(card, "OUCH!");
   ui::Text(ui::Element(card, "Hint", kTop, {0.0f, -230.0f}, {820.0f, 120.0f}), "Watch a video to keep gliding", 50.0f,
            ui::kInkSoft)
       .SetWordWrap(true);
   QelRvButton& video = BuildVideoButton(card, names::kReviveVideoButton, -10.0f, "REVIVE");
-  Button& decline = BuildNoThanksButton(card, names::kReviveNoThanksButton, -230.0f);
+  ui::Text(ui::Element(card, "Kept", kCentre, {0.0f, -150.0f}, {820.0f, 60.0f}), "Your take is safe either way",
+           40.0f, ui::kInkSoft)
+      .SetShrinkToFit(true);
+  Button& decline = BuildNoThanksButton(card, names::kReviveNoThanksButton, -255.0f);
   RevivePanel& revive = panel.AddComponent<RevivePanel>();
   revive.rvButton = video;
   decline.onClick.AddCall(&revive, &RevivePanel::NoThanksPressed);
+  HitFeedback& hit = panel.AddComponent<HitFeedback>();
+  hit.flashImage = panel.GetComponent<UIImage>();
+  hit.jellyBody = FindJellyBody(engine);
   panel.SetActive(false);
   return panel;
 }
 
 SceneObject& BuildOfflineGainsPanel(SceneObject& canvas, RoundEndPanels& panels) {
   SceneObject& panel = BuildPanelRoot(canvas, names::kOfflineGainsPanel);
-  SceneObject& card = BuildCard(panel, 1000.0f, "WELCOME BACK!");
-  UIText& away = ui::Text(ui::Element(card, "Away", kTop, {0.0f, -215.0f}, {820.0f, 70.0f}), "While you were away",
+  SceneObject& card = BuildCard(panel, 1000.0f);
+  AddTitle(card, "WELCOME BACK!");
+  UIText& away = ui::Text(ui::Element(card, "Away", kTop, {0.0f, -200.0f}, {820.0f, 70.0f}), "While you were away",
                           46.0f, ui::kInkSoft);
-  ui::Image(ui::Element(card, "Icon", kTop, {0.0f, -330.0f}, {130.0f, 130.0f}), "icon_offline", ui::kInkSoft);
-  UIText& amount = BuildAmount(card, 60.0f);
+  away.SetShrinkToFit(true);
+  // The clock between the words and the amount, clear of both.
+  ui::Image(ui::Element(card, "Icon", kCentre, {0.0f, 178.0f}, {110.0f, 110.0f}), "icon_offline", ui::kInkSoft);
+  UIText& amount = BuildAmount(card, 35.0f);
   QelRvButton& video = BuildVideoButton(card, names::kOfflineVideoButton, -160.0f, "");
   video.Object().FindChild("Label")->GetComponent<UIText>()->SetText(MultiplierLabel(video));
   SceneObject& claimObject = ui::Element(card, StringOf(names::kOfflineClaimButton), kCentre, {0.0f, -360.0f},
@@ -174,12 +205,12 @@ SceneObject& BuildOfflineGainsPanel(SceneObject& canvas, RoundEndPanels& panels)
 RoundEndPanels BuildRoundEndPanels(Engine& engine, SceneObject& canvas) {
   RoundEndPanels panels;
   panels.endOfRoundPanel = &BuildEndOfRoundPanel(engine, canvas);
-  panels.revivePanel = &BuildRevivePanel(canvas);
+  panels.revivePanel = &BuildRevivePanel(engine, canvas);
   panels.offlineGainsPanel = &BuildOfflineGainsPanel(canvas, panels);
   return panels;
 }
 
-UpgradesAdButtonHandler& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const std::vector<Button*>& cards) {
+FreeUpgradeOfferTrigger& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const std::vector<Button*>& cards) {
   // A sibling of the cards with their anchor, so that taking a card's position covers it exactly.
   SceneObject& object = ui::Element(upgradesPanel, StringOf(names::kUpgradeAdButton), kCentre, {0.0f, -30.0f},
                                     {300.0f, 260.0f});
@@ -187,8 +218,14 @@ UpgradesAdButtonHandler& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const
   Button& button = object.AddComponent<Button>();
   QelRvButton& video = object.AddComponent<QelRvButton>();
   button.onClick.AddCall(&video, &QelRvButton::ShowRv);
-  ui::Image(ui::Element(object, "Play", kCentre, {0.0f, 30.0f}, {120.0f, 120.0f}), "icon_play");
-  ui::Text(ui::Element(object, "Label", kCentre, {0.0f, -75.0f}, {260.0f, 70.0f}), "FREE", 58.0f, ui::kWhite);
+  // The covered card's icon and name, so the player sees which upgrade is free; filled per offer.
+  UIImage& icon = ui::Image(ui::Element(object, "Icon", kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), "icon_height");
+  UIText& name = ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), "", 34.0f,
+                          palette::kFreeCardInk);
+  name.SetShrinkToFit(true);
+  ui::Image(ui::Element(object, "Play", {0.5f, 0.0f}, {-75.0f, 80.0f}, {80.0f, 80.0f}), "icon_play");
+  ui::Text(ui::Element(object, "Label", {0.5f, 0.0f}, {40.0f, 80.0f}, {170.0f, 70.0f}), "FREE", 54.0f,
+           palette::kFreeCardInk);
   object.AddComponent<Animator>(MakePulseController());
   object.SetActive(false);
 
@@ -198,7 +235,11 @@ UpgradesAdButtonHandler& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const
   for (Button* card : cards) {
     handler.upgradeButtons.emplace_back(card);
   }
-  return handler;
+  FreeUpgradeOfferTrigger& trigger = upgradesPanel.AddComponent<FreeUpgradeOfferTrigger>();
+  trigger.offerHandler = handler;
+  trigger.freeCardIcon = icon;
+  trigger.freeCardName = name;
+  return trigger;
 }
 
 }  // namespace jg

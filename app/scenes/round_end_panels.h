@@ -12,7 +12,7 @@ namespace jg {
 class Button;
 class Engine;
 class OfflineGainsPanel;
-class UpgradesAdButtonHandler;
+class FreeUpgradeOfferTrigger;
 
 struct RoundEndPanels {
   SceneObject* endOfRoundPanel = nullptr;
@@ -23,7 +23,8 @@ struct RoundEndPanels {
 
 RoundEndPanels BuildRoundEndPanels(Engine& engine, SceneObject& canvas);
 
-// The video button over one of the shop's cards, and the handler that picks the card.
-UpgradesAdButtonHandler& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const std::vector<Button*>& cards);
+// The video button over one of the shop's cards, the handler that picks the card and the trigger
+// that starts one offer at a time.
+FreeUpgradeOfferTrigger& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const std::vector<Button*>& cards);
 
 }  // namespace jg

@@ -11,19 +11,13 @@
 #include "platform/ui/ui_image.h"
 
 namespace jg {
-namespace {
-
-Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-}  // namespace
-
 void UpgradeCardLook::InitComps() {
   UsefullTKBase::InitComps();
   const UpgradeBase* upgrade = GetComponent<UpgradeBase>();
   _spec = upgrade != nullptr && _props != nullptr ? _props->GetSpecFieldByName(upgrade->SpecName) : nullptr;
   _rect = Ref<RectTransform>(GetComponent<RectTransform>());
   if (const UIImage* card = GetComponent<UIImage>()) {
-    _cardColor = card->Tint();
+    _face = card->SharedSprite();
   }
   if (const UIGraphic* price = priceLabel.Get()) {
     _priceColor = price->Tint();
@@ -44,11 +38,11 @@ void UpgradeCardLook::ShowAffordable(bool affordable) {
   }
   _looksKnown = true;
   _affordable = affordable;
-  if (UIImage* card = GetComponent<UIImage>()) {
-    card->SetTint(affordable ? _cardColor : Times(_cardColor, kDimmedCard));
+  if (UIImage* card = GetComponent<UIImage>(); card != nullptr && outOfReachFace != nullptr) {
+    card->SetSprite(affordable ? _face : outOfReachFace);
   }
   if (UIGraphic* price = priceLabel.Get()) {
-    price->SetTint(affordable ? _priceColor : Times(_priceColor, kUnaffordablePrice));
+    price->SetTint(affordable ? _priceColor : outOfReachPrice);
   }
 }
 

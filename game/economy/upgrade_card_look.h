@@ -1,15 +1,18 @@
 #pragma once
 // UpgradeCardLook: how a shop card tells the player whether they can buy it. While the balance is
-// below the price the card is dimmed and its price turns rosy; a refused tap shakes the card. Only
+// below the price the card turns grey and its price dark red; a refused tap shakes the card. Only
 // the look changes: the card stays clickable, so the refusal still plays its sound.
 //
 // Sits beside UpgradeBase on the card and reads the spec its SpecName names; Shake is bound to the
 // card's CantUpgrade list.
 
+#include <memory>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/vector.h"
 #include "game/economy/usefull_tk_base.h"
+#include "platform/render/sprite.h"
 
 namespace jg {
 
@@ -19,14 +22,14 @@ class UpgradeableSpecBase;
 
 class UpgradeCardLook : public UsefullTKBase {
  public:
-  static constexpr Color kDimmedCard{0.62f, 0.62f, 0.68f, 1.0f};
-  static constexpr Color kUnaffordablePrice{1.0f, 0.72f, 0.72f, 1.0f};
   static constexpr float kShakeSeconds = 0.4f;
   static constexpr float kShakeAmplitude = 16.0f;  // reference units
   static constexpr float kShakeHertz = 9.0f;
 
-  // The price label, whose colour shows whether it is affordable; set in the scene.
+  // Set in the scene: the price label, the card's face and price colour while out of reach.
   Ref<UIGraphic> priceLabel;
+  std::shared_ptr<const Sprite> outOfReachFace;
+  Color outOfReachPrice;
 
   void Shake();
   bool IsShaking() const { return _shakeElapsed < kShakeSeconds; }
@@ -47,7 +50,7 @@ class UpgradeCardLook : public UsefullTKBase {
   float _shakeElapsed = kShakeSeconds;
   bool _affordable = true;
   bool _looksKnown = false;
-  Color _cardColor;
+  std::shared_ptr<const Sprite> _face;
   Color _priceColor;
 };
 

@@ -108,7 +108,7 @@ void CanonPlayer::StopRoundProperties() {
 
 void CanonPlayer::OnLateFrame() {
   const Vector3 position = Object().Position();
-  float x = std::clamp(position.x + pm->TouchDelta.x / kSteeringDivisor, -_stageDimensions.x, _stageDimensions.x);
+  float x = pm->SteppedX(position.x);
   float y = position.y;
   if (y < kBottomLine && _minHeightFlag) {
     Log::Info("CanonPlayer below the bottom line, _minHeightFlag " + ToText(_minHeightFlag));

@@ -60,11 +60,15 @@ void PointerMover::ReadMouse() {
   }
 }
 
+float PointerMover::SteppedX(float x) const {
+  // Clamping the centre to the field's edge would leave half the jelly off screen.
+  const float limit = std::max(0.0f, _stageDimensions.x - BodyHalfWidth);
+  return std::clamp(x + TouchDelta.x / CanonPlayer::kSteeringDivisor, -limit, limit);
+}
+
 void PointerMover::Move() {
   const Vector3 position = Object().Position();
-  const float x = std::clamp(position.x + TouchDelta.x / CanonPlayer::kSteeringDivisor, -_stageDimensions.x,
-                             _stageDimensions.x);
-  Object().SetPosition({x, position.y, position.z});
+  Object().SetPosition({SteppedX(position.x), position.y, position.z});
 }
 
 }  // namespace jg

@@ -12,6 +12,12 @@ class PointerMover : public Component {
  public:
   Vector2 TouchDelta;
   bool ShouldMovePointer = false;
+  // Half the width of the jelly as drawn, in world units; set in the scene. Its centre keeps this far
+  // inside the field's edges, so that the whole jelly stays on screen.
+  float BodyHalfWidth = 0.0f;
+
+  // x after one sideways step of TouchDelta, the jelly kept whole inside the field.
+  float SteppedX(float x) const;
 
   void OnFirstFrame() override;
   void OnFrame() override;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "game/feedback/value_burst_stack.h"
 #include "game/world/value_burst_pool.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"
@@ -48,8 +49,8 @@ void Reward::InitializeCollectedText() {
   if (RewardTextExplosionPrefab == nullptr) {
     return;
   }
-  SceneObject& burst =
-      ValueBurstPool::Of(GetEngine()).Show(*RewardTextExplosionPrefab, Object().Position(), kBurstSeconds);
+  SceneObject& burst = ValueBurstPool::Of(GetEngine())
+                           .Show(*RewardTextExplosionPrefab, ValueBurstStack::Place(Object().Position()), kBurstSeconds);
   if (WorldText* text = burst.GetComponentInChildren<WorldText>()) {
     text->text = std::to_string(RewardAmount);
   }

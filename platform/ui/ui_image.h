@@ -15,6 +15,7 @@ class UIImage : public UIGraphic {
       : UIGraphic(color), sprite_(std::move(sprite)) {}
 
   const Sprite* GetSprite() const { return sprite_.get(); }
+  const std::shared_ptr<const Sprite>& SharedSprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
 
   void Draw(Renderer& renderer, const LayoutFrame& frame) override;

@@ -75,6 +75,28 @@ TEST(AutoplayEndToEndTest, AnAbsenceOfThreeHoursIsPaidOnTheNextStart) {
       << "the gift is settled before the first round";
 }
 
+// The gift's video loads a moment after the panel opens; the bot waits for it instead of claiming
+// before it could have chosen the video.
+TEST(AutoplayEndToEndTest, TheOfflineGiftsVideoIsTakenOnceItHasLoaded) {
+  int taken = 0;
+  for (const char* seed : {"1", "2", "3", "4"}) {
+    const TempDir dir;
+    {
+      const auto store = PrefStore::Open(dir.Path());
+      store->SetFloat("LAST_PLAYED_EPOCH", static_cast<float>(ThreeHoursAgo()));
+    }
+    const GameRun run = RunHeadless({"--autoplay", "--rounds", "1", "--seed", seed, "--data-dir",
+                                     dir.Path().string(), "--frames", "20000"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+    EXPECT_EQ(CountLines(run.output, "Autoplay: take the offline video") +
+                  CountLines(run.output, "Autoplay: decline the offline video"),
+              1)
+        << "seed " << seed;
+    taken += CountLines(run.output, "OfflineGainsPanel OnRvShown shouldGiveReward = True");
+  }
+  EXPECT_GT(taken, 0) << "with half a chance each, four seeds take the video at least once";
+}
+
 TEST(AutoplayEndToEndTest, FiftyRoundsPlayThroughWithEveryKindOfOffer) {
   const TempDir dir;
   // Frames of 1/20 s: the same game time in a third of the frames.

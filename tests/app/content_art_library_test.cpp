@@ -71,6 +71,7 @@ constexpr ArtCase kArt[] = {
     {"icon_offline", 110, 110, 1.0f, kCenter, true, true, true},
     {"icon_evo", 90, 90, 1.0f, kCenter, true, true, true},
     {"icon_play", 110, 110, 1.0f, kCenter, true, true, true},
+    {"logo_plaque", 900, 300, 1.0f, kCenter, true, true, true},
 };
 
 struct AlphaCensus {

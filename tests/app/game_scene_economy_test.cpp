@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/content/art_library.h"
+
 #include "game/economy/storage_left_round.h"
 #include "game/economy/updateable_stat.h"
 #include "game/economy/upgrade_base.h"
@@ -163,8 +165,9 @@ TEST_F(GameSceneEconomyTest, ACardOutOfReachIsDimmedAndARefusedTapShakesIt) {
   const UpgradeCardLook& storage = *engine.Find("UpgradeStorageButton")->GetComponent<UpgradeCardLook>();
   EXPECT_TRUE(height.LooksAffordable()) << "100 of 150";
   EXPECT_FALSE(storage.LooksAffordable()) << "163 of 150";
-  EXPECT_NE(engine.Find("UpgradeStorageButton")->GetComponent<UIImage>()->Tint(),
-            engine.Find("UpgradeHeightButton")->GetComponent<UIImage>()->Tint());
+  EXPECT_EQ(engine.Find("UpgradeStorageButton")->GetComponent<UIImage>()->GetSprite(),
+            ArtLibrary::Get("button_grey").get()) << "grey while out of reach";
+  EXPECT_EQ(engine.Find("UpgradeHeightButton")->GetComponent<UIImage>()->GetSprite(), ArtLibrary::Get("button").get());
 
   const RectTransform& rect = *engine.Find("UpgradeStorageButton")->GetComponent<RectTransform>();
   const Vector2 rest = rect.AnchoredPosition();

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/feedback/hit_feedback.h"
 #include "game/screens/end_round_panel.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_image.h"
 #include "platform/render/particle_system.h"
 #include "tests/support/game_scene_fixture.h"
 
@@ -38,6 +44,40 @@ TEST_F(GameScenePanelsTest, ThePayoutThrowsConfettiAsItOpensAndClearsItAsItClose
   panel->GetComponent<EndRoundPanel>()->NoThanksPressed();
   EXPECT_FALSE(confetti->ActiveSelf());
   EXPECT_EQ(particles->ParticleCount(), 0u);
+}
+
+TEST_F(GameScenePanelsTest, AnEnemyHitFlashesShakesTheViewAndBlushesTheJellyUntilThePanelCloses) {
+  LoadGameScene();
+  RunFrames(3);
+  SceneObject* panel = FindAny("RevivePanel");
+  SceneObject* camera = FindAny("Main Camera");
+  SceneObject* body = FindAny("Body");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(body, nullptr);
+  const float restX = camera->Position().x;
+  const Color bodyColor = body->GetComponent<SpriteRenderer>()->color;
+
+  panel->SetActive(true);
+  const UIImage& dim = *panel->GetComponent<UIImage>();
+  EXPECT_EQ(dim.Tint(), HitFeedback::kFlash);
+  EXPECT_EQ(body->GetComponent<SpriteRenderer>()->color, HitFeedback::kBlush);
+  float widestShake = 0.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    RunFrames(1);
+    widestShake = std::max(widestShake, std::abs(camera->Position().x - restX));
+  }
+  EXPECT_GT(widestShake, 0.05f) << "the view shook";
+  EXPECT_FLOAT_EQ(camera->Position().x, restX) << "and came back to its place";
+  EXPECT_NE(dim.Tint(), HitFeedback::kFlash) << "the flash settled into the dim";
+
+  panel->SetActive(false);
+  EXPECT_EQ(body->GetComponent<SpriteRenderer>()->color, bodyColor);
+  // A panel closed mid-shake leaves the view where it was.
+  panel->SetActive(true);
+  RunFrames(3);
+  panel->SetActive(false);
+  EXPECT_FLOAT_EQ(camera->Position().x, restX);
 }
 
 }  // namespace

@@ -30,23 +30,30 @@ class SteeringTest : public testing::RoundSceneTest {
   float X() const { return PlayerPosition().x; }
 };
 
-TEST_F(SteeringTest, ADragMovesTheHeroOneAndAThirdTimesAsFarClampedToTheField) {
+TEST_F(SteeringTest, ADragMovesTheHeroOneAndAThirdTimesAsFarKeepingItWholeInTheField) {
+  constexpr float kHalfBody = 0.45f;
+  constexpr float kEdge = kHalfFieldWidth - kHalfBody;  // where the jelly's side meets the screen's
   const struct {
     const char* name;
+    float bodyHalfWidth;
     float startX;
     Vector2 drag;
     float endX;
   } cases[] = {
-      {"right", 0.0f, {1.5f, 0.0f}, 2.0f},
-      {"left", 0.5f, {-1.5f, 0.0f}, -1.5f},
-      {"outward at the edge", 2.0f, {1.5f, 0.0f}, kHalfFieldWidth},
-      {"back inward from the edge", kHalfFieldWidth, {-0.75f, 0.0f}, kHalfFieldWidth - 1.0f},
-      {"up and down do nothing", 0.0f, {0.0f, 2.0f}, 0.0f},
-      {"only the sideways part counts", 0.0f, {0.75f, -3.0f}, 1.0f},
+      {"right", kHalfBody, 0.0f, {1.5f, 0.0f}, 2.0f},
+      {"left", kHalfBody, 0.5f, {-1.5f, 0.0f}, -1.5f},
+      {"outward at the right edge", kHalfBody, 2.0f, {1.5f, 0.0f}, kEdge},
+      {"outward at the left edge", kHalfBody, -2.0f, {-1.5f, 0.0f}, -kEdge},
+      {"back inward from the edge", kHalfBody, kEdge, {-0.75f, 0.0f}, kEdge - 1.0f},
+      {"a point-sized body reaches the field's edge", 0.0f, 2.0f, {1.5f, 0.0f}, kHalfFieldWidth},
+      {"a body wider than the field stays in the middle", 2.0f * kHalfFieldWidth, 0.0f, {1.5f, 0.0f}, 0.0f},
+      {"up and down do nothing", kHalfBody, 0.0f, {0.0f, 2.0f}, 0.0f},
+      {"only the sideways part counts", kHalfBody, 0.0f, {0.75f, -3.0f}, 1.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Finger(TouchPhase::Ended, {});  // the previous case's finger lifts
+    mover->BodyHalfWidth = c.bodyHalfWidth;
     playerObject.SetPosition({c.startX, 100.0f, 0.0f});
     Finger(TouchPhase::Began, {});
     ASSERT_FLOAT_EQ(X(), c.startX);
