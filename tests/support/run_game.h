@@ -13,15 +13,10 @@ struct GameRun {
   std::string output;  // stdout and stderr together
 };
 
-// `environment` is put before the command, e.g. "env -u DISPLAY".
-inline GameRun RunGame(const std::vector<std::string>& arguments, const std::string& environment = "") {
-  std::string command = environment + " " JG_TEST_BINARY;
-  for (const std::string& argument : arguments) {
-    command += " '" + argument + "'";
-  }
-  command += " 2>&1";
+// Runs a shell command line and collects its output (stdout and stderr together).
+inline GameRun RunCommand(const std::string& commandLine) {
   GameRun run;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
   if (pipe == nullptr) {
     return run;
   }
@@ -32,6 +27,15 @@ inline GameRun RunGame(const std::vector<std::string>& arguments, const std::str
   const int status = ::pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// `environment` is put before the command, e.g. "env -u DISPLAY".
+inline GameRun RunGame(const std::vector<std::string>& arguments, const std::string& environment = "") {
+  std::string command = environment + " " JG_TEST_BINARY;
+  for (const std::string& argument : arguments) {
+    command += " '" + argument + "'";
+  }
+  return RunCommand(command);
 }
 
 // A fresh directory removed again when the test ends.

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "tools/backend/backend_pages.h"
+#include "tools/backend/dashboard.h"
 #include "tools/backend/default_config_document.h"
 
 namespace jg::backend {
@@ -75,11 +76,21 @@ std::map<std::string, std::string> EventFieldsOf(const httplib::Request& request
   return fields;
 }
 
+std::optional<std::string> SessionFilterOf(const httplib::Request& request) {
+  if (request.has_param("session") && !request.get_param_value("session").empty()) {
+    return request.get_param_value("session");
+  }
+  return std::nullopt;
+}
+
+// The page and its script take their data from this backend alone.
+void SetPagePolicy(httplib::Response& response) {
+  response.set_header("Content-Security-Policy", "default-src 'self'; img-src 'self' data:; style-src 'unsafe-inline'");
+}
+
 EventsView ViewFor(const httplib::Request& request, const EventStore& events) {
   EventsView view;
-  if (request.has_param("session") && !request.get_param_value("session").empty()) {
-    view.sessionUid = request.get_param_value("session");
-  }
+  view.sessionUid = SessionFilterOf(request);
   int limit = kDefaultListLimit;
   if (request.has_param("limit")) {
     try {
@@ -143,7 +154,14 @@ void PublishingBackend::AddRoutes() {
   server.Get("/events.json", [this](const httplib::Request& request, httplib::Response& response) {
     response.set_content(EventsJson(ViewFor(request, *events_)), "application/json");
   });
+  server.Get("/stats.json", [this](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(DashboardJson(BuildDashboard(*events_, SessionFilterOf(request))), "application/json");
+  });
+  server.Get("/dashboard.js", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(kDashboardScript, "text/javascript; charset=utf-8");
+  });
   server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
+    SetPagePolicy(response);
     response.set_content(EventsPage(ViewFor(request, *events_)), "text/html; charset=utf-8");
   });
 }

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/support/run_game.h"
+#include "tools/backend/dashboard.h"
+#include "tools/backend/publishing_backend.h"
+
+namespace jg::backend {
+namespace {
+
+class DashboardTest : public ::testing::Test {
+ protected:
+  DashboardTest() { backend.Start(); }
+
+  void Send(const std::string& event, const std::string& session) {
+    httplib::Client client("127.0.0.1", backend.Port());
+    const auto answer = client.Get((std::string(kEventsPath) + "?event=" + event + "&session_uid=" + session).c_str());
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200);
+  }
+
+  nlohmann::json Stats(const std::string& query = "") {
+    httplib::Client client("127.0.0.1", backend.Port());
+    const auto answer = client.Get(("/stats.json" + query).c_str());
+    EXPECT_TRUE(answer);
+    return answer ? nlohmann::json::parse(answer->body) : nlohmann::json();
+  }
+
+  jg::testing::TempDir dir;
+  PublishingBackend backend{BackendOptions{.database = dir.Path() / "events.sqlite3"}};
+};
+
+TEST_F(DashboardTest, FunnelFollowsEachSessionThroughItsFirstEvents) {
+  // "full" plays, upgrades, watches a video and quits; "short" only starts; "inter" plays a round.
+  for (const char* event : {"SESSION_START", "SHOW_RV_CALLED", "AD_CLOSED_RV", "HEIGHT_UPGRADE", "HEIGHT_UPGRADE",
+                            "SESSION_END"}) {
+    Send(event, "full");
+  }
+  Send("SESSION_START", "short");
+  Send("SESSION_START", "inter");
+  Send("SHOW_INTER_CALLED", "inter");
+
+  const nlohmann::json funnel = Stats()["funnel"];
+  EXPECT_EQ(funnel["steps"], nlohmann::json({"session start", "first round", "first upgrade", "first video",
+                                             "session end"}));
+  EXPECT_EQ(funnel["reached"], nlohmann::json({3, 2, 1, 1, 1}));
+  ASSERT_EQ(funnel["sessions"].size(), 3u);
+  EXPECT_EQ(funnel["sessions"][0]["session_uid"], "inter") << "newest session first";
+  const nlohmann::json full = funnel["sessions"][2];
+  EXPECT_EQ(full["session_uid"], "full");
+  for (const auto& time : full["reached_at"]) {
+    EXPECT_TRUE(time.is_string());
+  }
+  EXPECT_TRUE(funnel["sessions"][1]["reached_at"][1].is_null()) << "a session that only started";
+
+  const nlohmann::json one = Stats("?session=short")["funnel"];
+  EXPECT_EQ(one["reached"], nlohmann::json({1, 0, 0, 0, 0}));
+  EXPECT_EQ(one["sessions"].size(), 1u);
+}
+
+TEST_F(DashboardTest, CountsPerMinuteAndPerAdFormat) {
+  for (const char* event : {"AD_LOADED_INTER", "SHOW_INTER_CALLED", "AD_CLOSED_INTER", "AD_FAILED_RV", "AD_FAILED_RV",
+                            "AD_LOADED_BANNER", "SHOW_BANNER_CALLED"}) {
+    Send(event, "s");
+  }
+  Send("SESSION_START", "other");
+  const nlohmann::json stats = Stats();
+  std::int64_t perMinuteTotal = 0;
+  for (const auto& minute : stats["per_minute"]) {
+    EXPECT_EQ(minute["minute"].get<std::string>().size(), 16u) << "yyyy-MM-dd HH:mm";
+    perMinuteTotal += minute["count"].get<std::int64_t>();
+  }
+  EXPECT_EQ(perMinuteTotal, 8);
+
+  const nlohmann::json expected = nlohmann::json::parse(R"([
+    {"format": "BANNER", "loaded": 1, "show_calls": 1, "impressions": 0, "load_failures": 0},
+    {"format": "INTER", "loaded": 1, "show_calls": 1, "impressions": 1, "load_failures": 0},
+    {"format": "RV", "loaded": 0, "show_calls": 0, "impressions": 0, "load_failures": 2}])");
+  EXPECT_EQ(stats["ads"], expected);
+  EXPECT_EQ(Stats("?session=other")["per_minute"][0]["count"], 1);
+  EXPECT_EQ(Stats("?session=other")["ads"][1]["loaded"], 0);
+}
+
+TEST_F(DashboardTest, PageLoadsItsScriptFromThisBackendOnly) {
+  httplib::Client client("127.0.0.1", backend.Port());
+  const auto page = client.Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("<script src=\"/dashboard.js\""), std::string::npos);
+  EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'self'"), std::string::npos);
+  const auto script = client.Get("/dashboard.js");
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->status, 200);
+  EXPECT_EQ(script->body.find("innerHTML"), std::string::npos) << "event text never becomes markup";
+}
+
+// The whole page in a real browser: it must run its script without a console message and draw
+// the events this test sent into its per-minute chart.
+class DashboardInBrowserTest : public DashboardTest {
+ protected:
+  jg::testing::GameRun RunBrowser(const std::string& url) {
+    const std::filesystem::path profile = dir.Path() / "chromium-profile";
+    std::filesystem::create_directories(profile);
+    std::string command = "chromium --headless --disable-gpu --disable-quic --no-first-run "
+                          "--disable-background-networking --disable-component-update --disable-sync "
+                          "--enable-logging=stderr --v=0 --virtual-time-budget=5000 --user-data-dir='" +
+                          profile.string() + "'";
+    if (::geteuid() == 0) {
+      command += " --no-sandbox";  // chromium refuses to start as root with its sandbox on
+    }
+    command += " --dump-dom '" + url + "' > '" + (dir / "dom.html") + "' 2> '" + (dir / "browser.log") + "'";
+    return jg::testing::RunCommand(command);
+  }
+
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(DashboardInBrowserTest, DrawsTheEventsSentAndLogsNoConsoleMessage) {
+  ASSERT_EQ(jg::testing::RunCommand("command -v chromium").exitCode, 0)
+      << "chromium is missing: scripts/install-deps installs it";
+  constexpr int kEvents = 7;
+  for (int i = 0; i < kEvents; ++i) {
+    Send(i == 0 ? "SESSION_START" : "AD_LOADED_BANNER", "browser-session");
+  }
+  const jg::testing::GameRun run = RunBrowser(backend.BaseUrl() + "/");
+  const std::string dom = ReadAll(dir / "dom.html");
+  const std::string log = ReadAll(dir / "browser.log");
+  ASSERT_EQ(run.exitCode, 0) << run.output << log;
+
+  EXPECT_EQ(log.find("CONSOLE"), std::string::npos) << log;
+  const auto chartStart = dom.find("id=\"per-minute\"");
+  const auto chartEnd = dom.find("id=\"funnel\"");
+  ASSERT_NE(chartStart, std::string::npos) << dom;
+  ASSERT_NE(chartEnd, std::string::npos) << dom;
+  const std::string chart = dom.substr(chartStart, chartEnd - chartStart);
+  ASSERT_NE(chart.find("<svg"), std::string::npos) << "the script drew the chart: " << chart;
+  int drawn = 0;
+  const std::regex count("data-count=\"([0-9]+)\"");
+  for (auto match = std::sregex_iterator(chart.begin(), chart.end(), count); match != std::sregex_iterator(); ++match) {
+    drawn += std::stoi((*match)[1]);
+  }
+  EXPECT_EQ(drawn, kEvents) << chart;
+  EXPECT_NE(dom.find("browser-session"), std::string::npos) << "the session shows in the funnel and the list";
+}
+
+}  // namespace
+}  // namespace jg::backend
