@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -12,6 +13,7 @@ namespace jg {
 
 class Engine;
 class PublishingServices;
+class InputRecorder;
 class InputSource;
 class PrefStore;
 class Renderer;
@@ -33,7 +35,13 @@ class Application {
   bool CreateRenderer();
   void StartPublishingServices();
   void AddEngineSystems();
+  // The player's input (window, script or bot), behind the recorder when --record asks for one.
   std::unique_ptr<InputSource> MakeInputSource();
+  std::unique_ptr<InputSource> MakePlayerInputSource();
+  std::string RecordingHeader() const;
+  // The player paused, resumed or quit: told to the recorder, then done.
+  void Pause(bool paused);
+  void Quit();
   void RequestScreenshots();
   void RunHeadless();
   void RunWindowed();
@@ -52,6 +60,7 @@ class Application {
   std::unique_ptr<Renderer> renderer_;
   SdlWindowRenderer* window_ = nullptr;  // renderer_ when the game has a window
   std::unique_ptr<Engine> engine_;
+  InputRecorder* recorder_ = nullptr;  // owned by the engine's input system, when recording
 };
 
 }  // namespace jg
