@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/pref_store.h"
 #include "tests/support/run_game.h"
 
 namespace jg {
@@ -35,6 +37,12 @@ std::vector<std::string> Actions(const std::string& path) {
   return lines;
 }
 
+// A player last seen in the future is owed no offline gift, so no panel covers the sky the taps aim
+// at: a fresh store would owe one or not by how the stored time happens to round.
+void LastSeenInTheFuture(const std::filesystem::path& dataDir) {
+  PrefStore::Open(dataDir)->SetFloat("LAST_PLAYED_EPOCH", 4.0e9f);
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -54,6 +62,8 @@ TEST(InputRecording, AReplayOfARecordingRecordsTheSameScriptAndPlaysTheSameRound
 {"frame": 420, "pause": false}
 {"frame": 600, "quit": true}
 )";
+  LastSeenInTheFuture(dir / "first");
+  LastSeenInTheFuture(dir / "second");
   const GameRun original = RunGame({"--headless", "--seed", "4", "--frames", "3000", "--data-dir", dir / "first",
                                     "--input", dir / "tap.jsonl", "--record", dir / "recorded.jsonl"});
   ASSERT_EQ(original.exitCode, 0) << original.output;
@@ -95,6 +105,8 @@ TEST(InputRecording, APointerInAWindowIsRecordedAndReplaysHeadless) {
     GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps installs them)";
   }
   TempDir dir;
+  LastSeenInTheFuture(dir / "window");
+  LastSeenInTheFuture(dir / "replay");
   std::ofstream(dir / "play.sh") << R"(set -u
 game="$1"; dir="$2"
 "$game" --screen 360x640 --seed 9 --data-dir "$dir/window" --log "$dir/window.log" \
