@@ -16,21 +16,14 @@ namespace jg {
 namespace {
 
 using testing::GameRun;
+using testing::ReadLines;
+using testing::ReadText;
 using testing::RunGame;
 using testing::TempDir;
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // The actions alone, without the header of the run's inputs.
 std::vector<std::string> Actions(const std::string& path) {
-  std::vector<std::string> lines = Lines(path);
+  std::vector<std::string> lines = ReadLines(path);
   if (!lines.empty() && lines.front().starts_with("#")) {
     lines.erase(lines.begin());
   }
@@ -41,11 +34,6 @@ std::vector<std::string> Actions(const std::string& path) {
 // at: a fresh store would owe one or not by how the stored time happens to round.
 void LastSeenInTheFuture(const std::filesystem::path& dataDir) {
   PrefStore::Open(dataDir)->SetFloat("LAST_PLAYED_EPOCH", 4.0e9f);
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(InputRecording, AReplayOfARecordingRecordsTheSameScriptAndPlaysTheSameRound) {
@@ -71,12 +59,12 @@ TEST(InputRecording, AReplayOfARecordingRecordsTheSameScriptAndPlaysTheSameRound
                                   "--input", dir / "recorded.jsonl", "--record", dir / "replayed.jsonl"});
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
 
-  const std::vector<std::string> recorded = Lines(dir / "recorded.jsonl");
+  const std::vector<std::string> recorded = ReadLines(dir / "recorded.jsonl");
   ASSERT_FALSE(recorded.empty());
   EXPECT_EQ(recorded.front(), "# jellyglide " JG_VERSION " input recording: {\"seed\":4,\"screen\":\"1080x1920\","
                               "\"headless\":true,\"dt\":0.016666666666666666,\"settings_digest\":\"" +
                                   recorded.front().substr(recorded.front().rfind(':') + 2, 16) + "\"}");
-  EXPECT_EQ(Lines(dir / "replayed.jsonl"), recorded) << "header and actions alike";
+  EXPECT_EQ(ReadLines(dir / "replayed.jsonl"), recorded) << "header and actions alike";
   const std::vector<std::string> expectedStart = {R"({"wait_scene":"GameScene"})",
                                                   R"({"frame":30,"mouse":"down","x":540.0,"y":1100.0})",
                                                   R"({"frame":31,"mouse":"up","x":540.0,"y":1100.0})"};
@@ -132,13 +120,13 @@ wait "$pid"
   const GameRun window = testing::RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s "
                                              "'-screen 0 1280x1024x24' bash '" + (dir / "play.sh") + "' " +
                                              JG_TEST_BINARY + " '" + dir.Path().string() + "'");
-  ASSERT_EQ(window.exitCode, 0) << window.output << Slurp(dir / "window.out");
+  ASSERT_EQ(window.exitCode, 0) << window.output << ReadText(dir / "window.out");
 
-  const std::vector<std::string> recorded = Lines(dir / "window.jsonl");
-  ASSERT_GE(recorded.size(), 3u) << Slurp(dir / "window.jsonl");
+  const std::vector<std::string> recorded = ReadLines(dir / "window.jsonl");
+  ASSERT_GE(recorded.size(), 3u) << ReadText(dir / "window.jsonl");
   EXPECT_NE(recorded.front().find("\"seed\":9,\"screen\":\"360x640\",\"headless\":false"), std::string::npos)
       << recorded.front();
-  const std::string recording = Slurp(dir / "window.jsonl");
+  const std::string recording = ReadText(dir / "window.jsonl");
   EXPECT_NE(recording.find("{\"wait_scene\":\"GameScene\"}"), std::string::npos) << recording;
   EXPECT_NE(recording.find("\"mouse\":\"down\""), std::string::npos) << recording;
   EXPECT_NE(recording.find("\"mouse\":\"up\""), std::string::npos) << recording;

@@ -65,11 +65,9 @@ TEST_F(PackageTest, HoldsTheGameTheBackendTheMenuEntryAndTheIcon) {
                            "usr/share/icons/hicolor/256x256/apps/jellyglide.png"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Root() / file)) << file;
   }
-  std::ifstream entry(Root() / "usr/share/applications/jellyglide.desktop");
-  std::stringstream text;
-  text << entry.rdbuf();
-  EXPECT_NE(text.str().find("\nExec=jellyglide\n"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("\nIcon=jellyglide\n"), std::string::npos) << text.str();
+  const std::string entry = testing::ReadText(Root() / "usr/share/applications/jellyglide.desktop");
+  EXPECT_NE(entry.find("\nExec=jellyglide\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nIcon=jellyglide\n"), std::string::npos) << entry;
 
   const auto icon = ReadPng((Root() / "usr/share/icons/hicolor/256x256/apps/jellyglide.png").string());
   ASSERT_TRUE(icon);

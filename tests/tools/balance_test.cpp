@@ -183,12 +183,10 @@ TEST(BalanceProgram, ThreeSessionsOfFiveRoundsMatchTheirOwnLogs) {
     EXPECT_DOUBLE_EQ(std::stod(row[4]), std::stod(balances[row[1]][row[2]])) << "seed " << row[1] << " round " << row[2];
   }
   EXPECT_TRUE(IsPng(out.Path() / "balance.png"));
-  std::ifstream summary(out.Path() / "summary.txt");
-  std::stringstream text;
-  text << summary.rdbuf();
+  const std::string summary = jg::testing::ReadText(out.Path() / "summary.txt");
   for (const char* line : {"sessions: 3 (3 played all 5 rounds)", "rounds to the first upgrade: ",
                            "interstitials per 10 minutes: ", "share of income from videos: "}) {
-    EXPECT_NE(text.str().find(line), std::string::npos) << line << " in " << text.str();
+    EXPECT_NE(summary.find(line), std::string::npos) << line << " in " << summary;
   }
 }
 
@@ -204,11 +202,9 @@ TEST(BalanceProgram, CompareDrawsBothTuningsInOneChart) {
   EXPECT_EQ(rows[1][1], "4");
   EXPECT_EQ(rows.back()[0], "heavy");
   EXPECT_EQ(rows.back()[1], "5");
-  std::ifstream script(out.Path() / "balance.gp");
-  std::stringstream text;
-  text << script.rdbuf();
-  EXPECT_NE(text.str().find("'heavy median'"), std::string::npos);
-  EXPECT_NE(text.str().find("'built-in median'"), std::string::npos);
+  const std::string script = jg::testing::ReadText(out.Path() / "balance.gp");
+  EXPECT_NE(script.find("'heavy median'"), std::string::npos);
+  EXPECT_NE(script.find("'built-in median'"), std::string::npos);
   EXPECT_TRUE(IsPng(out.Path() / "balance.png"));
 }
 

@@ -120,13 +120,6 @@ class DashboardInBrowserTest : public DashboardTest {
     command += " --dump-dom '" + url + "' > '" + (dir / "dom.html") + "' 2> '" + (dir / "browser.log") + "'";
     return jg::testing::RunCommand(command);
   }
-
-  static std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
 };
 
 TEST_F(DashboardInBrowserTest, DrawsTheEventsSentAndLogsNoConsoleMessage) {
@@ -137,8 +130,8 @@ TEST_F(DashboardInBrowserTest, DrawsTheEventsSentAndLogsNoConsoleMessage) {
     Send(i == 0 ? "SESSION_START" : "AD_LOADED_BANNER", "browser-session");
   }
   const jg::testing::GameRun run = RunBrowser(backend.BaseUrl() + "/");
-  const std::string dom = ReadAll(dir / "dom.html");
-  const std::string log = ReadAll(dir / "browser.log");
+  const std::string dom = jg::testing::ReadText(dir / "dom.html");
+  const std::string log = jg::testing::ReadText(dir / "browser.log");
   ASSERT_EQ(run.exitCode, 0) << run.output << log;
 
   EXPECT_EQ(log.find("CONSOLE"), std::string::npos) << log;

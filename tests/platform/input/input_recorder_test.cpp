@@ -38,15 +38,6 @@ InputState Mouse(bool pressed, bool held, bool released, Vector2 at) {
   return state;
 }
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST(InputRecorder, WritesTheFramesInputAsAScriptTheReaderPlays) {
   testing::TempDir dir;
   const std::string path = dir / "recorded.jsonl";
@@ -90,7 +81,7 @@ TEST(InputRecorder, WritesTheFramesInputAsAScriptTheReaderPlays) {
       R"({"frame":4,"touch":"began","x":10.0,"y":20.5,"finger":3})",
       R"({"frame":4,"quit":true})",
   };
-  EXPECT_EQ(Lines(path), expected);
+  EXPECT_EQ(testing::ReadLines(path), expected);
 
   std::ifstream text(path);
   const ScriptLoad load = ParseInputScript(text, path);
