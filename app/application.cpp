@@ -17,6 +17,7 @@
 
 #include "app/autoplay/autoplay_input_source.h"
 #include "app/data_dir_lock.h"
+#include "app/frame_stats.h"
 #include "app/game_systems.h"
 #include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
@@ -29,6 +30,7 @@
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
+#include "platform/core/world_clock.h"
 #include "platform/attribution_sdk/attribution_sdk.h"
 #include "platform/device/device_info.h"
 #include "platform/input/input_recorder.h"
@@ -160,6 +162,7 @@ Application::Application(CommandLineOptions options, Settings settings, std::opt
     : options_(std::move(options)), settings_(std::move(settings)), script_(std::move(script)) {}
 
 Application::~Application() {
+  stats_.reset();
   // The engine's components may still hold textures of the renderer and keys of the store.
   engine_.reset();
   publishing_.reset();
@@ -176,6 +179,7 @@ int Application::Run() {
   if (!CreateRenderer()) {
     return Fail(options_.headless ? "cannot make the offscreen picture for screenshots" : kNoDisplayMessage);
   }
+  StartWorldClock();
   prefs_ = PrefStore::Open(options_.dataDir);
   PlayerPrefs::Install(prefs_.get());
   Analytics::SetOutputFile(options_.dataDir / "analytics.jsonl");
@@ -184,6 +188,12 @@ int Application::Run() {
   engine_ = std::make_unique<Engine>(EngineConfig{
       .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
   AddEngineSystems();
+  if (options_.statsFile) {
+    stats_ = FrameStats::Open(*options_.statsFile, *engine_);
+    if (!stats_) {
+      return Fail("cannot write the stats file " + options_.statsFile->string());
+    }
+  }
   RegisterGameScenes(*engine_, BootSceneSettings{settings_.GetString("mediation_sdk_key"), true});
   engine_->LoadScene(kFirstSceneName);
   InstallInterruptHandlers();
@@ -198,11 +208,29 @@ int Application::Run() {
   return ExitCodeOfTheQuit();
 }
 
+// A headless run's calendar is a function of its inputs: it starts at --start-time (or wherever the
+// real clock stood) and moves on with the frames alone.
+void Application::StartWorldClock() {
+  if (!options_.headless) {
+    WorldClock::UseRealClock();
+    return;
+  }
+  if (options_.startTime) {
+    WorldClock::StartAtEpochSeconds(*options_.startTime);
+  } else {
+    WorldClock::StartAt(std::chrono::system_clock::now());
+  }
+}
+
 // The quit's own events ("SESSION_END") are only started; a moment lets them reach the server
-// without holding a closing game up.
+// without holding a closing game up. A headless run lets them all finish, as its frames did.
 void Application::GiveRequestsTimeToLeave() {
   HttpClient* http = engine_->GetSystem<HttpClient>();
   if (http == nullptr) {
+    return;
+  }
+  if (http->Lockstep()) {
+    http->FinishInFlight();
     return;
   }
   using Clock = std::chrono::steady_clock;
@@ -268,7 +296,7 @@ void Application::AddEngineSystems() {
   setup.remoteSettings = RemoteSettingsFrom(settings_);
   setup.adsSimulation = AdsSimulationFrom(settings_);
   setup.http = HttpOptionsFrom(settings_, JG_VERSION);
-  setup.httpFrameWaitSeconds = options_.headless ? options_.dt : 0.0;
+  setup.httpLockstep = options_.headless;
   setup.advertisingId = AdvertisingIdFrom(settings_);
   AddGameSystems(*engine_, std::move(setup));
   RequestScreenshots();
@@ -290,6 +318,9 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
 std::string Application::RecordingHeader() const {
   nlohmann::ordered_json inputs = nlohmann::ordered_json::object();
   inputs["seed"] = engine_->Config().seed;
+  // Where the world clock started: --start-time headless, the real time in a window. A replay
+  // given it as --start-time dates its events and measures the offline time as the recording did.
+  inputs["start_time"] = WorldClock::NowEpochSeconds();
   inputs["screen"] = std::to_string(options_.screenWidth) + "x" + std::to_string(options_.screenHeight);
   inputs["headless"] = options_.headless;
   inputs["dt"] = options_.dt;
@@ -352,10 +383,27 @@ bool Application::ShouldStop() const {
          (options_.frames && engine_->FrameCount() >= *options_.frames);
 }
 
+void Application::RunFrame(float seconds) {
+  if (stats_) {
+    stats_->BeforeFrame();
+  }
+  engine_->RunFrame(seconds);
+  if (stats_) {
+    stats_->AfterFrame();
+  }
+}
+
 void Application::RunHeadless() {
   const auto frameTime = static_cast<float>(options_.dt);
+  HttpClient* http = engine_->GetSystem<HttpClient>();
   while (!ShouldStop()) {
-    engine_->RunFrame(frameTime);
+    // The last frame's requests finish before the clock moves on, so the embedded backend answers
+    // them with the time of the frame that asked, however long the answer really takes.
+    if (http != nullptr) {
+      http->FinishInFlight();
+    }
+    WorldClock::Advance(options_.dt);
+    RunFrame(frameTime);
   }
 }
 
@@ -371,7 +419,7 @@ void Application::RunWindowed() {
     const float elapsed = recorder_ != nullptr ? static_cast<float>(options_.dt)
                                                : std::chrono::duration<float>(now - last).count();
     last = now;
-    engine_->RunFrame(elapsed);
+    RunFrame(elapsed);
     if (!vsync) {
       const float spent = std::chrono::duration<float>(Clock::now() - now).count();
       if (spent < kFrameSecondsWithoutVsync) {

@@ -12,6 +12,7 @@
 namespace jg {
 
 class Engine;
+class FrameStats;
 class PublishingServices;
 class InputRecorder;
 class InputSource;
@@ -33,6 +34,7 @@ class Application {
   int Run();
   // Makes the window, or the offscreen picture a headless run needs for screenshots.
   bool CreateRenderer();
+  void StartWorldClock();
   void StartPublishingServices();
   void AddEngineSystems();
   // The player's input (window, script or bot), behind the recorder when --record asks for one.
@@ -43,6 +45,7 @@ class Application {
   void Pause(bool paused);
   void Quit();
   void RequestScreenshots();
+  void RunFrame(float seconds);
   void RunHeadless();
   void RunWindowed();
   void PumpWindowEventsWhenScripted();
@@ -61,6 +64,7 @@ class Application {
   SdlWindowRenderer* window_ = nullptr;  // renderer_ when the game has a window
   std::unique_ptr<Engine> engine_;
   InputRecorder* recorder_ = nullptr;  // owned by the engine's input system, when recording
+  std::unique_ptr<FrameStats> stats_;  // with --stats
 };
 
 }  // namespace jg

@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -17,6 +19,16 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStop(int) { stopRequested = 1; }
+
+// Every connection is a descriptor; the default soft limit (often 1,024) would cap the server below
+// its own connection limit.
+void RaiseDescriptorLimit() {
+  rlimit descriptors{};
+  if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+  }
+}
 
 }  // namespace
 
@@ -35,6 +47,7 @@ int main(int argc, char** argv) {
   if (!configFile.empty()) {
     options.configFile = configFile;
   }
+  RaiseDescriptorLimit();
   try {
     jg::backend::PublishingBackend backend(options);
     std::signal(SIGINT, OnStop);

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   std::string settings;
   std::string compare;
   std::string game;
+  std::int64_t startTime = kDefaultStartTime;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   auto* sessionsOption = app.add_option("--sessions", sessionCount, "sessions to play, seeds 1..N")->check(CLI::Range(1, 100000));
   app.add_option("--seeds", seeds, "the seeds to play instead (a list)")->delimiter(',')->excludes(sessionsOption);
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
   app.add_option("--settings", settings, "the game's settings file for the tuning")->check(CLI::ExistingFile);
   app.add_option("--compare", compare, "a second settings file, played with the same seeds")->check(CLI::ExistingFile);
   app.add_option("--jobs", jobs, "games at once (default: one per core)")->check(CLI::Range(1, 1024));
+  app.add_option("--start-time", startTime, "where every session's world clock starts, seconds since 1970 UTC "
+                 "(default: 2026-01-01 00:00:00)")->check(CLI::Range(std::int64_t{0}, std::int64_t{253402300799}));
   app.add_option("--game", game, "the jellyglide program (default: the one beside this program)");
   try {
     app.parse(argc, argv);
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
     plan.game = game.empty() ? DefaultGamePath() : fs::path(game);
     plan.seeds = seeds;
     plan.rounds = rounds;
+    plan.startTime = startTime;
     plan.jobs = jobs;
     if (!fs::is_regular_file(plan.game)) {
       std::cerr << "jellyglide-balance: no game at " << plan.game << " (give --game)\n";

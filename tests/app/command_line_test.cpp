@@ -46,7 +46,7 @@ TEST(CommandLineTest, EmptyArgvRunsWithDefaults) {
 TEST(CommandLineTest, EveryOptionReachesItsField) {
   const ParseOutcome outcome =
       Parse({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "18446744073709551615", "--data-dir", "/srv/jg",
-             "--settings", "ops.json", "--log", "run.log", "--screen", "720x1280", "--dev-build", "--input",
+             "--settings", "ops.json", "--log", "run.log", "--stats", "frames.csv", "--screen", "720x1280", "--dev-build", "--input",
              "level1.txt", "--screenshot", "30:a.png"});
   ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
   const CommandLineOptions& options = outcome.options;
@@ -57,6 +57,7 @@ TEST(CommandLineTest, EveryOptionReachesItsField) {
   EXPECT_EQ(options.dataDir, "/srv/jg");
   EXPECT_EQ(options.settingsFile, std::filesystem::path("ops.json"));
   EXPECT_EQ(options.logFile, std::filesystem::path("run.log"));
+  EXPECT_EQ(options.statsFile, std::filesystem::path("frames.csv"));
   EXPECT_EQ(options.screenWidth, 720);
   EXPECT_EQ(options.screenHeight, 1280);
   EXPECT_TRUE(options.devBuild);
@@ -71,6 +72,15 @@ TEST(CommandLineTest, AutoplayTakesARoundCount) {
   EXPECT_EQ(outcome.options.rounds, 50);
   EXPECT_FALSE(Parse({}).options.autoplay);
   EXPECT_FALSE(Parse({"--autoplay"}).options.rounds);
+}
+
+TEST(CommandLineTest, AHeadlessRunTakesAStartTimeForItsWorldClock) {
+  const ParseOutcome outcome = Parse({"--headless", "--start-time", "1767225600"});
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  EXPECT_EQ(outcome.options.startTime, 1767225600);
+  EXPECT_EQ(Parse({"--headless", "--start-time", "0"}).options.startTime, 0);
+  EXPECT_EQ(Parse({"--headless", "--start-time", "253402300799"}).options.startTime, 253402300799);
+  EXPECT_FALSE(Parse({"--headless"}).options.startTime) << "the real clock by default";
 }
 
 TEST(CommandLineTest, ScreenSidesAtTheLimitsAreAccepted) {
@@ -166,10 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"DataDirEmpty", {"--data-dir", ""}, "--data-dir"},
         BadCommandLine{"SettingsEmpty", {"--settings", ""}, "--settings"},
         BadCommandLine{"LogEmpty", {"--log", ""}, "--log"},
+        BadCommandLine{"StatsEmpty", {"--stats", ""}, "--stats"},
         BadCommandLine{"InputEmpty", {"--input", ""}, "--input"},
         BadCommandLine{"RoundsZero", {"--autoplay", "--rounds", "0"}, "--rounds"},
         BadCommandLine{"RoundsNotANumber", {"--autoplay", "--rounds", "many"}, "--rounds"},
         BadCommandLine{"RoundsWithoutAutoplay", {"--rounds", "3"}, "--rounds"},
+        BadCommandLine{"StartTimeNegative", {"--headless", "--start-time", "-1"}, "--start-time"},
+        BadCommandLine{"StartTimePastYear9999", {"--headless", "--start-time", "253402300800"}, "--start-time"},
+        BadCommandLine{"StartTimeWithAFraction", {"--headless", "--start-time", "1767225600.5"}, "--start-time"},
+        BadCommandLine{"StartTimeInAWindow", {"--start-time", "1767225600"}, "--start-time"},
         BadCommandLine{"AutoplayWithAScript", {"--autoplay", "--input", "a.jsonl"}, "--input"},
         BadCommandLine{"FlagWithValue", {"--headless=yes"}, "headless"},
         BadCommandLine{"UnknownOption", {"--turbo"}, "--turbo"},

@@ -4,21 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
-#include "platform/core/pref_store.h"
 #include "tests/support/run_game.h"
 
 namespace jg {
 namespace {
 
+using testing::ComparableLines;
 using testing::GameRun;
+using testing::kStartTime;
 using testing::ReadLines;
 using testing::ReadText;
-using testing::RunGame;
+using testing::RunHeadless;
 using testing::TempDir;
 
 // The actions alone, without the header of the run's inputs.
@@ -30,13 +33,7 @@ std::vector<std::string> Actions(const std::string& path) {
   return lines;
 }
 
-// A player last seen in the future is owed no offline gift, so no panel covers the sky the taps aim
-// at: a fresh store would owe one or not by how the stored time happens to round.
-void LastSeenInTheFuture(const std::filesystem::path& dataDir) {
-  PrefStore::Open(dataDir)->SetFloat("LAST_PLAYED_EPOCH", 4.0e9f);
-}
-
-TEST(InputRecording, AReplayOfARecordingRecordsTheSameScriptAndPlaysTheSameRound) {
+TEST(InputRecording, AReplayOfARecordingRecordsTheSameScriptAndWritesTheSameLog) {
   TempDir dir;
   std::ofstream(dir / "tap.jsonl") << R"({"wait_scene": "GameScene"}
 {"frame": 30, "mouse": "down", "x": 540, "y": 1100}
@@ -50,18 +47,17 @@ TEST(InputRecording, AReplayOfARecordingRecordsTheSameScriptAndPlaysTheSameRound
 {"frame": 420, "pause": false}
 {"frame": 600, "quit": true}
 )";
-  LastSeenInTheFuture(dir / "first");
-  LastSeenInTheFuture(dir / "second");
-  const GameRun original = RunGame({"--headless", "--seed", "4", "--frames", "3000", "--data-dir", dir / "first",
-                                    "--input", dir / "tap.jsonl", "--record", dir / "recorded.jsonl"});
+  const GameRun original = RunHeadless({"--seed", "4", "--frames", "3000", "--data-dir", dir / "first", "--input",
+                                        dir / "tap.jsonl", "--record", dir / "recorded.jsonl"});
   ASSERT_EQ(original.exitCode, 0) << original.output;
-  const GameRun replay = RunGame({"--headless", "--seed", "4", "--frames", "3000", "--data-dir", dir / "second",
-                                  "--input", dir / "recorded.jsonl", "--record", dir / "replayed.jsonl"});
+  const GameRun replay = RunHeadless({"--seed", "4", "--frames", "3000", "--data-dir", dir / "second", "--input",
+                                      dir / "recorded.jsonl", "--record", dir / "replayed.jsonl"});
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
 
   const std::vector<std::string> recorded = ReadLines(dir / "recorded.jsonl");
   ASSERT_FALSE(recorded.empty());
-  EXPECT_EQ(recorded.front(), "# jellyglide " JG_VERSION " input recording: {\"seed\":4,\"screen\":\"1080x1920\","
+  EXPECT_EQ(recorded.front(), "# jellyglide " JG_VERSION " input recording: {\"seed\":4,\"start_time\":" +
+                                  std::string(kStartTime) + ",\"screen\":\"1080x1920\","
                               "\"headless\":true,\"dt\":0.016666666666666666,\"settings_digest\":\"" +
                                   recorded.front().substr(recorded.front().rfind(':') + 2, 16) + "\"}");
   EXPECT_EQ(ReadLines(dir / "replayed.jsonl"), recorded) << "header and actions alike";
@@ -72,15 +68,34 @@ TEST(InputRecording, AReplayOfARecordingRecordsTheSameScriptAndPlaysTheSameRound
   ASSERT_GE(actions.size(), expectedStart.size());
   EXPECT_EQ(std::vector<std::string>(actions.begin(), actions.begin() + 3), expectedStart);
   EXPECT_EQ(actions.back(), R"({"frame":600,"quit":true})");
-  for (const GameRun* run : {&original, &replay}) {
-    EXPECT_NE(run->output.find("StartGame"), std::string::npos) << "the recorded tap launches: " << run->output;
+  EXPECT_NE(original.output.find("StartGame"), std::string::npos) << "the recorded tap launches: " << original.output;
+  const std::vector<std::string> originalLog = ComparableLines(original.output, dir.Path().string());
+  const std::vector<std::string> replayLog = ComparableLines(replay.output, dir.Path().string());
+  for (std::size_t i = 0; i < std::min(originalLog.size(), replayLog.size()); ++i) {
+    ASSERT_EQ(replayLog[i], originalLog[i]) << "line " << i + 1 << " of the replay's log";
   }
+  EXPECT_EQ(replayLog.size(), originalLog.size());
+}
+
+// What a recording's header line says of the run: empty texts when it is not a header.
+struct RecordedRun {
+  std::string seed, startTime, screen, headless;
+};
+
+RecordedRun HeaderOf(const std::string& line) {
+  static const std::regex header(
+      R"re(^# jellyglide .* input recording: \{"seed":([0-9]+),"start_time":([0-9]+),"screen":"([0-9x]+)","headless":(true|false),)re");
+  std::smatch match;
+  if (!std::regex_search(line, match, header)) {
+    return {};
+  }
+  return {match[1], match[2], match[3], match[4]};
 }
 
 TEST(InputRecording, ARecordingThatCannotBeWrittenStopsTheStart) {
   TempDir dir;
-  const GameRun run = RunGame({"--headless", "--frames", "5", "--data-dir", dir / "data", "--record",
-                               dir / "missing-folder/recorded.jsonl"});
+  const GameRun run = RunHeadless({"--frames", "5", "--data-dir", dir / "data", "--record",
+                                   dir / "missing-folder/recorded.jsonl"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("cannot write the recording"), std::string::npos) << run.output;
 }
@@ -93,8 +108,6 @@ TEST(InputRecording, APointerInAWindowIsRecordedAndReplaysHeadless) {
     GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps installs them)";
   }
   TempDir dir;
-  LastSeenInTheFuture(dir / "window");
-  LastSeenInTheFuture(dir / "replay");
   std::ofstream(dir / "play.sh") << R"(set -u
 game="$1"; dir="$2"
 "$game" --screen 360x640 --seed 9 --data-dir "$dir/window" --log "$dir/window.log" \
@@ -124,16 +137,20 @@ wait "$pid"
 
   const std::vector<std::string> recorded = ReadLines(dir / "window.jsonl");
   ASSERT_GE(recorded.size(), 3u) << ReadText(dir / "window.jsonl");
-  EXPECT_NE(recorded.front().find("\"seed\":9,\"screen\":\"360x640\",\"headless\":false"), std::string::npos)
-      << recorded.front();
+  const RecordedRun header = HeaderOf(recorded.front());
+  ASSERT_FALSE(header.startTime.empty()) << recorded.front();
+  EXPECT_EQ(header.seed, "9");
+  EXPECT_EQ(header.screen, "360x640");
+  EXPECT_EQ(header.headless, "false");
   const std::string recording = ReadText(dir / "window.jsonl");
   EXPECT_NE(recording.find("{\"wait_scene\":\"GameScene\"}"), std::string::npos) << recording;
   EXPECT_NE(recording.find("\"mouse\":\"down\""), std::string::npos) << recording;
   EXPECT_NE(recording.find("\"mouse\":\"up\""), std::string::npos) << recording;
 
-  const GameRun replay = RunGame({"--headless", "--screen", "360x640", "--seed", "9", "--frames", "3000",
-                                  "--data-dir", dir / "replay", "--input", dir / "window.jsonl", "--record",
-                                  dir / "replayed.jsonl"});
+  // The window ran on the real clock; the replay starts its world clock where the recording says.
+  const GameRun replay = RunHeadless({"--screen", "360x640", "--seed", "9", "--start-time", header.startTime, "--frames",
+                                      "3000", "--data-dir", dir / "replay", "--input", dir / "window.jsonl",
+                                      "--record", dir / "replayed.jsonl"});
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
   EXPECT_NE(replay.output.find("StartGame"), std::string::npos) << "the recorded tap launches: " << replay.output;
   const std::vector<std::string> replayed = Actions(dir / "replayed.jsonl");

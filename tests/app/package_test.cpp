@@ -84,7 +84,7 @@ TEST_F(PackageTest, TheUnpackedGamePlaysHeadlessAndKeepsItsFilesInTheXdgDataFold
   const std::filesystem::path xdg = home.Path() / "xdg-data";
   const auto run = RunCommand("cd " + Quoted(home.Path()) + " && env HOME=" + Quoted(home.Path()) +
                               " XDG_DATA_HOME=" + Quoted(xdg) + " " + Quoted(Root() / "usr/bin/jellyglide") +
-                              " --headless --frames 240 --seed 5");
+                              " --headless --frames 240 --seed 5 --start-time " + std::string(jg::testing::kStartTime));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(std::filesystem::is_regular_file(xdg / "jellyglide" / "prefs.sqlite3")) << run.output;
   EXPECT_NE(run.output.find("Publishing backend at http://127.0.0.1:"), std::string::npos) << run.output;

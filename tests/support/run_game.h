@@ -1,10 +1,12 @@
 #pragma once
 // Runs the real game binary and collects what it printed, for end-to-end tests.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,36 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     lines.push_back(line);
+  }
+  return lines;
+}
+
+// The world clock of the tests' headless runs: 2026-01-01 00:00:00 UTC.
+inline constexpr const char* kStartTime = "1767225600";
+inline constexpr const char* kSeed = "1";
+
+// A headless run that repeats: --headless, a fixed seed and the fixed world clock before `arguments`,
+// the seed and the clock only where the arguments do not name their own.
+inline GameRun RunHeadless(std::vector<std::string> arguments, const std::string& environment = "") {
+  const auto names = [&arguments](const char* option) {
+    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+  };
+  std::vector<std::string> full = {"--headless"};
+  if (!names("--seed")) full.insert(full.end(), {"--seed", kSeed});
+  if (!names("--start-time")) full.insert(full.end(), {"--start-time", kStartTime});
+  full.insert(full.end(), arguments.begin(), arguments.end());
+  return RunGame(full, environment);
+}
+
+// The log lines of a run, leaving out those that name what differs between any two runs: their own
+// folder (the data folder, or one holding it and the run's files) and the embedded backend's port.
+inline std::vector<std::string> ComparableLines(const std::string& output, const std::string& ownFolder) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(ownFolder) == std::string::npos && line.find("http://127.0.0.1:") == std::string::npos) {
+      lines.push_back(line);
+    }
   }
   return lines;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -151,9 +152,9 @@ bool IsPng(const std::filesystem::path& file) {
   return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
 }
 
-std::string Balance(std::string arguments, const jg::testing::TempDir& out) {
-  return std::string(JG_BALANCE_BINARY) + " --game " JG_TEST_BINARY " --jobs 3 --out '" + out.Path().string() + "' " +
-         arguments;
+std::string Balance(std::string arguments, const jg::testing::TempDir& out, int jobs = 3) {
+  return std::string(JG_BALANCE_BINARY) + " --game " JG_TEST_BINARY " --jobs " + std::to_string(jobs) + " --out '" +
+         out.Path().string() + "' " + arguments;
 }
 
 TEST(BalanceProgram, ThreeSessionsOfFiveRoundsMatchTheirOwnLogs) {
@@ -208,9 +209,22 @@ TEST(BalanceProgram, CompareDrawsBothTuningsInOneChart) {
   EXPECT_TRUE(IsPng(out.Path() / "balance.png"));
 }
 
+// Every session starts its world clock at the same fixed time, so a plan plays the same rounds
+// whenever it runs and however many games run at once.
+TEST(BalanceProgram, TheSamePlanGivesTheSameRounds) {
+  jg::testing::TempDir first, second;
+  ASSERT_EQ(jg::testing::RunCommand(Balance("--seeds 6,7 --rounds 2", first, 1)).exitCode, 0);
+  ASSERT_EQ(jg::testing::RunCommand(Balance("--seeds 6,7 --rounds 2", second, 2)).exitCode, 0);
+  const std::string csv = jg::testing::ReadText(first.Path() / "rounds.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 2) << csv;
+  EXPECT_EQ(jg::testing::ReadText(second.Path() / "rounds.csv"), csv);
+  EXPECT_EQ(jg::testing::ReadText(second.Path() / "summary.txt"), jg::testing::ReadText(first.Path() / "summary.txt"));
+}
+
 TEST(BalanceProgram, ABadInvocationStopsWithCodeTwo) {
   jg::testing::TempDir out;
-  for (const std::string arguments : {"--rounds 2", "--sessions 2 --rounds 0", "--sessions 1 --rounds 1 --settings /nonexistent.json"}) {
+  for (const std::string arguments : {"--rounds 2", "--sessions 2 --rounds 0", "--sessions 1 --rounds 1 --settings /nonexistent.json",
+                                     "--sessions 1 --rounds 1 --start-time -5"}) {
     EXPECT_EQ(jg::testing::RunCommand(Balance(arguments, out)).exitCode, 2) << arguments;
   }
 }

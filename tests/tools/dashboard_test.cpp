@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -36,8 +38,14 @@ class DashboardTest : public ::testing::Test {
     return answer ? nlohmann::json::parse(answer->body) : nlohmann::json();
   }
 
+  // The backend's clock stands at 2026-01-01 00:00:30 UTC until a test moves it.
+  void Advance(std::chrono::seconds seconds) { clockSeconds += seconds.count(); }
+
   jg::testing::TempDir dir;
-  PublishingBackend backend{BackendOptions{.database = dir.Path() / "events.sqlite3"}};
+  std::atomic<std::int64_t> clockSeconds{1767225630};
+  PublishingBackend backend{BackendOptions{
+      .database = dir.Path() / "events.sqlite3",
+      .clock = [this] { return std::chrono::system_clock::time_point(std::chrono::seconds(clockSeconds.load())); }}};
 };
 
 TEST_F(DashboardTest, FunnelFollowsEachSessionThroughItsFirstEvents) {
@@ -75,12 +83,8 @@ TEST_F(DashboardTest, CountsPerMinuteAndPerAdFormat) {
   }
   Send("SESSION_START", "other");
   const nlohmann::json stats = Stats();
-  std::int64_t perMinuteTotal = 0;
-  for (const auto& minute : stats["per_minute"]) {
-    EXPECT_EQ(minute["minute"].get<std::string>().size(), 16u) << "yyyy-MM-dd HH:mm";
-    perMinuteTotal += minute["count"].get<std::int64_t>();
-  }
-  EXPECT_EQ(perMinuteTotal, 8);
+  EXPECT_EQ(stats["now"], "2026-01-01 00:00:30") << "the backend's clock, not the real one";
+  EXPECT_EQ(stats["per_minute"], nlohmann::json::parse(R"([{"minute": "2026-01-01 00:00", "count": 8}])"));
 
   const nlohmann::json expected = nlohmann::json::parse(R"([
     {"format": "BANNER", "loaded": 1, "show_calls": 1, "impressions": 0, "load_failures": 0},
@@ -89,6 +93,21 @@ TEST_F(DashboardTest, CountsPerMinuteAndPerAdFormat) {
   EXPECT_EQ(stats["ads"], expected);
   EXPECT_EQ(Stats("?session=other")["per_minute"][0]["count"], 1);
   EXPECT_EQ(Stats("?session=other")["ads"][1]["loaded"], 0);
+}
+
+TEST_F(DashboardTest, PerMinuteChartKeepsTheHourUpToTheBackendsClock) {
+  Send("SESSION_START", "s");
+  Advance(std::chrono::minutes(59));
+  Send("SESSION_START", "s");
+  Send("SESSION_START", "s");
+  EXPECT_EQ(Stats()["per_minute"], nlohmann::json::parse(R"([{"minute": "2026-01-01 00:00", "count": 1},
+                                                             {"minute": "2026-01-01 00:59", "count": 2}])"));
+  Advance(std::chrono::minutes(1));
+  EXPECT_EQ(Stats()["per_minute"], nlohmann::json::parse(R"([{"minute": "2026-01-01 00:59", "count": 2}])"))
+      << "a minute more than an hour old leaves the chart";
+  Advance(std::chrono::hours(2));
+  EXPECT_EQ(Stats()["per_minute"], nlohmann::json::array());
+  EXPECT_EQ(Stats()["funnel"]["reached"][0], 1) << "the funnel is not bounded by the hour";
 }
 
 TEST_F(DashboardTest, PageLoadsItsScriptFromThisBackendOnly) {
@@ -141,12 +160,18 @@ TEST_F(DashboardInBrowserTest, DrawsTheEventsSentAndLogsNoConsoleMessage) {
   ASSERT_NE(chartEnd, std::string::npos) << dom;
   const std::string chart = dom.substr(chartStart, chartEnd - chartStart);
   ASSERT_NE(chart.find("<svg"), std::string::npos) << "the script drew the chart: " << chart;
+  int bars = 0;
   int drawn = 0;
-  const std::regex count("data-count=\"([0-9]+)\"");
-  for (auto match = std::sregex_iterator(chart.begin(), chart.end(), count); match != std::sregex_iterator(); ++match) {
-    drawn += std::stoi((*match)[1]);
+  const std::regex bar("data-label=\"([0-9:]+)\" data-count=\"([0-9]+)\"");
+  for (auto match = std::sregex_iterator(chart.begin(), chart.end(), bar); match != std::sregex_iterator(); ++match) {
+    ++bars;
+    drawn += std::stoi((*match)[2]);
   }
+  EXPECT_EQ(bars, 60) << "one bar per minute of the hour: " << chart;
   EXPECT_EQ(drawn, kEvents) << chart;
+  EXPECT_NE(chart.find("data-label=\"00:00\" data-count=\"7\""), std::string::npos)
+      << "the events fall in the backend's minute: " << chart;
+  EXPECT_NE(dom.find("Updated at 2026-01-01 00:00:30 UTC"), std::string::npos) << dom;
   EXPECT_NE(dom.find("browser-session"), std::string::npos) << "the session shows in the funnel and the list";
 }
 

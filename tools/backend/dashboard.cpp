@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 
 namespace jg::backend {
@@ -10,6 +11,26 @@ namespace {
 
 constexpr int kChartMinutes = 60;
 constexpr int kFunnelSessions = 50;
+
+// UTC text in the store's own format ("yyyy-MM-dd HH:mm:ss"), so minutes compare as text.
+std::string UtcSecondText(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  return text;
+}
+
+// The minutes of the chart's hour that had events: the store's latest ones that are not older.
+std::vector<MinuteCount> ChartMinutes(const EventStore& events, const std::optional<std::string>& sessionUid,
+                                      std::chrono::system_clock::time_point now) {
+  const std::string first = UtcSecondText(now - std::chrono::minutes(kChartMinutes - 1)).substr(0, 16);
+  const std::string last = UtcSecondText(now).substr(0, 16);
+  std::vector<MinuteCount> minutes = events.CountsPerMinute(sessionUid, kChartMinutes);
+  std::erase_if(minutes, [&](const MinuteCount& minute) { return minute.minute < first || minute.minute > last; });
+  return minutes;
+}
 
 std::vector<std::string> AllFunnelEvents() {
   std::vector<std::string> names;
@@ -81,10 +102,12 @@ const std::vector<FunnelStep>& FunnelSteps() {
   return steps;
 }
 
-DashboardView BuildDashboard(const EventStore& events, const std::optional<std::string>& sessionUid) {
+DashboardView BuildDashboard(const EventStore& events, const std::optional<std::string>& sessionUid,
+                             std::chrono::system_clock::time_point now) {
   DashboardView view;
   view.sessionUid = sessionUid;
-  view.perMinute = events.CountsPerMinute(sessionUid, kChartMinutes);
+  view.now = UtcSecondText(now);
+  view.perMinute = ChartMinutes(events, sessionUid, now);
   view.sessions = FunnelsOf(events.FirstArrivals(AllFunnelEvents(), kFunnelSessions), sessionUid);
   view.ads = AdCountsOf(events.CountsByName(sessionUid));
   return view;
@@ -94,6 +117,7 @@ std::string DashboardJson(const DashboardView& view) {
   using Json = nlohmann::ordered_json;
   Json document = Json::object();
   document["session"] = view.sessionUid ? Json(*view.sessionUid) : Json(nullptr);
+  document["now"] = view.now;
   document["per_minute"] = Json::array();
   for (const MinuteCount& minute : view.perMinute) {
     document["per_minute"].push_back({{"minute", minute.minute}, {"count", minute.count}});

@@ -2,6 +2,7 @@
 // The dashboard's figures: events per minute, how far each session got in the game, and what the
 // ad formats did. The page's own script draws them from DashboardJson and polls for fresh ones.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,12 +36,16 @@ struct AdFormatCounts {
 
 struct DashboardView {
   std::optional<std::string> sessionUid;
-  std::vector<MinuteCount> perMinute;
+  std::string now;                     // the backend's clock, UTC "yyyy-MM-dd HH:mm:ss"
+  std::vector<MinuteCount> perMinute;  // the hour up to `now`, minutes without events left out
   std::vector<SessionFunnel> sessions;  // the latest sessions, newest first
   std::vector<AdFormatCounts> ads;
 };
 
-DashboardView BuildDashboard(const EventStore& events, const std::optional<std::string>& sessionUid);
+// `now` is read from the backend's clock, the one that dates the events, so the chart's hour is the
+// same whether the backend runs on the real clock or on a game's world clock.
+DashboardView BuildDashboard(const EventStore& events, const std::optional<std::string>& sessionUid,
+                             std::chrono::system_clock::time_point now);
 std::string DashboardJson(const DashboardView& view);
 
 // The page's script, served beside the page so the page needs nothing from elsewhere.

@@ -46,13 +46,12 @@ const char* const kDashboardScript = R"js('use strict';
     return new Date(value * 60000).toISOString().slice(11, 16);
   }
 
-  function filledMinutes(perMinute) {
-    if (perMinute.length === 0) return [];
+  // The hour up to the backend's own time, so the chart follows the clock that dated the events.
+  function filledMinutes(perMinute, now) {
     const counts = new Map(perMinute.map((entry) => [minuteValue(entry.minute), entry.count]));
-    const last = minuteValue(perMinute[perMinute.length - 1].minute);
-    const first = Math.max(minuteValue(perMinute[0].minute), last - 59);
+    const last = minuteValue(now.slice(0, 16));
     const minutes = [];
-    for (let value = first; value <= last; ++value) minutes.push({value, count: counts.get(value) || 0});
+    for (let value = last - 59; value <= last; ++value) minutes.push({value, count: counts.get(value) || 0});
     return minutes;
   }
 
@@ -110,10 +109,10 @@ const char* const kDashboardScript = R"js('use strict';
     return element('a', {href: '/?session=' + encodeURIComponent(uid)}, uid);
   }
 
-  function drawPerMinute(perMinute) {
-    const entries = filledMinutes(perMinute).map((minute) => ({label: minuteLabel(minute.value),
-                                                               count: minute.count}));
-    replaceChildren('per-minute', entries.length === 0 ? element('p', {}, 'No events yet.')
+  function drawPerMinute(perMinute, now) {
+    const entries = filledMinutes(perMinute, now).map((minute) => ({label: minuteLabel(minute.value),
+                                                                    count: minute.count}));
+    replaceChildren('per-minute', perMinute.length === 0 ? element('p', {}, 'No events in the last hour.')
                                   : barChart(entries, {width: 720, height: 200, color: '#3b82f6',
                                                        title: 'events per minute'}));
   }
@@ -150,11 +149,11 @@ const char* const kDashboardScript = R"js('use strict';
     try {
       const [stats, listing] = await Promise.all([fetchJson('/stats.json' + query()),
                                                   fetchJson('/events.json' + query())]);
-      drawPerMinute(stats.per_minute);
+      drawPerMinute(stats.per_minute, stats.now);
       drawFunnel(stats.funnel);
       drawAds(stats.ads);
       drawEvents(listing);
-      replaceChildren('status', 'Updated ' + new Date().toLocaleTimeString() + '.');
+      replaceChildren('status', `Updated at ${stats.now} UTC, the backend's time.`);
     } catch (error) {
       // The backend may be restarting; the next refresh tries again.
       replaceChildren('status', 'Could not refresh: ' + error.message);

@@ -33,8 +33,7 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
   return text != nullptr ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
 }
 
-std::string UtcNowText() {
-  const auto now = std::chrono::system_clock::now();
+std::string UtcText(std::chrono::system_clock::time_point now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto milliseconds =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
@@ -65,7 +64,7 @@ const std::vector<std::string>& EventFieldNames() {
   return names;
 }
 
-EventStore::EventStore(const std::filesystem::path& file) {
+EventStore::EventStore(const std::filesystem::path& file, BackendClock clock) : clock_(std::move(clock)) {
   if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
@@ -114,7 +113,7 @@ void EventStore::Add(const std::map<std::string, std::string>& fields, const std
   sql += ")";
   const std::lock_guard lock(mutex_);
   const Statement insert = Prepare(db_, sql);
-  BindText(insert.get(), 1, UtcNowText());
+  BindText(insert.get(), 1, UtcText(clock_()));
   BindText(insert.get(), 2, rawQuery);
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto found = fields.find(names[i]);

@@ -3,9 +3,11 @@
 // query field in its own column, the raw query and the time it arrived. Statements bind their
 // values; no text from a request ever becomes SQL. Safe to use from the server's threads.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,10 +47,14 @@ struct EventQuery {
   int limit = 100;                        // the latest this many
 };
 
+// Where the backend reads the time: the real clock alone, the game's world clock when it runs inside
+// the game.
+using BackendClock = std::function<std::chrono::system_clock::time_point()>;
+
 class EventStore {
  public:
   // Throws std::runtime_error when the file cannot be opened or set up.
-  explicit EventStore(const std::filesystem::path& file);
+  explicit EventStore(const std::filesystem::path& file, BackendClock clock = std::chrono::system_clock::now);
   EventStore(const EventStore&) = delete;
   EventStore& operator=(const EventStore&) = delete;
   ~EventStore();
@@ -70,6 +76,7 @@ class EventStore {
  private:
   void Execute(const char* sql) const;
 
+  BackendClock clock_;
   sqlite3* db_ = nullptr;
   mutable std::mutex mutex_;
   std::atomic<std::int64_t> added_{0};

@@ -8,19 +8,18 @@
 //   GET /events.json                  the same for tools
 //   GET /stats.json                   the dashboard's figures (?session=...); GET /dashboard.js its script
 // Anything but GET is answered 405. It binds 127.0.0.1 unless told otherwise and serves on threads
-// of its own, so it can run inside the game's process as well as alone (jellyglide-backend).
+// of its own, so it can run inside the game's process as well as alone (jellyglide-backend). The
+// routes (BackendRoutes) are apart from the server in front of them (HttpServer), which bounds what
+// any client can make it spend and lets Stop() return at once whatever the clients are doing.
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "tools/backend/backend_routes.h"
 #include "tools/backend/event_store.h"
-
-namespace httplib {
-class Server;
-}
+#include "tools/backend/http_server.h"
 
 namespace jg::backend {
 
@@ -30,13 +29,10 @@ struct BackendOptions {
   std::filesystem::path database{};
   std::optional<std::filesystem::path> configFile{};
   double clockOffsetSeconds = 0.0;  // added to the world time, to try out absences offline
-  int threads = 16;
+  HttpServerLimits limits{};
+  // Read for the world time and the date an event is received.
+  BackendClock clock = std::chrono::system_clock::now;
 };
-
-inline constexpr const char* kConfigPath = "/config.json";
-inline constexpr const char* kTimePath = "/api/timezone/Etc/UTC";
-inline constexpr const char* kEventServerPath = "/plom/sendEvent";
-inline constexpr const char* kEventsPath = "/plom/sendEvent/vesk/events";
 
 class PublishingBackend {
  public:
@@ -49,6 +45,7 @@ class PublishingBackend {
 
   // Binds and starts serving; returns the port. Throws std::runtime_error when it cannot bind.
   int Start();
+  // Closes every connection and returns promptly, even with clients in the middle of a request.
   void Stop();
 
   int Port() const { return port_; }
@@ -57,13 +54,10 @@ class PublishingBackend {
   EventStore& Events() { return *events_; }
 
  private:
-  void AddRoutes();
-
   BackendOptions options_;
-  std::string configDocument_;
   std::unique_ptr<EventStore> events_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread serving_;
+  BackendRoutes routes_;
+  HttpServer server_;
   int port_ = 0;
 };
 

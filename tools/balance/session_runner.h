@@ -13,11 +13,16 @@
 
 namespace jg::balance {
 
+// Every session's world clock starts here unless the plan says otherwise (2026-01-01 00:00:00 UTC),
+// so the same plan plays the same sessions on any day.
+inline constexpr std::int64_t kDefaultStartTime = 1767225600;
+
 struct RunPlan {
   std::filesystem::path game;                      // the jellyglide program
   std::filesystem::path folder;                    // sessions go into <folder>/seed-<seed>/
   std::vector<std::uint64_t> seeds;
   std::int64_t rounds = 0;
+  std::int64_t startTime = kDefaultStartTime;      // the games' --start-time
   std::optional<std::filesystem::path> settings;   // the game's settings file (the tuning)
   int jobs = 1;
 };

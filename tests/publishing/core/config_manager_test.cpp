@@ -28,11 +28,11 @@ class PublisherServer {
  public:
   PublisherServer() {
     server_.Routes().Get("/config.json", [this](const httplib::Request&, httplib::Response& response) {
-      Answer(configDelayMs, configStatus, Read(configBody), response);
+      Answer(holdConfig, configStatus, Read(configBody), response);
     });
     server_.Routes().Get("/api/timezone/Etc/UTC", [this](const httplib::Request&, httplib::Response& response) {
       ++timeRequests;
-      Answer(timeDelayMs, 200, Read(timeBody), response);
+      Answer(holdTime, 200, Read(timeBody), response);
     });
     server_.Start();
   }
@@ -41,14 +41,17 @@ class PublisherServer {
   void SetConfig(std::string body) { Write(configBody, std::move(body)); }
   void SetTime(std::string body) { Write(timeBody, std::move(body)); }
 
-  std::atomic<int> configDelayMs{0};
-  std::atomic<int> timeDelayMs{0};
+  // While set, that service keeps its answers back (a test's safety net lets them go after 20 s).
+  std::atomic<bool> holdConfig{false};
+  std::atomic<bool> holdTime{false};
   std::atomic<int> configStatus{200};
   std::atomic<int> timeRequests{0};
 
  private:
-  static void Answer(int delayMs, int status, const std::string& body, httplib::Response& response) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+  static void Answer(const std::atomic<bool>& hold, int status, const std::string& body, httplib::Response& response) {
+    for (int waited = 0; hold && waited < 20'000; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     response.status = status;
     response.set_content(body, "application/json");
   }
@@ -99,13 +102,15 @@ class ConfigManagerTest : public testing::HttpEngineTest {
 };
 
 TEST_F(ConfigManagerTest, JoinsOnceInEitherAnswerOrder) {
+  // The second answer is held back until the first has been handed on, which lockstep would wait for.
+  client.SetLockstep(false);
   for (const bool configFirst : {true, false}) {
     SCOPED_TRACE(configFirst ? "configuration first" : "time first");
     QelConfigManager& fresh = engine.CreateObject("QelManager").AddComponent<QelConfigManager>();
     fresh.JsonConfUrl = manager.JsonConfUrl;
     fresh.TimeServiceUrl = manager.TimeServiceUrl;
-    server.configDelayMs = configFirst ? 0 : 300;
-    server.timeDelayMs = configFirst ? 300 : 0;
+    std::atomic<bool>& second = configFirst ? server.holdTime : server.holdConfig;
+    second = true;
     int joins = 0;
     std::int64_t epoch = 0;
     int counterBefore = -1;
@@ -114,10 +119,10 @@ TEST_F(ConfigManagerTest, JoinsOnceInEitherAnswerOrder) {
       ASSERT_NE(conf, nullptr);
       epoch = conf->ServerEpochUTC;
     });
-    ASSERT_TRUE(RunFramesUntil([&] {
-      if (fresh.Counter() == 1 && counterBefore < 0) counterBefore = joins;
-      return joins > 0;
-    }));
+    ASSERT_TRUE(RunFramesUntil([&] { return fresh.Counter() == 1; }));
+    counterBefore = joins;
+    second = false;
+    ASSERT_TRUE(RunFramesUntil([&] { return joins > 0; }));
     EXPECT_EQ(counterBefore, 0) << "nothing is handed on after the first answer";
     RunFrames(10);
     EXPECT_EQ(joins, 1);
@@ -220,6 +225,25 @@ TEST_F(ConfigManagerTest, TimeServiceDownGivesMinusOneUntilARefreshAnswers) {
   ASSERT_TRUE(RunUntilTimeRequests(1));
   RunFrames(2);
   EXPECT_EQ(delivered->ServerEpochUTC, 1700000000);
+}
+
+TEST_F(ConfigManagerTest, APauseHoldsTheRefreshWaitAndKeepsTheValueFromBefore) {
+  Load();
+  ASSERT_TRUE(RunUntilJoined());
+  ASSERT_EQ(delivered->ServerEpochUTC, 1700000000);
+  const int requestsBefore = server.timeRequests;
+  RunGameSeconds(10.0);
+  engine.SetApplicationPaused(true);
+  server.SetTime(R"({"unixtime": 1700000900})");
+  RunGameSeconds(30.0);  // far past the 20 s refresh, all of it paused
+  EXPECT_EQ(server.timeRequests, requestsBefore) << "paused waits do not count";
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(delivered->ServerEpochUTC, 1700000000) << "the value from before the pause";
+  RunGameSeconds(9.0);
+  EXPECT_EQ(server.timeRequests, requestsBefore) << "19 s of play so far";
+  ASSERT_TRUE(RunUntilTimeRequests(requestsBefore + 1));
+  RunFrames(2);
+  EXPECT_EQ(delivered->ServerEpochUTC, 1700000900) << "until the next refresh answers";
 }
 
 TEST_F(ConfigManagerTest, AnAnswerWithoutUnixtimeGivesZeroAndOnlyPositiveRefreshesReplaceIt) {
