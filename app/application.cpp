@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -31,6 +34,7 @@
 #include "platform/core/world_clock.h"
 #include "platform/attribution_sdk/attribution_sdk.h"
 #include "platform/device/device_info.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/render/offscreen_renderer.h"
@@ -111,6 +115,18 @@ SdlWindowOptions WindowOptionsFor(const CommandLineOptions& options, bool vsync)
   return window;
 }
 
+// FNV-1a over the settings as the log lists them (secrets masked), so a recording names its tuning
+// without holding any secret.
+std::string SettingsDigest(const Settings& settings) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char c : settings.Describe()) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 }  // namespace
 
 int Application::Main(int argc, const char* const* argv) {
@@ -151,6 +167,9 @@ int Application::Main(int argc, const char* const* argv) {
       return Fail(load.error);
     }
     script = std::move(load.script);
+  }
+  if (options.recordFile && !std::ofstream(*options.recordFile, std::ios::app)) {
+    return Fail("cannot write the recording " + options.recordFile->string());
   }
   Application application(options, std::move(settings.settings), std::move(script));
   return application.Run();
@@ -307,6 +326,46 @@ void Application::AddEngineSystems() {
 }
 
 std::unique_ptr<InputSource> Application::MakeInputSource() {
+  if (!options_.recordFile) {
+    return MakePlayerInputSource();
+  }
+  Engine& engine = *engine_;
+  auto recorder = std::make_unique<InputRecorder>(MakePlayerInputSource(), options_.recordFile->string(),
+                                                  RecordingHeader());
+  recorder->SetSceneProbe([&engine] { return engine.ActiveScene().Name(); });
+  recorder_ = recorder.get();
+  return recorder;
+}
+
+// The run's inputs besides the script itself: what a replay needs to match the recorded run.
+std::string Application::RecordingHeader() const {
+  nlohmann::ordered_json inputs = nlohmann::ordered_json::object();
+  inputs["seed"] = engine_->Config().seed;
+  // Where the world clock started: --start-time headless, the real time in a window. A replay
+  // given it as --start-time dates its events and measures the offline time as the recording did.
+  inputs["start_time"] = WorldClock::NowEpochSeconds();
+  inputs["screen"] = std::to_string(options_.screenWidth) + "x" + std::to_string(options_.screenHeight);
+  inputs["headless"] = options_.headless;
+  inputs["dt"] = options_.dt;
+  inputs["settings_digest"] = SettingsDigest(settings_);
+  return std::string("jellyglide ") + JG_VERSION + " input recording: " + inputs.dump();
+}
+
+void Application::Pause(bool paused) {
+  if (recorder_ != nullptr) {
+    recorder_->RecordPause(paused);
+  }
+  engine_->SetApplicationPaused(paused);
+}
+
+void Application::Quit() {
+  if (recorder_ != nullptr) {
+    recorder_->RecordQuit();
+  }
+  engine_->Quit();
+}
+
+std::unique_ptr<InputSource> Application::MakePlayerInputSource() {
   Engine& engine = *engine_;
   if (options_.autoplay) {
     return std::make_unique<AutoplayInputSource>(engine, engine.Config().seed, options_.rounds);
@@ -319,8 +378,8 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
       }
       return target;
     });
-    scripted->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
-    scripted->SetQuitHandler([&engine] { engine.Quit(); });
+    scripted->SetPauseHandler([this](bool paused) { Pause(paused); });
+    scripted->SetQuitHandler([this] { Quit(); });
     scripted->SetSceneProbe([&engine] { return engine.ActiveScene().Name(); });
     return scripted;
   }
@@ -328,8 +387,8 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
     return nullptr;
   }
   auto live = std::make_unique<SdlInputSource>(window_->Window(), options_.screenWidth, options_.screenHeight);
-  live->SetQuitHandler([&engine] { engine.Quit(); });
-  live->SetPauseHandler([&engine](bool paused) { engine.SetApplicationPaused(paused); });
+  live->SetQuitHandler([this] { Quit(); });
+  live->SetPauseHandler([this](bool paused) { Pause(paused); });
   // The handler hears the letterboxed picture's size, which is what the game lays itself out in.
   live->SetResizeHandler([](int width, int height) { Screen::SetSize(width, height); });
   return live;
@@ -378,7 +437,10 @@ void Application::RunWindowed() {
   while (!ShouldStop()) {
     PumpWindowEventsWhenScripted();
     const auto now = Clock::now();
-    const float elapsed = std::chrono::duration<float>(now - last).count();
+    // A recorded run steps game time by --dt, as a headless replay does, so that the recording plays
+    // back as the same run; at the display's 60 Hz that is real time.
+    const float elapsed = recorder_ != nullptr ? static_cast<float>(options_.dt)
+                                               : std::chrono::duration<float>(now - last).count();
     last = now;
     RunFrame(elapsed);
     if (!vsync) {
@@ -398,7 +460,7 @@ void Application::PumpWindowEventsWhenScripted() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) {
-      engine_->Quit();
+      Quit();
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -13,6 +14,7 @@ namespace jg {
 class Engine;
 class FrameStats;
 class PublishingServices;
+class InputRecorder;
 class InputSource;
 class PrefStore;
 class Renderer;
@@ -35,7 +37,13 @@ class Application {
   void StartWorldClock();
   void StartPublishingServices();
   void AddEngineSystems();
+  // The player's input (window, script or bot), behind the recorder when --record asks for one.
   std::unique_ptr<InputSource> MakeInputSource();
+  std::unique_ptr<InputSource> MakePlayerInputSource();
+  std::string RecordingHeader() const;
+  // The player paused, resumed or quit: told to the recorder, then done.
+  void Pause(bool paused);
+  void Quit();
   void RequestScreenshots();
   void RunFrame(float seconds);
   void RunHeadless();
@@ -55,6 +63,7 @@ class Application {
   std::unique_ptr<Renderer> renderer_;
   SdlWindowRenderer* window_ = nullptr;  // renderer_ when the game has a window
   std::unique_ptr<Engine> engine_;
+  InputRecorder* recorder_ = nullptr;  // owned by the engine's input system, when recording
   std::unique_ptr<FrameStats> stats_;  // with --stats
 };
 

@@ -173,6 +173,7 @@ class ArgumentReader {
     Text("--screen", "WxH", "Screen size in pixels, each side 1 to 16384 (default 1080x1920)");
     Flag("--dev-build", devBuild_, "Enable the developer tools");
     Text("--input", "FILE", "Play the scripted input in FILE");
+    Text("--record", "FILE", "Write what the player did to FILE as an input script for --input");
     Flag("--autoplay", autoplay_, "Let the game play itself");
     Text("--rounds", "N", "With --autoplay: quit after N finished rounds (1 or more)");
     app_.get_option("--rounds")->needs("--autoplay");
@@ -239,6 +240,9 @@ class ArgumentReader {
     }
     if (const auto file = Given("--input")) {
       options.inputFile = ParsePath("--input", *file);
+    }
+    if (const auto file = Given("--record")) {
+      options.recordFile = ParsePath("--record", *file);
     }
   }
 

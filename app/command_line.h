@@ -38,6 +38,7 @@ struct CommandLineOptions {
   bool screenGiven = false;  // --screen was on the command line: the window keeps that size if it fits
   bool devBuild = false;
   std::optional<std::filesystem::path> inputFile;  // scripted play
+  std::optional<std::filesystem::path> recordFile; // where the input played is written as a script
   bool autoplay = false;                           // the game plays itself
   std::optional<std::int64_t> rounds;              // with autoplay: quit after this many finished rounds
   std::vector<ScreenshotRequest> screenshots;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +14,7 @@
 namespace jg {
 namespace {
 
+using testing::ComparableLines;
 using testing::GameRun;
 using testing::RunHeadless;
 using testing::TempDir;
@@ -44,19 +44,6 @@ class BusyMachine {
   std::atomic<bool> stop_{false};
   std::vector<std::thread> spinners_;
 };
-
-// The log lines of a run, leaving out those that name what differs between any two runs: the data
-// folder and the embedded backend's port.
-std::vector<std::string> ComparableLines(const std::string& output, const std::string& dataDir) {
-  std::vector<std::string> lines;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    if (line.find(dataDir) == std::string::npos && line.find("http://127.0.0.1:") == std::string::npos) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
-}
 
 GameRun PlayThreeRounds(const TempDir& dir) {
   return RunHeadless({"--autoplay", "--rounds", "3", "--seed", "11", "--data-dir", dir.Path().string(),

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,16 +17,10 @@ struct GameRun {
   std::string output;  // stdout and stderr together
 };
 
-// `environment` is put before the command, e.g. "env -u DISPLAY"; `program` is the game unless told.
-inline GameRun RunGame(const std::vector<std::string>& arguments, const std::string& environment = "",
-                       const std::string& program = JG_TEST_BINARY) {
-  std::string command = environment + " " + program;
-  for (const std::string& argument : arguments) {
-    command += " '" + argument + "'";
-  }
-  command += " 2>&1";
+// Runs a shell command line and collects its output (stdout and stderr together).
+inline GameRun RunCommand(const std::string& commandLine) {
   GameRun run;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
   if (pipe == nullptr) {
     return run;
   }
@@ -34,6 +31,31 @@ inline GameRun RunGame(const std::vector<std::string>& arguments, const std::str
   const int status = ::pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// `environment` is put before the command, e.g. "env -u DISPLAY"; `program` is the game unless told.
+inline GameRun RunGame(const std::vector<std::string>& arguments, const std::string& environment = "",
+                       const std::string& program = JG_TEST_BINARY) {
+  std::string command = environment + " " + program;
+  for (const std::string& argument : arguments) {
+    command += " '" + argument + "'";
+  }
+  return RunCommand(command);
+}
+
+// A whole text file; empty when it cannot be read.
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 // The world clock of the tests' headless runs: 2026-01-01 00:00:00 UTC.
@@ -51,6 +73,19 @@ inline GameRun RunHeadless(std::vector<std::string> arguments, const std::string
   if (!names("--start-time")) full.insert(full.end(), {"--start-time", kStartTime});
   full.insert(full.end(), arguments.begin(), arguments.end());
   return RunGame(full, environment);
+}
+
+// The log lines of a run, leaving out those that name what differs between any two runs: their own
+// folder (the data folder, or one holding it and the run's files) and the embedded backend's port.
+inline std::vector<std::string> ComparableLines(const std::string& output, const std::string& ownFolder) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(ownFolder) == std::string::npos && line.find("http://127.0.0.1:") == std::string::npos) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
 }
 
 // A fresh directory removed again when the test ends.

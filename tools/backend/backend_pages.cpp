@@ -57,17 +57,26 @@ std::string HtmlEscape(const std::string& text) {
 std::string EventsPage(const EventsView& view) {
   std::string page =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>jellyglide events</title>"
+      "<link rel=\"icon\" href=\"data:,\">"
       "<style>body{font-family:sans-serif;margin:1.5em}table{border-collapse:collapse}"
-      "td,th{border:1px solid #ccc;padding:2px 6px;font-size:13px;text-align:left}</style></head><body>\n"
+      "td,th{border:1px solid #ccc;padding:2px 6px;font-size:13px;text-align:left}"
+      ".charts{display:flex;flex-wrap:wrap;gap:2em}.chart text{font-size:11px;fill:#333}"
+      "#status{color:#777;font-size:12px}</style>"
+      "<script src=\"/dashboard.js\" defer></script></head><body>\n"
       "<h1>jellyglide events</h1>\n";
-  page += "<p>" + std::to_string(view.total) + " events stored.</p>\n";
+  page += "<p id=\"total\">" + std::to_string(view.total) + " events stored.</p>\n";
   page += "<form method=\"get\" action=\"/\">Session: <input name=\"session\" size=\"40\" value=\"" +
           HtmlEscape(view.sessionUid.value_or("")) + "\"> <button>Filter</button> <a href=\"/\">all</a></form>\n";
-  page += "<h2>Counts per event</h2>\n<table><tr><th>event</th><th>count</th></tr>\n";
+  page += "<p id=\"status\"></p>\n<div class=\"charts\">"
+          "<section><h2>Events per minute</h2><div id=\"per-minute\"></div></section>"
+          "<section><h2>Sessions per step</h2><div id=\"funnel\"></div></section>"
+          "<section><h2>Ads per format</h2><div id=\"ads\"></div></section></div>\n"
+          "<h2>Sessions</h2>\n<div id=\"funnel-sessions\"></div>\n";
+  page += "<h2>Counts per event</h2>\n<div id=\"counts\"><table><tr><th>event</th><th>count</th></tr>\n";
   for (const auto& [name, count] : view.counts) {
     page += "<tr><td>" + HtmlEscape(name) + "</td><td>" + std::to_string(count) + "</td></tr>\n";
   }
-  page += "</table>\n<h2>Latest events</h2>\n<table><tr><th>received</th>";
+  page += "</table></div>\n<h2>Latest events</h2>\n<div id=\"latest\"><table><tr><th>received</th>";
   for (const std::string& column : PageColumns()) {
     page += "<th>" + column + "</th>";
   }
@@ -84,7 +93,7 @@ std::string EventsPage(const EventsView& view) {
     }
     page += "</tr>\n";
   }
-  page += "</table>\n</body></html>\n";
+  page += "</table></div>\n</body></html>\n";
   return page;
 }
 

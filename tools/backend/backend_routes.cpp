@@ -9,6 +9,7 @@
 #include <map>
 
 #include "tools/backend/backend_pages.h"
+#include "tools/backend/dashboard.h"
 
 namespace jg::backend {
 namespace {
@@ -17,6 +18,9 @@ constexpr int kDefaultListLimit = 100;
 constexpr int kMaxListLimit = 1000;
 
 BackendAnswer Json(std::string body) { return {.status = 200, .contentType = "application/json", .body = std::move(body)}; }
+
+// The page and its script take their data from this backend alone.
+constexpr const char* kPagePolicy = "default-src 'self'; img-src 'self' data:; style-src 'unsafe-inline'";
 
 std::string UtcText(std::time_t seconds) {
   std::tm parts{};
@@ -61,11 +65,16 @@ int ListLimitOf(const QueryParameters& query) {
   }
 }
 
+std::optional<std::string> SessionFilterOf(const QueryParameters& query) {
+  if (auto session = FirstValue(query, "session"); session && !session->empty()) {
+    return session;
+  }
+  return std::nullopt;
+}
+
 EventsView ViewFor(const QueryParameters& query, const EventStore& events) {
   EventsView view;
-  if (auto session = FirstValue(query, "session"); session && !session->empty()) {
-    view.sessionUid = std::move(*session);
-  }
+  view.sessionUid = SessionFilterOf(query);
   view.events = events.Latest({.sessionUid = view.sessionUid, .limit = ListLimitOf(query)});
   view.counts = events.CountsByName(view.sessionUid);
   view.total = events.Count();
@@ -99,6 +108,12 @@ BackendAnswer BackendRoutes::Answer(const BackendRequest& request) const {
   if (target.path == "/events.json") {
     return EventsAsJson(query);
   }
+  if (target.path == "/stats.json") {
+    return Json(DashboardJson(BuildDashboard(events_, SessionFilterOf(query), clock_())));
+  }
+  if (target.path == "/dashboard.js") {
+    return {.contentType = "text/javascript; charset=utf-8", .body = kDashboardScript};
+  }
   if (target.path == "/") {
     return EventsAsPage(query);
   }
@@ -119,7 +134,9 @@ BackendAnswer BackendRoutes::EventsAsJson(const QueryParameters& query) const {
 }
 
 BackendAnswer BackendRoutes::EventsAsPage(const QueryParameters& query) const {
-  return {.contentType = "text/html; charset=utf-8", .body = EventsPage(ViewFor(query, events_))};
+  return {.contentType = "text/html; charset=utf-8",
+          .body = EventsPage(ViewFor(query, events_)),
+          .headers = {{"Content-Security-Policy", kPagePolicy}}};
 }
 
 }  // namespace jg::backend

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -178,6 +179,54 @@ std::int64_t EventStore::Count() const {
   const std::lock_guard lock(mutex_);
   const Statement select = Prepare(db_, "SELECT COUNT(*) FROM events");
   return sqlite3_step(select.get()) == SQLITE_ROW ? sqlite3_column_int64(select.get(), 0) : 0;
+}
+
+std::vector<MinuteCount> EventStore::CountsPerMinute(const std::optional<std::string>& sessionUid,
+                                                     int minutes) const {
+  std::string sql = "SELECT substr(received_at, 1, 16) AS minute, COUNT(*) FROM events";
+  if (sessionUid) {
+    sql += " WHERE session_uid = ?1";
+  }
+  sql += " GROUP BY minute ORDER BY minute DESC LIMIT ?2";
+  const std::lock_guard lock(mutex_);
+  const Statement select = Prepare(db_, sql);
+  if (sessionUid) {
+    BindText(select.get(), 1, *sessionUid);
+  }
+  sqlite3_bind_int(select.get(), 2, minutes);
+  std::vector<MinuteCount> counts;
+  while (sqlite3_step(select.get()) == SQLITE_ROW) {
+    counts.push_back({ColumnText(select.get(), 0), sqlite3_column_int64(select.get(), 1)});
+  }
+  std::reverse(counts.begin(), counts.end());
+  return counts;
+}
+
+std::vector<FirstArrival> EventStore::FirstArrivals(const std::vector<std::string>& eventNames, int sessions) const {
+  if (eventNames.empty()) {
+    return {};
+  }
+  // One placeholder per name: the names are bound, never spliced into the statement.
+  std::string placeholders;
+  for (std::size_t i = 0; i < eventNames.size(); ++i) {
+    placeholders += (i == 0 ? "?" : ", ?");
+  }
+  const std::string sql =
+      "SELECT session_uid, event, MIN(received_at) FROM events WHERE event IN (" + placeholders +
+      ") AND session_uid IN (SELECT session_uid FROM events WHERE session_uid IS NOT NULL "
+      "GROUP BY session_uid ORDER BY MAX(id) DESC LIMIT ?) GROUP BY session_uid, event ORDER BY MIN(id)";
+  const std::lock_guard lock(mutex_);
+  const Statement select = Prepare(db_, sql);
+  int index = 1;
+  for (const std::string& name : eventNames) {
+    BindText(select.get(), index++, name);
+  }
+  sqlite3_bind_int(select.get(), index, sessions);
+  std::vector<FirstArrival> arrivals;
+  while (sqlite3_step(select.get()) == SQLITE_ROW) {
+    arrivals.push_back({ColumnText(select.get(), 0), ColumnText(select.get(), 1), ColumnText(select.get(), 2)});
+  }
+  return arrivals;
 }
 
 }  // namespace jg::backend

@@ -29,6 +29,19 @@ struct StoredEvent {
   std::map<std::string, std::string> fields;  // absent keys are absent here
 };
 
+// How many events arrived in one minute of the backend's clock.
+struct MinuteCount {
+  std::string minute;  // UTC, "yyyy-MM-dd HH:mm"
+  std::int64_t count = 0;
+};
+
+// When a session's first event of one name arrived.
+struct FirstArrival {
+  std::string sessionUid;
+  std::string event;
+  std::string receivedAt;
+};
+
 struct EventQuery {
   std::optional<std::string> sessionUid{};  // only this session's events
   int limit = 100;                        // the latest this many
@@ -53,6 +66,10 @@ class EventStore {
   // Events per name, for the same filter (the limit does not apply).
   std::map<std::string, std::int64_t> CountsByName(const std::optional<std::string>& sessionUid) const;
   std::int64_t Count() const;
+  // Events per minute of arrival, the latest `minutes` minutes that had any, oldest first.
+  std::vector<MinuteCount> CountsPerMinute(const std::optional<std::string>& sessionUid, int minutes) const;
+  // The first arrival of each of `eventNames` in each of the `sessions` sessions heard from last.
+  std::vector<FirstArrival> FirstArrivals(const std::vector<std::string>& eventNames, int sessions) const;
   // Events added through this store since it was opened; cheap enough to poll.
   std::int64_t AddedSinceOpen() const { return added_.load(); }
 

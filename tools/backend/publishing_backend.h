@@ -6,6 +6,7 @@
 //   GET /plom/sendEvent/vesk/events   stores one analytics event from its query string
 //   GET /                             a page of the latest events, with counts per name (?session=...)
 //   GET /events.json                  the same for tools
+//   GET /stats.json                   the dashboard's figures (?session=...); GET /dashboard.js its script
 // Anything but GET is answered 405. It binds 127.0.0.1 unless told otherwise and serves on threads
 // of its own, so it can run inside the game's process as well as alone (jellyglide-backend). The
 // routes (BackendRoutes) are apart from the server in front of them (HttpServer), which bounds what
