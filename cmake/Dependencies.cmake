@@ -9,6 +9,8 @@ find_package(CURL REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
 # cpp-httplib serves the local publishing backend (and the servers of the tests).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# libpq lets the backend keep its events in PostgreSQL, for many collectors on one database.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 
 if(JG_BUILD_TESTS)
   find_package(GTest REQUIRED)

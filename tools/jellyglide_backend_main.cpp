@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -23,15 +24,25 @@ void OnStop(int) { stopRequested = 1; }
 int main(int argc, char** argv) {
   CLI::App app{"jellyglide's local publishing backend: configuration, world time and analytics events"};
   jg::backend::BackendOptions options;
-  std::string database;
   std::string configFile;
   app.add_option("--port", options.port, "port to listen on; 0 picks a free one")->required()->check(CLI::Range(0, 65535));
-  app.add_option("--db", database, "SQLite file the events are stored in")->required();
+  app.add_option("--db", options.database,
+                 "SQLite file the events are stored in, or a PostgreSQL connection string "
+                 "(postgresql://USER@HOST:PORT/DB or libpq's key=value form)")
+      ->required();
   app.add_option("--config", configFile, "configuration document to serve (default: the built-in one)");
   app.add_option("--clock-offset-s", options.clockOffsetSeconds, "seconds added to the world time");
   app.add_option("--host", options.host, "address to bind (default 127.0.0.1)");
+  app.add_option("--threads", options.threads,
+                 "requests served at once; with PostgreSQL each waits for its commit, so more pay off")
+      ->check(CLI::Range(1, 4096));
+  app.add_option("--max-events", options.maxStoredEvents, "SQLite only: events kept, the oldest dropped first")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+  std::int64_t maxMebibytes = options.maxStoredBytes >> 20;
+  app.add_option("--max-db-mib", maxMebibytes, "SQLite only: the largest the event file may grow, in MiB")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 30));
   CLI11_PARSE(app, argc, argv);
-  options.database = database;
+  options.maxStoredBytes = maxMebibytes << 20;
   if (!configFile.empty()) {
     options.configFile = configFile;
   }

@@ -94,12 +94,22 @@ EventsView ViewFor(const httplib::Request& request, const EventStore& events) {
   return view;
 }
 
+// The sender may try again later; nothing was stored or read.
+void AnswerUnavailable(httplib::Response& response, const std::string& reason) {
+  response.status = 503;
+  response.set_header("Retry-After", "1");
+  response.set_content(reason + "\n", "text/plain");
+}
+
 }  // namespace
 
 PublishingBackend::PublishingBackend(BackendOptions options)
     : options_(std::move(options)),
       configDocument_(options_.configFile ? ReadConfigFile(*options_.configFile) : kDefaultConfigDocument),
-      events_(std::make_unique<EventStore>(options_.database)),
+      events_(OpenEventStore({.database = options_.database,
+                              .maxEvents = options_.maxStoredEvents,
+                              .maxBytes = options_.maxStoredBytes,
+                              .log = options_.storeLog})),
       server_(std::make_unique<httplib::Server>()) {
   AddRoutes();
 }
@@ -133,18 +143,29 @@ void PublishingBackend::AddRoutes() {
   });
   server.Get(kEventsPath, [this](const httplib::Request& request, httplib::Response& response) {
     try {
-      events_->Add(EventFieldsOf(request), RawQueryOf(request));
-      response.set_content("ok\n", "text/plain");
+      if (events_->Add(EventFieldsOf(request), RawQueryOf(request)) == AddOutcome::Stored) {
+        response.set_content("ok\n", "text/plain");
+      } else {
+        AnswerUnavailable(response, "the event was not stored");
+      }
     } catch (const std::exception& error) {
       response.status = 500;
       response.set_content(std::string(error.what()) + "\n", "text/plain");
     }
   });
   server.Get("/events.json", [this](const httplib::Request& request, httplib::Response& response) {
-    response.set_content(EventsJson(ViewFor(request, *events_)), "application/json");
+    try {
+      response.set_content(EventsJson(ViewFor(request, *events_)), "application/json");
+    } catch (const StoreUnavailable& error) {
+      AnswerUnavailable(response, error.what());
+    }
   });
   server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
-    response.set_content(EventsPage(ViewFor(request, *events_)), "text/html; charset=utf-8");
+    try {
+      response.set_content(EventsPage(ViewFor(request, *events_)), "text/html; charset=utf-8");
+    } catch (const StoreUnavailable& error) {
+      AnswerUnavailable(response, error.what());
+    }
   });
 }
 

@@ -6,7 +6,8 @@
 //   GET /plom/sendEvent/vesk/events   stores one analytics event from its query string
 //   GET /                             a page of the latest events, with counts per name (?session=...)
 //   GET /events.json                  the same for tools
-// Anything but GET is answered 405. It binds 127.0.0.1 unless told otherwise and serves on threads
+// An event that could not be stored (database away, disk full) is answered 503; the lists too when
+// the database cannot be read. Anything but GET is answered 405. It binds 127.0.0.1 unless told otherwise and serves on threads
 // of its own, so it can run inside the game's process as well as alone (jellyglide-backend).
 
 #include <filesystem>
@@ -26,7 +27,12 @@ namespace jg::backend {
 struct BackendOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
-  std::filesystem::path database{};
+  // A SQLite file, or a PostgreSQL connection string ("postgresql://user@host:port/db").
+  std::string database{};
+  // The SQLite log's cap; the oldest events go first.
+  std::int64_t maxStoredEvents = EventStoreOptions{}.maxEvents;
+  std::int64_t maxStoredBytes = EventStoreOptions{}.maxBytes;
+  StoreLog storeLog{};  // empty: standard error
   std::optional<std::filesystem::path> configFile{};
   double clockOffsetSeconds = 0.0;  // added to the world time, to try out absences offline
   int threads = 16;

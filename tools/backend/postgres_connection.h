@@ -1,0 +1,42 @@
+#pragma once
+// The few libpq calls the PostgreSQL event store makes, with RAII handles and one-line errors.
+// Values always travel as parameters, never inside the statement text.
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jg::backend {
+
+struct PgConnectionCloser {
+  void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+using PgConnection = std::unique_ptr<PGconn, PgConnectionCloser>;
+
+struct PgResultCloser {
+  void operator()(PGresult* result) const { PQclear(result); }
+};
+using PgResult = std::unique_ptr<PGresult, PgResultCloser>;
+
+// An absent value is SQL NULL.
+using PgParameters = std::vector<std::optional<std::string>>;
+
+// Connects with any libpq connection string; throws std::runtime_error naming the reason (never the
+// connection string, which may hold a password).
+PgConnection PgConnect(const std::string& connection);
+
+// Runs one statement; throws std::runtime_error unless it succeeded.
+PgResult PgExecute(PGconn* connection, const std::string& sql, const PgParameters& parameters = {});
+
+// libpq's last error on this connection, on one line.
+std::string PgErrorLine(const PGconn* connection);
+
+bool PgConnected(const PGconn* connection);
+
+// The text of a result cell; empty for NULL.
+std::string PgText(const PGresult* result, int row, int column);
+
+}  // namespace jg::backend

@@ -1,0 +1,284 @@
+#include "tools/backend/postgres_event_store.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tools/backend/valid_utf8.h"
+
+namespace jg::backend {
+namespace {
+
+// Each entry brings the schema from the version before it to its own; an existing database only
+// runs the steps it has not had.
+const std::vector<std::vector<std::string>>& Migrations() {
+  static const std::vector<std::vector<std::string>> steps = [] {
+    std::string create = "CREATE TABLE events (id BIGSERIAL PRIMARY KEY, received_at TEXT NOT NULL, "
+                         "raw_query TEXT NOT NULL";
+    for (const std::string& name : EventFieldNames()) {
+      create += ", " + name + " TEXT";
+    }
+    create += ")";
+    return std::vector<std::vector<std::string>>{
+        {create, "CREATE INDEX events_by_session ON events (session_uid)"},
+    };
+  }();
+  return steps;
+}
+
+// Any number of backends may start at once on a new database; one migrates while the others wait.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7431220915)";
+
+void Migrate(PGconn* connection) {
+  PgExecute(connection, "BEGIN");
+  try {
+    PgExecute(connection, kMigrationLock);
+    PgExecute(connection, "CREATE TABLE IF NOT EXISTS jellyglide_schema (version INTEGER NOT NULL)");
+    const PgResult read = PgExecute(connection, "SELECT MAX(version) FROM jellyglide_schema");
+    const std::string stored = PgText(read.get(), 0, 0);
+    const int version = stored.empty() ? 0 : std::stoi(stored);
+    const int newest = static_cast<int>(Migrations().size());
+    if (version > newest) {
+      throw std::runtime_error("the event database's schema is version " + std::to_string(version) +
+                               ", newer than this backend's " + std::to_string(newest));
+    }
+    for (int step = version; step < newest; ++step) {
+      for (const std::string& sql : Migrations()[static_cast<std::size_t>(step)]) {
+        PgExecute(connection, sql);
+      }
+    }
+    PgExecute(connection, "DELETE FROM jellyglide_schema");
+    PgExecute(connection, "INSERT INTO jellyglide_schema (version) VALUES ($1)", {std::to_string(newest)});
+    PgExecute(connection, "COMMIT");
+  } catch (...) {
+    PQclear(PQexec(connection, "ROLLBACK"));
+    throw;
+  }
+}
+
+// Column names come from this fixed list only, never from a request.
+std::string ColumnList() {
+  std::string list;
+  for (const std::string& name : EventFieldNames()) {
+    list += ", " + name;
+  }
+  return list;
+}
+
+constexpr std::size_t kFixedColumns = 2;  // received_at, raw_query
+
+std::string InsertText(std::size_t rows) {
+  const std::size_t columns = kFixedColumns + EventFieldNames().size();
+  std::string sql = "INSERT INTO events (received_at, raw_query" + ColumnList() + ") VALUES ";
+  std::size_t parameter = 1;
+  for (std::size_t row = 0; row < rows; ++row) {
+    sql += row == 0 ? "(" : ",(";
+    for (std::size_t column = 0; column < columns; ++column) {
+      sql += (column == 0 ? "$" : ",$") + std::to_string(parameter++);
+    }
+    sql += ")";
+  }
+  return sql;
+}
+
+PgParameters RowOf(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
+  PgParameters row;
+  row.reserve(kFixedColumns + EventFieldNames().size());
+  row.emplace_back(UtcNowText());
+  row.emplace_back(ValidUtf8(rawQuery));
+  for (const std::string& name : EventFieldNames()) {
+    const auto found = fields.find(name);
+    row.push_back(found != fields.end() ? std::optional<std::string>(ValidUtf8(found->second)) : std::nullopt);
+  }
+  return row;
+}
+
+std::string SessionFilter(const std::optional<std::string>& sessionUid, PgParameters& parameters) {
+  if (!sessionUid) {
+    return "";
+  }
+  parameters.emplace_back(*sessionUid);
+  return " WHERE session_uid = $" + std::to_string(parameters.size());
+}
+
+}  // namespace
+
+int PostgresEventStore::SchemaVersion() { return static_cast<int>(Migrations().size()); }
+
+PostgresEventStore::PostgresEventStore(const std::string& connection, StoreLog log, PostgresTuning tuning)
+    : log_(std::move(log)), tuning_(tuning), writer_(PgConnect(connection)), reader_(PgConnect(connection)) {
+  tuning_.maxBatch = std::clamp<std::size_t>(tuning_.maxBatch, 1, 2000);  // 65535 parameters at most
+  Migrate(writer_.get());
+  writing_ = std::thread([this] { WriteLoop(); });
+}
+
+PostgresEventStore::~PostgresEventStore() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wakeWriter_.notify_all();
+  writing_.join();
+}
+
+AddOutcome PostgresEventStore::Add(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
+  PgParameters row = RowOf(fields, rawQuery);
+  std::unique_lock lock(mutex_);
+  if (!connected_ || stopping_) {
+    return AddOutcome::Unavailable;
+  }
+  const std::shared_ptr<Batch> batch = open_;
+  batch->rows.push_back(std::move(row));
+  wakeWriter_.notify_one();
+  settled_.wait(lock, [&] { return batch->settled; });
+  if (!batch->committed) {
+    return AddOutcome::Unavailable;
+  }
+  CountAdded(1);
+  return AddOutcome::Stored;
+}
+
+void PostgresEventStore::WriteLoop() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wakeWriter_.wait(lock, [&] { return stopping_ || !open_->rows.empty(); });
+    if (open_->rows.empty()) {
+      return;  // stopping, with everything answered
+    }
+    // Under load the next batch gathers while this one commits; the linger only helps a trickle.
+    wakeWriter_.wait_for(lock, tuning_.linger, [&] { return stopping_ || open_->rows.size() >= tuning_.maxBatch; });
+    const std::shared_ptr<Batch> batch = std::exchange(open_, std::make_shared<Batch>());
+    lock.unlock();
+    const bool committed = Insert(*batch);
+    lock.lock();
+    Settle(*batch, committed);
+    if (!committed && !PgConnected(writer_.get())) {
+      connected_ = false;
+      Settle(*std::exchange(open_, std::make_shared<Batch>()), false);
+      WriteStoreLog(log_, "lost the event database (" + PgErrorLine(writer_.get()) +
+                              "); events are refused until it is back");
+      Reconnect(lock);
+    }
+  }
+}
+
+bool PostgresEventStore::Insert(const Batch& batch) {
+  const bool chunked = batch.rows.size() > tuning_.maxBatch;
+  try {
+    if (chunked) {
+      PgExecute(writer_.get(), "BEGIN");
+    }
+    for (std::size_t first = 0; first < batch.rows.size(); first += tuning_.maxBatch) {
+      const std::size_t count = std::min(tuning_.maxBatch, batch.rows.size() - first);
+      PgParameters parameters;
+      parameters.reserve(count * batch.rows[first].size());
+      for (std::size_t row = first; row < first + count; ++row) {
+        parameters.insert(parameters.end(), batch.rows[row].begin(), batch.rows[row].end());
+      }
+      PgExecute(writer_.get(), InsertText(count), parameters);
+    }
+    if (chunked) {
+      PgExecute(writer_.get(), "COMMIT");
+    }
+    return true;
+  } catch (const std::exception& error) {
+    if (chunked && PgConnected(writer_.get())) {
+      PQclear(PQexec(writer_.get(), "ROLLBACK"));
+    }
+    if (PgConnected(writer_.get())) {
+      WriteStoreLog(log_, std::string("a batch of events was refused: ") + error.what());
+    }
+    return false;
+  }
+}
+
+void PostgresEventStore::Settle(Batch& batch, bool committed) {
+  batch.settled = true;
+  batch.committed = committed;
+  settled_.notify_all();
+}
+
+// Called with the lock held and the store refusing events; returns once connected or stopping.
+void PostgresEventStore::Reconnect(std::unique_lock<std::mutex>& lock) {
+  std::chrono::milliseconds pause = tuning_.firstRetry;
+  while (!stopping_) {
+    wakeWriter_.wait_for(lock, pause, [&] { return stopping_; });
+    if (stopping_) {
+      return;
+    }
+    lock.unlock();
+    PQreset(writer_.get());
+    lock.lock();
+    if (PgConnected(writer_.get())) {
+      connected_ = true;
+      WriteStoreLog(log_, "the event database is back; events are stored again");
+      return;
+    }
+    pause = std::min(pause * 2, tuning_.longestRetry);
+  }
+}
+
+// A lost reading connection is re-opened once per request; when that fails too the request is told
+// the store is unavailable.
+PgResult PostgresEventStore::Read(const std::string& sql, const PgParameters& parameters) const {
+  const std::lock_guard lock(readMutex_);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!PgConnected(reader_.get())) {
+      PQreset(reader_.get());
+    }
+    if (!PgConnected(reader_.get())) {
+      break;
+    }
+    try {
+      return PgExecute(reader_.get(), sql, parameters);
+    } catch (const std::runtime_error&) {
+      if (PgConnected(reader_.get())) {
+        throw;
+      }
+    }
+  }
+  throw StoreUnavailable("the event database cannot be reached: " + PgErrorLine(reader_.get()));
+}
+
+std::vector<StoredEvent> PostgresEventStore::Latest(const EventQuery& query) const {
+  PgParameters parameters;
+  std::string sql = "SELECT id, received_at, raw_query" + ColumnList() + " FROM events" +
+                    SessionFilter(query.sessionUid, parameters);
+  parameters.emplace_back(std::to_string(query.limit));
+  sql += " ORDER BY id DESC LIMIT $" + std::to_string(parameters.size());
+  const PgResult result = Read(sql, parameters);
+  const std::vector<std::string>& names = EventFieldNames();
+  std::vector<StoredEvent> events;
+  for (int row = 0; row < PQntuples(result.get()); ++row) {
+    StoredEvent event;
+    event.id = std::stoll(PgText(result.get(), row, 0));
+    event.receivedAt = PgText(result.get(), row, 1);
+    event.rawQuery = PgText(result.get(), row, 2);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const int column = static_cast<int>(i + 1 + kFixedColumns);
+      if (!PQgetisnull(result.get(), row, column)) {
+        event.fields[names[i]] = PgText(result.get(), row, column);
+      }
+    }
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
+std::map<std::string, std::int64_t> PostgresEventStore::CountsByName(const std::optional<std::string>& sessionUid) const {
+  PgParameters parameters;
+  const std::string sql =
+      "SELECT COALESCE(event, ''), COUNT(*) FROM events" + SessionFilter(sessionUid, parameters) + " GROUP BY 1";
+  const PgResult result = Read(sql, parameters);
+  std::map<std::string, std::int64_t> counts;
+  for (int row = 0; row < PQntuples(result.get()); ++row) {
+    counts[PgText(result.get(), row, 0)] = std::stoll(PgText(result.get(), row, 1));
+  }
+  return counts;
+}
+
+std::int64_t PostgresEventStore::Count() const {
+  const PgResult result = Read("SELECT COUNT(*) FROM events", {});
+  return std::stoll(PgText(result.get(), 0, 0));
+}
+
+}  // namespace jg::backend
