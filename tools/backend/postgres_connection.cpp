@@ -5,10 +5,14 @@
 namespace jg::backend {
 
 std::string PgErrorLine(const PGconn* connection) {
-  std::string message = connection != nullptr ? PQerrorMessage(connection) : "out of memory";
-  for (char& c : message) {
-    if (c == '\n' || c == '\r') {
-      c = ' ';
+  const std::string text = connection != nullptr ? PQerrorMessage(connection) : "out of memory";
+  std::string message;
+  for (const char c : text) {
+    const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+    if (!space) {
+      message += c;
+    } else if (!message.empty() && message.back() != ' ') {
+      message += ' ';
     }
   }
   while (!message.empty() && message.back() == ' ') {
@@ -19,6 +23,22 @@ std::string PgErrorLine(const PGconn* connection) {
 
 bool PgConnected(const PGconn* connection) { return connection != nullptr && PQstatus(connection) == CONNECTION_OK; }
 
+namespace {
+
+// Server notices (a shutdown's "terminating connection" among them) would go to standard error;
+// what matters of them reaches the store as a failed statement.
+void IgnoreNotice(void*, const char*) {}
+
+// Errors the server sends carry a SQLSTATE; those libpq makes up itself (a closed socket) carry
+// none. Class 08 is a connection exception, 57P a server shutting down or not yet up again.
+bool MeansConnectionLost(const PGconn* connection, const PGresult* result) {
+  const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string code = state != nullptr ? state : "";
+  return !PgConnected(connection) || code.empty() || code.starts_with("08") || code.starts_with("57P");
+}
+
+}  // namespace
+
 PgConnection PgConnect(const std::string& connection) {
   // Entries before the expanded connection string are defaults it may override.
   const char* keywords[] = {"application_name", "connect_timeout", "dbname", nullptr};
@@ -27,6 +47,7 @@ PgConnection PgConnect(const std::string& connection) {
   if (!PgConnected(opened.get())) {
     throw std::runtime_error("cannot connect to the event database: " + PgErrorLine(opened.get()));
   }
+  PQsetNoticeProcessor(opened.get(), IgnoreNotice, nullptr);
   return opened;
 }
 
@@ -40,7 +61,7 @@ PgResult PgExecute(PGconn* connection, const std::string& sql, const PgParameter
                                nullptr, nullptr, 0));
   const ExecStatusType status = PQresultStatus(result.get());
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    throw std::runtime_error("event database: " + PgErrorLine(connection));
+    throw PgError("event database: " + PgErrorLine(connection), MeansConnectionLost(connection, result.get()));
   }
   return result;
 }

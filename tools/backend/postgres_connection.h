@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,24 @@ using PgResult = std::unique_ptr<PGresult, PgResultCloser>;
 // An absent value is SQL NULL.
 using PgParameters = std::vector<std::optional<std::string>>;
 
+// A statement that failed. `connectionLost` also holds when the server is still talking but is going
+// away (shutting down, crashed, or the connection was cut by an administrator), since the next
+// statement on it would fail too.
+class PgError : public std::runtime_error {
+ public:
+  PgError(const std::string& message, bool connectionLost)
+      : std::runtime_error(message), connectionLost_(connectionLost) {}
+  bool ConnectionLost() const { return connectionLost_; }
+
+ private:
+  bool connectionLost_;
+};
+
 // Connects with any libpq connection string; throws std::runtime_error naming the reason (never the
 // connection string, which may hold a password).
 PgConnection PgConnect(const std::string& connection);
 
-// Runs one statement; throws std::runtime_error unless it succeeded.
+// Runs one statement; throws PgError unless it succeeded.
 PgResult PgExecute(PGconn* connection, const std::string& sql, const PgParameters& parameters = {});
 
 // libpq's last error on this connection, on one line.

@@ -148,10 +148,10 @@ void PostgresEventStore::WriteLoop() {
     wakeWriter_.wait_for(lock, tuning_.linger, [&] { return stopping_ || open_->rows.size() >= tuning_.maxBatch; });
     const std::shared_ptr<Batch> batch = std::exchange(open_, std::make_shared<Batch>());
     lock.unlock();
-    const bool committed = Insert(*batch);
+    const InsertResult result = Insert(*batch);
     lock.lock();
-    Settle(*batch, committed);
-    if (!committed && !PgConnected(writer_.get())) {
+    Settle(*batch, result == InsertResult::Committed);
+    if (result == InsertResult::ConnectionLost) {
       connected_ = false;
       Settle(*std::exchange(open_, std::make_shared<Batch>()), false);
       WriteStoreLog(log_, "lost the event database (" + PgErrorLine(writer_.get()) +
@@ -161,7 +161,7 @@ void PostgresEventStore::WriteLoop() {
   }
 }
 
-bool PostgresEventStore::Insert(const Batch& batch) {
+PostgresEventStore::InsertResult PostgresEventStore::Insert(const Batch& batch) {
   const bool chunked = batch.rows.size() > tuning_.maxBatch;
   try {
     if (chunked) {
@@ -179,15 +179,16 @@ bool PostgresEventStore::Insert(const Batch& batch) {
     if (chunked) {
       PgExecute(writer_.get(), "COMMIT");
     }
-    return true;
-  } catch (const std::exception& error) {
-    if (chunked && PgConnected(writer_.get())) {
+    return InsertResult::Committed;
+  } catch (const PgError& error) {
+    if (error.ConnectionLost()) {
+      return InsertResult::ConnectionLost;
+    }
+    if (chunked) {
       PQclear(PQexec(writer_.get(), "ROLLBACK"));
     }
-    if (PgConnected(writer_.get())) {
-      WriteStoreLog(log_, std::string("a batch of events was refused: ") + error.what());
-    }
-    return false;
+    WriteStoreLog(log_, std::string("a batch of events was refused: ") + error.what());
+    return InsertResult::Refused;
   }
 }
 
@@ -221,8 +222,9 @@ void PostgresEventStore::Reconnect(std::unique_lock<std::mutex>& lock) {
 // the store is unavailable.
 PgResult PostgresEventStore::Read(const std::string& sql, const PgParameters& parameters) const {
   const std::lock_guard lock(readMutex_);
+  bool lost = !PgConnected(reader_.get());
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!PgConnected(reader_.get())) {
+    if (lost) {
       PQreset(reader_.get());
     }
     if (!PgConnected(reader_.get())) {
@@ -230,10 +232,11 @@ PgResult PostgresEventStore::Read(const std::string& sql, const PgParameters& pa
     }
     try {
       return PgExecute(reader_.get(), sql, parameters);
-    } catch (const std::runtime_error&) {
-      if (PgConnected(reader_.get())) {
+    } catch (const PgError& error) {
+      if (!error.ConnectionLost()) {
         throw;
       }
+      lost = true;
     }
   }
   throw StoreUnavailable("the event database cannot be reached: " + PgErrorLine(reader_.get()));

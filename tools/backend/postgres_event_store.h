@@ -46,7 +46,8 @@ class PostgresEventStore : public EventStore {
   };
 
   void WriteLoop();
-  bool Insert(const Batch& batch);
+  enum class InsertResult { Committed, Refused, ConnectionLost };
+  InsertResult Insert(const Batch& batch);
   void Settle(Batch& batch, bool committed);
   void Reconnect(std::unique_lock<std::mutex>& lock);
   PgResult Read(const std::string& sql, const PgParameters& parameters) const;

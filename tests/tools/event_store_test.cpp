@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/support/postgres_cluster.h"
+#include "tests/support/run_game.h"
+#include "tools/backend/event_store.h"
+
+namespace jg::backend {
+namespace {
+
+// The same behaviour from both stores: what the lists show must not depend on where events live.
+class EventStoreTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  EventStoreTest() {
+    if (Postgres()) {
+      cluster_ = std::make_unique<jg::testing::PostgresCluster>();
+      database_ = cluster_->ConnectionString(cluster_->CreateDatabase());
+    } else {
+      database_ = dir_ / "events.sqlite3";
+    }
+  }
+
+  bool Postgres() const { return std::string(GetParam()) == "postgresql"; }
+  std::unique_ptr<EventStore> Open() { return OpenEventStore({.database = database_}); }
+
+  // Sets the stored schema version behind the store's back, as a newer backend would have left it.
+  void WriteSchemaVersion(int version) {
+    if (Postgres()) {
+      PGconn* connection = PQconnectdb(database_.c_str());
+      PQclear(PQexec(connection, ("UPDATE jellyglide_schema SET version = " + std::to_string(version)).c_str()));
+      PQfinish(connection);
+    } else {
+      sqlite3* db = nullptr;
+      sqlite3_open(database_.c_str(), &db);
+      sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
+  }
+
+  jg::testing::TempDir dir_;
+  std::unique_ptr<jg::testing::PostgresCluster> cluster_;
+  std::string database_;
+};
+
+TEST_P(EventStoreTest, StoresEveryFieldAndListsNewestFirstWithCountsAndASessionFilter) {
+  const auto store = Open();
+  EXPECT_EQ(store->Add({{"event", "A"}, {"session_uid", "one"}, {"comment", "a & b"}}, "event=A&session_uid=one"),
+            AddOutcome::Stored);
+  EXPECT_EQ(store->Add({{"event", "x'); DROP TABLE events;--"}, {"session_uid", "two"}}, "raw"), AddOutcome::Stored);
+  EXPECT_EQ(store->Add({{"event", "A"}, {"session_uid", "one"}, {"os_version", ""}}, ""), AddOutcome::Stored);
+  EXPECT_EQ(store->AddedSinceOpen(), 3);
+  EXPECT_EQ(store->Count(), 3);
+
+  const std::vector<StoredEvent> all = store->Latest({});
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_GT(all[0].id, all[1].id) << "newest first";
+  EXPECT_EQ(all[0].fields, (std::map<std::string, std::string>{{"event", "A"}, {"session_uid", "one"}, {"os_version", ""}}))
+      << "an empty value is kept, an absent key stays absent";
+  EXPECT_EQ(all[1].fields.at("event"), "x'); DROP TABLE events;--");
+  EXPECT_EQ(all[2].rawQuery, "event=A&session_uid=one");
+  EXPECT_EQ(all[2].fields.at("comment"), "a & b");
+  EXPECT_EQ(all[2].receivedAt.size(), std::string("2026-12-25 10:00:00.000").size());
+
+  EXPECT_EQ(store->Latest({.sessionUid = "one"}).size(), 2u);
+  EXPECT_EQ(store->Latest({.sessionUid = "one", .limit = 1}).size(), 1u);
+  EXPECT_TRUE(store->Latest({.sessionUid = "nobody"}).empty());
+  EXPECT_EQ(store->CountsByName(std::nullopt),
+            (std::map<std::string, std::int64_t>{{"A", 2}, {"x'); DROP TABLE events;--", 1}}));
+  EXPECT_EQ(store->CountsByName("two"), (std::map<std::string, std::int64_t>{{"x'); DROP TABLE events;--", 1}}));
+}
+
+TEST_P(EventStoreTest, AReopenedStoreKeepsItsEventsAndASchemaFromANewerBackendIsRefused) {
+  Open()->Add({{"event", "kept"}}, "");
+  EXPECT_EQ(Open()->Count(), 1);
+  WriteSchemaVersion(99);
+  try {
+    Open();
+    FAIL() << "a newer schema was opened";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("newer"), std::string::npos) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, EventStoreTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(EventStoreChoice, ConnectionStringsGoToPostgresAndEverythingElseIsASqliteFile) {
+  const struct {
+    const char* database;
+    bool postgres;
+  } cases[] = {
+      {"postgresql://jg@127.0.0.1:5432/events", true},
+      {"postgres://jg:secret@db.example/events?sslmode=require", true},
+      {"host=/tmp port=5432 dbname=events", true},
+      {" dbname = events", true},
+      {"events.sqlite3", false},
+      {"/var/lib/jellyglide/backend.sqlite3", false},
+      {"./host=x", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPostgresConnectionString(c.database), c.postgres) << c.database;
+  }
+}
+
+}  // namespace
+}  // namespace jg::backend
