@@ -49,7 +49,9 @@ class EventStoreTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(EventStoreTest, StoresEveryFieldAndListsNewestFirstWithCountsAndASessionFilter) {
   const auto store = Open();
-  EXPECT_EQ(store->Add({{"event", "A"}, {"session_uid", "one"}, {"comment", "a & b"}}, "event=A&session_uid=one"),
+  // Tabs, line breaks and backslashes are what end a field or a row in bulk loads.
+  const std::string awkward = "a & b\t\\N\n\\.\r\\";
+  EXPECT_EQ(store->Add({{"event", "A"}, {"session_uid", "one"}, {"comment", awkward}}, "event=A&session_uid=one"),
             AddOutcome::Stored);
   EXPECT_EQ(store->Add({{"event", "x'); DROP TABLE events;--"}, {"session_uid", "two"}}, "raw"), AddOutcome::Stored);
   EXPECT_EQ(store->Add({{"event", "A"}, {"session_uid", "one"}, {"os_version", ""}}, ""), AddOutcome::Stored);
@@ -63,7 +65,7 @@ TEST_P(EventStoreTest, StoresEveryFieldAndListsNewestFirstWithCountsAndASessionF
       << "an empty value is kept, an absent key stays absent";
   EXPECT_EQ(all[1].fields.at("event"), "x'); DROP TABLE events;--");
   EXPECT_EQ(all[2].rawQuery, "event=A&session_uid=one");
-  EXPECT_EQ(all[2].fields.at("comment"), "a & b");
+  EXPECT_EQ(all[2].fields.at("comment"), awkward);
   EXPECT_EQ(all[2].receivedAt.size(), std::string("2026-12-25 10:00:00.000").size());
 
   EXPECT_EQ(store->Latest({.sessionUid = "one"}).size(), 2u);

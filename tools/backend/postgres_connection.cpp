@@ -66,6 +66,44 @@ PgResult PgExecute(PGconn* connection, const std::string& sql, const PgParameter
   return result;
 }
 
+void PgCopyIn(PGconn* connection, const std::string& copyStatement, const std::string& rows) {
+  const PgResult started(PQexec(connection, copyStatement.c_str()));
+  if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+    throw PgError("event database: " + PgErrorLine(connection), MeansConnectionLost(connection, started.get()));
+  }
+  const bool sent = PQputCopyData(connection, rows.data(), static_cast<int>(rows.size())) == 1 &&
+                    PQputCopyEnd(connection, nullptr) == 1;
+  bool committed = sent;
+  bool lost = !sent;
+  // The outcome, then the end of the results; the connection is only ready again after both.
+  while (PGresult* raw = PQgetResult(connection)) {
+    const PgResult result(raw);
+    if (PQresultStatus(raw) != PGRES_COMMAND_OK) {
+      committed = false;
+      lost = lost || MeansConnectionLost(connection, raw);
+    }
+  }
+  if (!committed) {
+    throw PgError("event database: " + PgErrorLine(connection), lost || !PgConnected(connection));
+  }
+}
+
+void PgCopyField(std::string& rows, const std::optional<std::string>& value) {
+  if (!value) {
+    rows += "\\N";
+    return;
+  }
+  for (const char c : *value) {
+    switch (c) {
+      case '\\': rows += "\\\\"; break;
+      case '\t': rows += "\\t"; break;
+      case '\n': rows += "\\n"; break;
+      case '\r': rows += "\\r"; break;
+      default: rows += c;
+    }
+  }
+}
+
 std::string PgText(const PGresult* result, int row, int column) {
   if (PQgetisnull(result, row, column)) {
     return "";

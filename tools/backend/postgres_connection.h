@@ -45,6 +45,14 @@ PgConnection PgConnect(const std::string& connection);
 // Runs one statement; throws PgError unless it succeeded.
 PgResult PgExecute(PGconn* connection, const std::string& sql, const PgParameters& parameters = {});
 
+// Runs "COPY ... FROM STDIN" with `rows` in COPY's text format (see PgCopyField) as one statement,
+// so that they commit together; throws PgError unless they did.
+void PgCopyIn(PGconn* connection, const std::string& copyStatement, const std::string& rows);
+
+// Appends one field in COPY's text format: backslash, tab, newline and carriage return escaped, so a
+// value can never end its field or row early. Absent values are \N.
+void PgCopyField(std::string& rows, const std::optional<std::string>& value);
+
 // libpq's last error on this connection, on one line.
 std::string PgErrorLine(const PGconn* connection);
 

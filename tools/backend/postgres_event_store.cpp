@@ -66,29 +66,21 @@ std::string ColumnList() {
 
 constexpr std::size_t kFixedColumns = 2;  // received_at, raw_query
 
-std::string InsertText(std::size_t rows) {
-  const std::size_t columns = kFixedColumns + EventFieldNames().size();
-  std::string sql = "INSERT INTO events (received_at, raw_query" + ColumnList() + ") VALUES ";
-  std::size_t parameter = 1;
-  for (std::size_t row = 0; row < rows; ++row) {
-    sql += row == 0 ? "(" : ",(";
-    for (std::size_t column = 0; column < columns; ++column) {
-      sql += (column == 0 ? "$" : ",$") + std::to_string(parameter++);
-    }
-    sql += ")";
-  }
-  return sql;
-}
+std::string CopyStatement() { return "COPY events (received_at, raw_query" + ColumnList() + ") FROM STDIN"; }
 
-PgParameters RowOf(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
-  PgParameters row;
-  row.reserve(kFixedColumns + EventFieldNames().size());
-  row.emplace_back(UtcNowText());
-  row.emplace_back(ValidUtf8(rawQuery));
+// One event as a line of COPY text.
+std::string RowOf(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
+  std::string row;
+  row.reserve(rawQuery.size() * 2 + 64);
+  PgCopyField(row, UtcNowText());
+  row += '\t';
+  PgCopyField(row, ValidUtf8(rawQuery));
   for (const std::string& name : EventFieldNames()) {
     const auto found = fields.find(name);
-    row.push_back(found != fields.end() ? std::optional<std::string>(ValidUtf8(found->second)) : std::nullopt);
+    row += '\t';
+    PgCopyField(row, found != fields.end() ? std::optional<std::string>(ValidUtf8(found->second)) : std::nullopt);
   }
+  row += '\n';
   return row;
 }
 
@@ -106,7 +98,6 @@ int PostgresEventStore::SchemaVersion() { return static_cast<int>(Migrations().s
 
 PostgresEventStore::PostgresEventStore(const std::string& connection, StoreLog log, PostgresTuning tuning)
     : log_(std::move(log)), tuning_(tuning), writer_(PgConnect(connection)), reader_(PgConnect(connection)) {
-  tuning_.maxBatch = std::clamp<std::size_t>(tuning_.maxBatch, 1, 2000);  // 65535 parameters at most
   Migrate(writer_.get());
   writing_ = std::thread([this] { WriteLoop(); });
 }
@@ -121,13 +112,14 @@ PostgresEventStore::~PostgresEventStore() {
 }
 
 AddOutcome PostgresEventStore::Add(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
-  PgParameters row = RowOf(fields, rawQuery);
+  const std::string row = RowOf(fields, rawQuery);
   std::unique_lock lock(mutex_);
   if (!connected_ || stopping_) {
     return AddOutcome::Unavailable;
   }
   const std::shared_ptr<Batch> batch = open_;
-  batch->rows.push_back(std::move(row));
+  batch->rows += row;
+  ++batch->count;
   wakeWriter_.notify_one();
   settled_.wait(lock, [&] { return batch->settled; });
   if (!batch->committed) {
@@ -140,12 +132,12 @@ AddOutcome PostgresEventStore::Add(const std::map<std::string, std::string>& fie
 void PostgresEventStore::WriteLoop() {
   std::unique_lock lock(mutex_);
   while (true) {
-    wakeWriter_.wait(lock, [&] { return stopping_ || !open_->rows.empty(); });
-    if (open_->rows.empty()) {
+    wakeWriter_.wait(lock, [&] { return stopping_ || open_->count > 0; });
+    if (open_->count == 0) {
       return;  // stopping, with everything answered
     }
     // Under load the next batch gathers while this one commits; the linger only helps a trickle.
-    wakeWriter_.wait_for(lock, tuning_.linger, [&] { return stopping_ || open_->rows.size() >= tuning_.maxBatch; });
+    wakeWriter_.wait_for(lock, tuning_.linger, [&] { return stopping_ || open_->count >= tuning_.maxBatch; });
     const std::shared_ptr<Batch> batch = std::exchange(open_, std::make_shared<Batch>());
     lock.unlock();
     const InsertResult result = Insert(*batch);
@@ -162,30 +154,12 @@ void PostgresEventStore::WriteLoop() {
 }
 
 PostgresEventStore::InsertResult PostgresEventStore::Insert(const Batch& batch) {
-  const bool chunked = batch.rows.size() > tuning_.maxBatch;
   try {
-    if (chunked) {
-      PgExecute(writer_.get(), "BEGIN");
-    }
-    for (std::size_t first = 0; first < batch.rows.size(); first += tuning_.maxBatch) {
-      const std::size_t count = std::min(tuning_.maxBatch, batch.rows.size() - first);
-      PgParameters parameters;
-      parameters.reserve(count * batch.rows[first].size());
-      for (std::size_t row = first; row < first + count; ++row) {
-        parameters.insert(parameters.end(), batch.rows[row].begin(), batch.rows[row].end());
-      }
-      PgExecute(writer_.get(), InsertText(count), parameters);
-    }
-    if (chunked) {
-      PgExecute(writer_.get(), "COMMIT");
-    }
+    PgCopyIn(writer_.get(), CopyStatement(), batch.rows);
     return InsertResult::Committed;
   } catch (const PgError& error) {
     if (error.ConnectionLost()) {
       return InsertResult::ConnectionLost;
-    }
-    if (chunked) {
-      PQclear(PQexec(writer_.get(), "ROLLBACK"));
     }
     WriteStoreLog(log_, std::string("a batch of events was refused: ") + error.what());
     return InsertResult::Refused;

@@ -2,7 +2,7 @@
 // PostgresEventStore: the events in a PostgreSQL database, so that any number of backend processes
 // collect into one place and each serves the same lists. Every process keeps one writing connection
 // and one reading connection. Requests hand their event to the writer and wait: the writer commits
-// whatever has gathered in one multi-row insert (group commit), then answers all of them. An event is
+// whatever has gathered in one COPY (group commit), then answers all of them. An event is
 // reported stored only once its insert has committed. When the connection is lost, the events of the
 // batch in flight and every event sent until it is back are refused at once, while the writer
 // reconnects with growing pauses.
@@ -18,7 +18,7 @@
 namespace jg::backend {
 
 struct PostgresTuning {
-  std::size_t maxBatch = 1000;                       // rows per insert statement
+  std::size_t maxBatch = 1000;                       // enough to stop lingering
   std::chrono::microseconds linger{500};             // a lone event waits this long for company
   std::chrono::milliseconds firstRetry{50};          // then doubling...
   std::chrono::milliseconds longestRetry{2000};      // ...up to this
@@ -40,7 +40,8 @@ class PostgresEventStore : public EventStore {
 
  private:
   struct Batch {
-    std::vector<PgParameters> rows;
+    std::string rows;  // COPY text, one line per event
+    std::size_t count = 0;
     bool settled = false;
     bool committed = false;
   };
