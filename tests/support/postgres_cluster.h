@@ -47,11 +47,8 @@ class PostgresCluster {
   // Starts on a free port (a new one when the last is taken by now).
   void Start() {
     for (int attempt = 0; attempt < 5; ++attempt) {
-      if (port_ == 0 || attempt > 0) {
-        port_ = FreePort();
-      }
-      if (PgCtl("start -w -t 60 -l " + Log("server") + " -o '-p " + std::to_string(port_) + " -k " + folder_.string() +
-                " -c listen_addresses=127.0.0.1 -c max_connections=200'")) {
+      port_ = FreePort();
+      if (PgCtl(StartArguments())) {
         return;
       }
     }
@@ -60,8 +57,7 @@ class PostgresCluster {
   // Stops as a crash would ("immediate": no shutdown checkpoint; recovery replays the WAL).
   void Crash() { PgCtl("stop -w -m immediate"); }
   void StartAgainOnTheSamePort() {
-    if (!PgCtl("start -w -t 60 -l " + Log("server") + " -o '-p " + std::to_string(port_) + " -k " +
-               folder_.string() + " -c listen_addresses=127.0.0.1 -c max_connections=200'")) {
+    if (!PgCtl(StartArguments())) {
       throw std::runtime_error("the test's PostgreSQL would not start again");
     }
   }
@@ -116,6 +112,12 @@ class PostgresCluster {
     }
     ::close(probe);
     return ntohs(address.sin_port);
+  }
+
+  // Small buffers: several tests may run a cluster each at the same time.
+  std::string StartArguments() const {
+    return "start -w -t 60 -l " + Log("server") + " -o '-p " + std::to_string(port_) + " -k " + folder_.string() +
+           " -c listen_addresses=127.0.0.1 -c max_connections=100 -c shared_buffers=16MB'";
   }
 
   std::string Data() const { return (folder_ / "data").string(); }

@@ -38,7 +38,8 @@ std::vector<std::string> Column(const std::string& database, const std::string& 
 class PostgresEventStoreTest : public ::testing::Test {
  protected:
   PostgresCluster cluster;
-  std::string database = cluster.ConnectionString(cluster.CreateDatabase());
+  std::string name = cluster.CreateDatabase();
+  std::string database = cluster.ConnectionString(name);
 };
 
 TEST_F(PostgresEventStoreTest, BackendsStartingAtOnceOnANewDatabaseMigrateItOnce) {
@@ -105,7 +106,7 @@ TEST_F(PostgresEventStoreTest, ALostDatabaseIsAnswered503UntilTheBackendHasRecon
 }
 
 TEST_F(PostgresEventStoreTest, TwoBackendsOnOneDatabaseServeTheSameEvents) {
-  PublishingBackend first(BackendOptions{.database = cluster.Uri(database.substr(database.rfind('=') + 1))});
+  PublishingBackend first(BackendOptions{.database = cluster.Uri(name)});
   PublishingBackend second(BackendOptions{.database = database});
   first.Start();
   second.Start();
