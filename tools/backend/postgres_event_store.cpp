@@ -97,9 +97,14 @@ std::string SessionFilter(const std::optional<std::string>& sessionUid, PgParame
 int PostgresEventStore::SchemaVersion() { return static_cast<int>(Migrations().size()); }
 
 PostgresEventStore::PostgresEventStore(const std::string& connection, StoreLog log, PostgresTuning tuning)
-    : log_(std::move(log)), tuning_(tuning), writer_(PgConnect(connection)), reader_(PgConnect(connection)) {
-  Migrate(writer_.get());
-  writing_ = std::thread([this] { WriteLoop(); });
+    : log_(std::move(log)), tuning_(tuning), reader_(PgConnect(connection)) {
+  Migrate(reader_.get());
+  for (std::size_t n = 0; n < std::max<std::size_t>(1, tuning_.writers); ++n) {
+    writers_.push_back(PgConnect(connection));
+  }
+  for (const PgConnection& writer : writers_) {
+    writing_.emplace_back([this, writer = writer.get()] { WriteLoop(writer); });
+  }
 }
 
 PostgresEventStore::~PostgresEventStore() {
@@ -108,7 +113,9 @@ PostgresEventStore::~PostgresEventStore() {
     stopping_ = true;
   }
   wakeWriter_.notify_all();
-  writing_.join();
+  for (std::thread& writing : writing_) {
+    writing.join();
+  }
 }
 
 AddOutcome PostgresEventStore::Add(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
@@ -129,33 +136,44 @@ AddOutcome PostgresEventStore::Add(const std::map<std::string, std::string>& fie
   return AddOutcome::Stored;
 }
 
-void PostgresEventStore::WriteLoop() {
+void PostgresEventStore::WriteLoop(PGconn* connection) {
   std::unique_lock lock(mutex_);
+  std::uint64_t lossesSeen = losses_;
   while (true) {
     wakeWriter_.wait(lock, [&] { return stopping_ || open_->count > 0; });
     if (open_->count == 0) {
       return;  // stopping, with everything answered
     }
+    if (lossesSeen != losses_) {
+      lossesSeen = losses_;
+      if (!Renew(connection, lock)) {
+        OnConnectionLost(connection);
+        Reconnect(connection, lock);
+        lossesSeen = losses_;
+        continue;
+      }
+    }
     // Under load the next batch gathers while this one commits; the linger only helps a trickle.
     wakeWriter_.wait_for(lock, tuning_.linger, [&] { return stopping_ || open_->count >= tuning_.maxBatch; });
+    if (open_->count == 0) {
+      continue;  // another writer took it
+    }
     const std::shared_ptr<Batch> batch = std::exchange(open_, std::make_shared<Batch>());
     lock.unlock();
-    const InsertResult result = Insert(*batch);
+    const InsertResult result = Insert(connection, *batch);
     lock.lock();
     Settle(*batch, result == InsertResult::Committed);
     if (result == InsertResult::ConnectionLost) {
-      connected_ = false;
-      Settle(*std::exchange(open_, std::make_shared<Batch>()), false);
-      WriteStoreLog(log_, "lost the event database (" + PgErrorLine(writer_.get()) +
-                              "); events are refused until it is back");
-      Reconnect(lock);
+      OnConnectionLost(connection);
+      Reconnect(connection, lock);
+      lossesSeen = losses_;
     }
   }
 }
 
-PostgresEventStore::InsertResult PostgresEventStore::Insert(const Batch& batch) {
+PostgresEventStore::InsertResult PostgresEventStore::Insert(PGconn* connection, const Batch& batch) {
   try {
-    PgCopyIn(writer_.get(), CopyStatement(), batch.rows);
+    PgCopyIn(connection, CopyStatement(), batch.rows);
     return InsertResult::Committed;
   } catch (const PgError& error) {
     if (error.ConnectionLost()) {
@@ -172,20 +190,39 @@ void PostgresEventStore::Settle(Batch& batch, bool committed) {
   settled_.notify_all();
 }
 
-// Called with the lock held and the store refusing events; returns once connected or stopping.
-void PostgresEventStore::Reconnect(std::unique_lock<std::mutex>& lock) {
+// The first writer to find the database gone makes the store refuse events, answers those waiting
+// and tells the other writers to renew their connections.
+void PostgresEventStore::OnConnectionLost(PGconn* connection) {
+  if (!connected_) {
+    return;
+  }
+  connected_ = false;
+  ++losses_;
+  Settle(*std::exchange(open_, std::make_shared<Batch>()), false);
+  WriteStoreLog(log_, "lost the event database (" + PgErrorLine(connection) + "); events are refused until it is back");
+}
+
+// Re-opens this writer's connection, without the lock. True when it is open.
+bool PostgresEventStore::Renew(PGconn* connection, std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  PQreset(connection);
+  lock.lock();
+  return PgConnected(connection);
+}
+
+// Called with the lock held; returns once this writer is connected again, or the store is stopping.
+void PostgresEventStore::Reconnect(PGconn* connection, std::unique_lock<std::mutex>& lock) {
   std::chrono::milliseconds pause = tuning_.firstRetry;
   while (!stopping_) {
     wakeWriter_.wait_for(lock, pause, [&] { return stopping_; });
     if (stopping_) {
       return;
     }
-    lock.unlock();
-    PQreset(writer_.get());
-    lock.lock();
-    if (PgConnected(writer_.get())) {
-      connected_ = true;
-      WriteStoreLog(log_, "the event database is back; events are stored again");
+    if (Renew(connection, lock)) {
+      if (!connected_) {
+        connected_ = true;
+        WriteStoreLog(log_, "the event database is back; events are stored again");
+      }
       return;
     }
     pause = std::min(pause * 2, tuning_.longestRetry);

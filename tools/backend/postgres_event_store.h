@@ -1,16 +1,19 @@
 #pragma once
 // PostgresEventStore: the events in a PostgreSQL database, so that any number of backend processes
-// collect into one place and each serves the same lists. Every process keeps one writing connection
-// and one reading connection. Requests hand their event to the writer and wait: the writer commits
-// whatever has gathered in one COPY (group commit), then answers all of them. An event is
-// reported stored only once its insert has committed. When the connection is lost, the events of the
-// batch in flight and every event sent until it is back are refused at once, while the writer
-// reconnects with growing pauses.
+// collect into one place and each serves the same lists. Every process keeps a few writing
+// connections and one reading connection. Requests add their event to the open batch and wait: a
+// free writer takes the batch, commits it in one COPY (group commit) and answers all of its events,
+// while the next batch gathers for the next free writer. An event is reported stored only once its
+// COPY has committed. When a connection is lost, the events of that batch and every event sent until
+// the database is back are refused at once, while the writers reconnect with growing pauses; the
+// other writers renew their connections before they trust them again.
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "tools/backend/event_store.h"
 #include "tools/backend/postgres_connection.h"
@@ -18,6 +21,7 @@
 namespace jg::backend {
 
 struct PostgresTuning {
+  std::size_t writers = 4;                           // batches committing at once
   std::size_t maxBatch = 1000;                       // enough to stop lingering
   std::chrono::microseconds linger{500};             // a lone event waits this long for company
   std::chrono::milliseconds firstRetry{50};          // then doubling...
@@ -46,16 +50,19 @@ class PostgresEventStore : public EventStore {
     bool committed = false;
   };
 
-  void WriteLoop();
   enum class InsertResult { Committed, Refused, ConnectionLost };
-  InsertResult Insert(const Batch& batch);
+
+  void WriteLoop(PGconn* connection);
+  InsertResult Insert(PGconn* connection, const Batch& batch);
   void Settle(Batch& batch, bool committed);
-  void Reconnect(std::unique_lock<std::mutex>& lock);
+  void OnConnectionLost(PGconn* connection);
+  void Reconnect(PGconn* connection, std::unique_lock<std::mutex>& lock);
+  bool Renew(PGconn* connection, std::unique_lock<std::mutex>& lock);
   PgResult Read(const std::string& sql, const PgParameters& parameters) const;
 
   StoreLog log_;
   PostgresTuning tuning_;
-  PgConnection writer_;
+  std::vector<PgConnection> writers_;
   mutable PgConnection reader_;
   mutable std::mutex readMutex_;
 
@@ -64,8 +71,9 @@ class PostgresEventStore : public EventStore {
   std::condition_variable settled_;
   std::shared_ptr<Batch> open_ = std::make_shared<Batch>();
   bool connected_ = true;
+  std::uint64_t losses_ = 0;  // a writer whose connection is older than the last loss renews it first
   bool stopping_ = false;
-  std::thread writing_;
+  std::vector<std::thread> writing_;
 };
 
 }  // namespace jg::backend
