@@ -194,6 +194,8 @@ TEST_F(PostgresEventStoreTest, KillingACollectorUnderLoadLosesNoAcknowledgedEven
   const std::set<std::string> acknowledged = load.Acknowledged();
   EXPECT_EQ(static_cast<std::int64_t>(acknowledged.size()), report.acknowledged);
   EXPECT_EQ(MissingFrom(acknowledged, database), std::vector<std::string>{});
+  RecordProperty("acknowledged", static_cast<int>(report.acknowledged));
+  RecordProperty("unanswered", static_cast<int>(report.failed));
 }
 
 TEST_F(PostgresEventStoreTest, RestartingTheDatabaseUnderLoadLosesNoAcknowledgedEvent) {
@@ -206,6 +208,8 @@ TEST_F(PostgresEventStoreTest, RestartingTheDatabaseUnderLoadLosesNoAcknowledged
   const loadgen::EventLoadReport report = load.Finish();
   EXPECT_EQ(report.failed, 0) << "the backend itself stayed up";
   EXPECT_EQ(MissingFrom(load.Acknowledged(), database), std::vector<std::string>{});
+  RecordProperty("acknowledged", static_cast<int>(report.acknowledged));
+  RecordProperty("refused", static_cast<int>(report.refused));
 }
 
 }  // namespace

@@ -69,19 +69,18 @@ class LoadRun {
       const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       long status = 0;
       curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
-      if (result != CURLE_OK) {
-        ++tally.failed;
-        // A backend that is gone refuses at once; a short pause keeps the client from spinning.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      } else if (status == 200) {
+      if (result == CURLE_OK && status == 200) {
         ++tally.acknowledged;
         tally.latencies.push_back(milliseconds);
         if (options_.onAcknowledged) {
           options_.onAcknowledged(comment);
         }
-      } else {
-        ++tally.refused;
+        continue;
       }
+      ++(result != CURLE_OK ? tally.failed : tally.refused);
+      // A backend that is gone, or one without its database, answers at once; a short pause keeps
+      // the client from spinning.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
 
