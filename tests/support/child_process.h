@@ -97,10 +97,11 @@ class ChildProcess {
   int status_ = 0;
 };
 
-// A jellyglide-backend on a free port, with the arguments given after "--port 0".
-class BackendProcess {
+// A jellyglide-backend on a free port, with the arguments given after "--port 0", that a test may
+// kill outright or run with a limit on the bytes it may write.
+class KillableBackend {
  public:
-  explicit BackendProcess(const std::vector<std::string>& arguments, ChildLimits limits = {})
+  explicit KillableBackend(const std::vector<std::string>& arguments, ChildLimits limits = {})
       : process_(JG_BACKEND_BINARY, WithFreePort(arguments), limits) {
     const std::string prefix = "listening on http://";
     while (const std::optional<std::string> line = process_.ReadLine()) {

@@ -184,8 +184,8 @@ std::vector<std::string> MissingFrom(const std::set<std::string>& acknowledged, 
 }
 
 TEST_F(PostgresEventStoreTest, KillingACollectorUnderLoadLosesNoAcknowledgedEvent) {
-  jg::testing::BackendProcess doomed({"--db", database, "--threads", "32"});
-  jg::testing::BackendProcess survivor({"--db", database, "--threads", "32"});
+  jg::testing::KillableBackend doomed({"--db", database, "--threads", "32"});
+  jg::testing::KillableBackend survivor({"--db", database, "--threads", "32"});
   AcknowledgedLoad load({doomed.BaseUrl(), survivor.BaseUrl()}, 16);
   ASSERT_TRUE(load.WaitForMore(2000));
   doomed.Kill();
@@ -199,7 +199,7 @@ TEST_F(PostgresEventStoreTest, KillingACollectorUnderLoadLosesNoAcknowledgedEven
 }
 
 TEST_F(PostgresEventStoreTest, RestartingTheDatabaseUnderLoadLosesNoAcknowledgedEvent) {
-  jg::testing::BackendProcess backend({"--db", database, "--threads", "32"});
+  jg::testing::KillableBackend backend({"--db", database, "--threads", "32"});
   AcknowledgedLoad load({backend.BaseUrl()}, 16);
   ASSERT_TRUE(load.WaitForMore(2000));
   cluster.Crash();
