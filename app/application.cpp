@@ -26,6 +26,7 @@
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
+#include "platform/core/world_clock.h"
 #include "platform/attribution_sdk/attribution_sdk.h"
 #include "platform/device/device_info.h"
 #include "platform/input/scripted_input_source.h"
@@ -157,6 +158,7 @@ int Application::Run() {
   if (!CreateRenderer()) {
     return Fail(options_.headless ? "cannot make the offscreen picture for screenshots" : kNoDisplayMessage);
   }
+  StartWorldClock();
   prefs_ = PrefStore::Open(options_.dataDir);
   PlayerPrefs::Install(prefs_.get());
   Analytics::SetOutputFile(options_.dataDir / "analytics.jsonl");
@@ -179,11 +181,29 @@ int Application::Run() {
   return ExitCodeOfTheQuit();
 }
 
+// A headless run's calendar is a function of its inputs: it starts at --start-time (or wherever the
+// real clock stood) and moves on with the frames alone.
+void Application::StartWorldClock() {
+  if (!options_.headless) {
+    WorldClock::UseRealClock();
+    return;
+  }
+  if (options_.startTime) {
+    WorldClock::StartAtEpochSeconds(*options_.startTime);
+  } else {
+    WorldClock::StartAt(std::chrono::system_clock::now());
+  }
+}
+
 // The quit's own events ("SESSION_END") are only started; a moment lets them reach the server
-// without holding a closing game up.
+// without holding a closing game up. A headless run lets them all finish, as its frames did.
 void Application::GiveRequestsTimeToLeave() {
   HttpClient* http = engine_->GetSystem<HttpClient>();
   if (http == nullptr) {
+    return;
+  }
+  if (http->Lockstep()) {
+    http->FinishInFlight();
     return;
   }
   using Clock = std::chrono::steady_clock;
@@ -249,7 +269,7 @@ void Application::AddEngineSystems() {
   setup.remoteSettings = RemoteSettingsFrom(settings_);
   setup.adsSimulation = AdsSimulationFrom(settings_);
   setup.http = HttpOptionsFrom(settings_, JG_VERSION);
-  setup.httpFrameWaitSeconds = options_.headless ? options_.dt : 0.0;
+  setup.httpLockstep = options_.headless;
   setup.advertisingId = AdvertisingIdFrom(settings_);
   AddGameSystems(*engine_, std::move(setup));
   RequestScreenshots();
@@ -298,7 +318,14 @@ bool Application::ShouldStop() const {
 
 void Application::RunHeadless() {
   const auto frameTime = static_cast<float>(options_.dt);
+  HttpClient* http = engine_->GetSystem<HttpClient>();
   while (!ShouldStop()) {
+    // The last frame's requests finish before the clock moves on, so the embedded backend answers
+    // them with the time of the frame that asked, however long the answer really takes.
+    if (http != nullptr) {
+      http->FinishInFlight();
+    }
+    WorldClock::Advance(options_.dt);
     engine_->RunFrame(frameTime);
   }
 }

@@ -31,6 +31,7 @@ class Application {
   int Run();
   // Makes the window, or the offscreen picture a headless run needs for screenshots.
   bool CreateRenderer();
+  void StartWorldClock();
   void StartPublishingServices();
   void AddEngineSystems();
   std::unique_ptr<InputSource> MakeInputSource();

@@ -15,6 +15,8 @@ namespace jg {
 namespace {
 
 constexpr int kMaxScreenSide = 16384;
+// 9999-12-31 23:59:59 UTC, the last second a calendar date of four digits can name.
+constexpr std::int64_t kLatestStartTime = 253'402'300'799;
 
 CLI::ValidationError BadValue(const std::string& option, std::string_view expected, std::string_view got) {
   std::string reason(expected);
@@ -66,6 +68,14 @@ std::uint64_t ParseSeed(std::string_view text) {
     throw BadValue("--seed", "expected a whole number from 0 to 18446744073709551615", text);
   }
   return *seed;
+}
+
+std::int64_t ParseStartTime(std::string_view text) {
+  const std::optional<std::int64_t> seconds = ParseNumber<std::int64_t>(text);
+  if (!seconds || *seconds < 0 || *seconds > kLatestStartTime) {
+    throw BadValue("--start-time", "expected whole seconds since 1970 UTC, from 0 to 253402300799", text);
+  }
+  return *seconds;
 }
 
 std::pair<int, int> ParseScreen(std::string_view text) {
@@ -150,6 +160,8 @@ class ArgumentReader {
     Text("--frames", "N", "Quit after frame N (1 or more)");
     Text("--dt", "SECONDS", "Frame time of headless runs (default 1/60)");
     Text("--seed", "N", "Random seed, unsigned 64-bit (default: from the clock)");
+    Text("--start-time", "EPOCH", "Headless: the world clock starts at EPOCH seconds since 1970 UTC (default: now)");
+    app_.get_option("--start-time")->needs("--headless");
     Text("--data-dir", "DIR",
          "Folder for saves and settings (default $XDG_DATA_HOME/jellyglide, else ~/.local/share/jellyglide)");
     Text("--settings", "FILE", "Settings file (default DIR/settings.json when present)");
@@ -193,6 +205,9 @@ class ArgumentReader {
     }
     if (const auto seed = Given("--seed")) {
       options.seed = ParseSeed(*seed);
+    }
+    if (const auto start = Given("--start-time")) {
+      options.startTime = ParseStartTime(*start);
     }
     if (const auto rounds = Given("--rounds")) {
       options.rounds = ParseCount("--rounds", *rounds);

@@ -40,6 +40,8 @@ struct CommandLineOptions {
   bool autoplay = false;                           // the game plays itself
   std::optional<std::int64_t> rounds;              // with autoplay: quit after this many finished rounds
   std::vector<ScreenshotRequest> screenshots;
+  // Headless: the world clock's start, in seconds since 1970 UTC; absent: the real clock at start.
+  std::optional<std::int64_t> startTime;
 };
 
 struct ParseOutcome {

@@ -18,7 +18,7 @@ void AddGameSystems(Engine& engine, GameSystemsSetup setup) {
   engine.AddSystem<MediationSdk>(engine, setup.adsSimulation);
   UISystem& ui = engine.AddSystem<UISystem>();
   HttpClient& http = engine.AddSystem<HttpClient>(std::move(setup.http));
-  http.SetFrameWait(setup.httpFrameWaitSeconds);
+  http.SetLockstep(setup.httpLockstep);
   engine.AddSystem<PhysicsWorld>();
   engine.AddSystem<AnimationSystem>();
   AudioSystem& audio = engine.AddSystem<AudioSystem>(AudioSystem::OpenBackend(setup.headless));
@@ -27,6 +27,7 @@ void AddGameSystems(Engine& engine, GameSystemsSetup setup) {
   engine.AddSystem<AdvertisingIdService>(std::move(setup.advertisingId));
   RenderSystem& render = engine.AddSystem<RenderSystem>();
   render.SetRenderer(setup.renderer);
+  render.SetDrawOnlyScreenshots(setup.headless);
   render.AddLayer(ui);
 }
 

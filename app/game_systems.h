@@ -28,8 +28,9 @@ struct GameSystemsSetup {
   std::optional<RemoteSettingsService::Source> remoteSettings;
   AdsSimulation adsSimulation;
   HttpOptions http;
-  // Real seconds a headless frame waits for the network while requests are in flight; 0: no wait.
-  double httpFrameWaitSeconds = 0.0;
+  // The network moves with the frames (headless runs), so that an answer's frame never depends on
+  // how fast the machine is.
+  bool httpLockstep = false;
   AdvertisingIdAnswer advertisingId;
 };
 

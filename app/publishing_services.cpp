@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "platform/core/log.h"
+#include "platform/core/world_clock.h"
 #include "publishing/core/api_req_handler.h"
 #include "tools/backend/publishing_backend.h"
 
@@ -31,7 +32,7 @@ PublishingServices::PublishingServices(const Settings& settings, const std::file
   endpoints_.attributionApiKey = settings.GetString("attribution_api_key");
   if (endpoints_.configUrl.empty() || endpoints_.timeServiceUrl.empty() || endpoints_.eventServerUrl.empty()) {
     backend_ = std::make_unique<backend::PublishingBackend>(
-        backend::BackendOptions{.database = dataDir / "backend.sqlite3"});
+        backend::BackendOptions{.database = dataDir / "backend.sqlite3", .clock = &WorldClock::Now});
     backend_->Start();
     const std::string base = backend_->BaseUrl();
     if (endpoints_.configUrl.empty()) endpoints_.configUrl = base + backend::kConfigPath;

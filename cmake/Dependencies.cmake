@@ -7,14 +7,15 @@ find_package(Threads REQUIRED)
 find_package(box2d REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
-# cpp-httplib serves the local publishing backend (and the servers of the tests).
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# libmicrohttpd serves the local publishing backend: epoll threads and per-connection limits.
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 # libpq lets the backend keep its events in PostgreSQL, for many collectors on one database.
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 
 if(JG_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+  # cpp-httplib runs the small servers and clients of the tests.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(JG_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)

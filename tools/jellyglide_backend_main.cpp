@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,16 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStop(int) { stopRequested = 1; }
 
+// Every connection is a descriptor; the default soft limit (often 1,024) would cap the server below
+// its own connection limit.
+void RaiseDescriptorLimit() {
+  rlimit descriptors{};
+  if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,9 +45,10 @@ int main(int argc, char** argv) {
   app.add_option("--config", configFile, "configuration document to serve (default: the built-in one)");
   app.add_option("--clock-offset-s", options.clockOffsetSeconds, "seconds added to the world time");
   app.add_option("--host", options.host, "address to bind (default 127.0.0.1)");
-  app.add_option("--threads", options.threads,
-                 "requests served at once; with PostgreSQL each waits for its commit, so more pay off")
-      ->check(CLI::Range(1, 4096));
+  std::optional<unsigned> threads;
+  app.add_option("--threads", threads,
+                 "requests served at once (default 4, or 64 on PostgreSQL, where each waits for its commit)")
+      ->check(CLI::Range(1u, 1024u));
   app.add_option("--max-events", options.maxStoredEvents, "SQLite only: events kept, the oldest dropped first")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
   std::int64_t maxMebibytes = options.maxStoredBytes >> 20;
@@ -43,9 +56,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 30));
   CLI11_PARSE(app, argc, argv);
   options.maxStoredBytes = maxMebibytes << 20;
+  options.limits.threads = threads.value_or(jg::backend::DefaultServerThreads(options.database));
   if (!configFile.empty()) {
     options.configFile = configFile;
   }
+  RaiseDescriptorLimit();
   try {
     jg::backend::PublishingBackend backend(options);
     std::signal(SIGINT, OnStop);

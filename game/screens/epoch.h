@@ -11,7 +11,7 @@ class Epoch {
  public:
   Epoch() = delete;
 
-  // The device clock's current UTC time.
+  // The current UTC time of the world clock: the device clock, or a headless run's own.
   static int Current();
   // The given UTC date-time.
   static int Specific(const DateTime& dateTime);

@@ -30,8 +30,12 @@ void OfflineMeasure::OnFirstFrame() {
     OnOfflineGift.Invoke(0);  // no server time yet: nothing read, nothing written
     return;
   }
-  const float stored = PlayerPrefs::GetFloat(LastPlayedEpochKey, static_cast<float>(serverEpoch));
-  _lastRegisteredEpoch = OfflineGift::StoredSeconds(stored);
+  // A first start was never away. Its default must not go through the float either: rounded to the
+  // float's 128 s steps, the current time could lie minutes in the past and make a new player a
+  // returning one.
+  const bool firstStart = !PlayerPrefs::HasKey(LastPlayedEpochKey);
+  _lastRegisteredEpoch =
+      firstStart ? serverEpoch : OfflineGift::StoredSeconds(PlayerPrefs::GetFloat(LastPlayedEpochKey, 0.0f));
   _minsPassed = OfflineGift::MinutesPassed(serverEpoch, _lastRegisteredEpoch);
   const int gift = OfflineGift::Amount(OfflineSpec->GetSpecIntValue(), _minsPassed);
   Log::Info("OfflineMeasure _configJson.ServerEpochUTC " + ToText(serverEpoch) + " _lastRegisteredEpoch " +

@@ -1,5 +1,7 @@
 #include "platform/core/date_time.h"
 
+#include "platform/core/world_clock.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -29,9 +31,9 @@ std::time_t FlooredSeconds(system_clock::time_point time) {
 
 }  // namespace
 
-DateTime DateTime::UtcNow() { return FromUtc(system_clock::now()); }
+DateTime DateTime::UtcNow() { return FromUtc(WorldClock::Now()); }
 
-DateTime DateTime::LocalNow() { return FromLocal(system_clock::now()); }
+DateTime DateTime::LocalNow() { return FromLocal(WorldClock::Now()); }
 
 DateTime DateTime::FromUtc(system_clock::time_point time) {
   const std::time_t seconds = FlooredSeconds(time);

@@ -1,6 +1,7 @@
 #pragma once
 // DateTime: a calendar date and clock time to the millisecond, as the publishing layer records and
-// sends it ("2021-05-04 17:03:09.042"). It carries no time zone: UtcNow() and LocalNow() say which.
+// sends it ("2021-05-04 17:03:09.042"). It carries no time zone: UtcNow() and LocalNow() say which;
+// both read the world clock.
 
 #include <chrono>
 #include <cstdint>

@@ -200,15 +200,27 @@ std::size_t HttpClient::OnBodyBytes(char* data, std::size_t size, std::size_t co
 }
 
 void HttpClient::PollInput() {
-  if (frameWaitSeconds_ > 0.0 && InFlight() > 0) {
-    WaitForActivity(frameWaitSeconds_);
+  if (lockstep_) {
+    FinishInFlight();
+  } else {
+    Pump();
   }
-  Pump();
 }
 
-// Kicks off what this frame's routines asked for, so that the next frame's wait already sees answers.
+// Kicks off what this frame's routines asked for, so that the next frame already sees answers. In
+// lockstep a request finishes only at the start of a frame, never in the middle of one.
 void HttpClient::Present() {
-  if (InFlight() > 0) {
+  if (!lockstep_ && InFlight() > 0) {
+    Pump();
+  }
+}
+
+void HttpClient::FinishInFlight() {
+  Pump();
+  while (InFlight() > 0) {
+    // A long poll costs nothing: it returns as soon as a socket has something, and curl's own
+    // timeouts wake it in time for them.
+    WaitForActivity(1.0);
     Pump();
   }
 }

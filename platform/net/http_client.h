@@ -4,9 +4,11 @@
 // its own. Many requests may be in flight at once.
 //
 // Headless runs advance time by a fixed step without sleeping, so an answer from a real server would
-// arrive after an unpredictable number of frames. With SetFrameWait(dt) a frame that has requests in
-// flight first waits up to dt of real time for network activity, which keeps the number of frames an
-// answer takes close to what a real run sees.
+// arrive after however many frames the machine happened to need. In lockstep (SetLockstep(true)) the
+// network moves with the frames instead: each frame first waits until every request in flight has
+// finished (each bounded by its timeouts), and nothing finishes anywhere else. A request started in
+// frame N is therefore done when frame N+1 begins, on any machine under any load; only the wall time
+// of the wait changes.
 
 #include <cstddef>
 #include <deque>
@@ -38,7 +40,11 @@ class HttpClient : public EngineSystem {
   void Pump();
   // Blocks until some transfer has network activity, at most this long; returns at once when idle.
   void WaitForActivity(double seconds);
-  void SetFrameWait(double seconds) { frameWaitSeconds_ = seconds; }
+  // Blocks until every request, queued ones included, has finished; each ends by its timeouts at the
+  // latest.
+  void FinishInFlight();
+  void SetLockstep(bool lockstep) { lockstep_ = lockstep; }
+  bool Lockstep() const { return lockstep_; }
   // Closes the connections kept open for reuse (transfers in flight go on). A server that is about
   // to stop then need not wait for their keep-alive time to run out.
   void CloseIdleConnections();
@@ -71,7 +77,7 @@ class HttpClient : public EngineSystem {
   // Finished easy handles, reset and kept for the next requests: making a fresh one costs more
   // than the rest of a local request together.
   std::vector<void*> spareHandles_;
-  double frameWaitSeconds_ = 0.0;
+  bool lockstep_ = false;
 };
 
 }  // namespace jg

@@ -16,10 +16,8 @@ struct HttpOptions {
   // Connections to one host at once, and as many of its transfers handed to curl; the host's further
   // requests wait in the client's own queue, in order, at next to no cost per frame (curl's work per
   // pump grows with the handles it holds). Their timeouts count from the moment they are handed over.
-  // A small
-  // local server serves a burst of events faster over a few reused connections than over a thousand,
-  // and cpp-httplib's listen backlog of 5 drops the connection attempts beyond it that arrive
-  // together, which then wait a second for TCP to try again.
+  // A small local server serves a burst of events faster over a few reused connections than over a
+  // thousand, and a server at its connection limit leaves the rest waiting in its listen queue.
   long maxConnectionsPerHost = 4;
 };
 

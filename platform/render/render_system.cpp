@@ -92,7 +92,9 @@ void RenderSystem::Present() {
   DropGoneCameras();
   UpdateVisibility();
   if (renderer_ != nullptr) {
-    Draw(*renderer_);
+    if (!drawOnlyScreenshots_ || ScreenshotDue()) {
+      Draw(*renderer_);
+    }
   } else {
     DropScreenshotsWithoutRenderer();
   }

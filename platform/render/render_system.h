@@ -6,6 +6,7 @@
 //     screen by depth, each clearing to its background and drawing what it sees by sorting order;
 //     then the draw layers (the UI) by draw order;
 //  3. writes the screenshots asked for this frame.
+// With SetDrawOnlyScreenshots(true) step 2 happens only in the frames that step 3 captures.
 //
 // Cameras and world renderers register themselves while enabled, so nothing walks the scene, and the
 // lists are reused, so a steady frame allocates nothing.
@@ -34,6 +35,9 @@ class RenderSystem final : public EngineSystem {
   // Not owned; may be null (headless runs without screenshots). Keep it alive while attached.
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* GetRenderer() const { return renderer_; }
+  // A headless run draws only the frames it captures: nobody looks at the others, and drawing a
+  // frame costs far more than playing it. The visibility pass still runs every frame.
+  void SetDrawOnlyScreenshots(bool only) { drawOnlyScreenshots_ = only; }
 
   // Not owned: remove a layer before it goes away.
   void AddLayer(DrawLayer& layer);
@@ -107,6 +111,7 @@ class RenderSystem final : public EngineSystem {
   bool ScreenshotDue() const;
 
   Renderer* renderer_ = nullptr;
+  bool drawOnlyScreenshots_ = false;
   std::vector<RendererEntry> renderers_;
   std::vector<CameraEntry> cameras_;
   std::vector<DrawLayer*> layers_;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/core/number_text.h"
+#include "platform/core/world_clock.h"
 #include "platform/device/device_info.h"
 #include "platform/net/url_encoding.h"
 
@@ -18,7 +19,7 @@ constexpr const char* kNoUserQuery =
 QelEvent::QelEvent(std::string eventName, float eventNumValue, std::string comment)
     : _comment(std::move(comment)), _eventName(std::move(eventName)), _eventNumValue(eventNumValue) {
   // One clock reading for both, so the two times of an event never straddle a second apart.
-  const auto now = std::chrono::system_clock::now();
+  const auto now = WorldClock::Now();
   _createdAtUtc = DateTime::FromUtc(now);
   _createdAtLocal = DateTime::FromLocal(now);
 }

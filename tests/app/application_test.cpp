@@ -8,11 +8,12 @@ namespace jg {
 namespace {
 
 using testing::RunGame;
+using testing::RunHeadless;
 using testing::TempDir;
 
 TEST(ApplicationTest, HeadlessRunStopsAfterTheRequestedFrameThroughTheQuitPath) {
   TempDir data;
-  const auto run = RunGame({"--headless", "--frames", "10", "--data-dir", data.Path().string(), "--log", data / "game.log"});
+  const auto run = RunHeadless({"--frames", "10", "--data-dir", data.Path().string(), "--log", data / "game.log"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("10 info Quit after frame 10"), std::string::npos) << run.output;
   std::ifstream log(data / "game.log");

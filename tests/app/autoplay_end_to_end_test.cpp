@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <regex>
@@ -18,7 +17,7 @@ namespace jg {
 namespace {
 
 using testing::GameRun;
-using testing::RunGame;
+using testing::RunHeadless;
 using testing::TempDir;
 
 int CountLines(const std::string& output, const std::string& text) {
@@ -41,30 +40,29 @@ std::vector<BalanceChange> BalanceChanges(const std::string& output) {
   return changes;
 }
 
-// The present server time the embedded backend answers with, three hours back, on a float's step.
-float ThreeHoursAgo() {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  const std::int64_t back = now - 10800;
-  return static_cast<float>(back - back % 128);
+// The runs' world clock, which the embedded backend answers with.
+const std::int64_t kStart = std::stoll(testing::kStartTime);
+
+// Three hours before the world clock's start, on a step the stored float can hold exactly.
+std::int64_t ThreeHoursAgo() {
+  const std::int64_t back = kStart - 10800;
+  return back - back % 128;
 }
 
 TEST(AutoplayEndToEndTest, AnAbsenceOfThreeHoursIsPaidOnTheNextStart) {
   const TempDir dir;
   {
     const auto store = PrefStore::Open(dir.Path());
-    store->SetFloat("LAST_PLAYED_EPOCH", ThreeHoursAgo());
+    store->SetFloat("LAST_PLAYED_EPOCH", static_cast<float>(ThreeHoursAgo()));
   }
-  const GameRun run = RunGame({"--headless", "--autoplay", "--rounds", "1", "--seed", "3", "--data-dir",
+  const GameRun run = RunHeadless({"--autoplay", "--rounds", "1", "--seed", "3", "--data-dir",
                                dir.Path().string(), "--frames", "20000"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   static const std::regex gift(R"(minsPassed (\d+) player\.PlayerStatsObj\.Offline/100\) (\d+))");
   std::smatch found;
   ASSERT_TRUE(std::regex_search(run.output, found, gift));
   const int minutes = std::stoi(found[1]);
-  EXPECT_GE(minutes, 180);
-  EXPECT_LE(minutes, 183);
+  EXPECT_EQ(minutes, (kStart - ThreeHoursAgo()) / 60) << "measured at the start of the world clock";
   const int reward = std::stoi(found[2]);
   EXPECT_EQ(reward, 4 * minutes);
   EXPECT_EQ(CountLines(run.output, "OfflineRewardReceived reward = " + std::to_string(reward)), 1);
@@ -80,7 +78,7 @@ TEST(AutoplayEndToEndTest, AnAbsenceOfThreeHoursIsPaidOnTheNextStart) {
 TEST(AutoplayEndToEndTest, FiftyRoundsPlayThroughWithEveryKindOfOffer) {
   const TempDir dir;
   // Frames of 1/20 s: the same game time in a third of the frames.
-  const GameRun run = RunGame({"--headless", "--autoplay", "--rounds", "50", "--seed", "7", "--dt", "0.05",
+  const GameRun run = RunHeadless({"--autoplay", "--rounds", "50", "--seed", "7", "--dt", "0.05",
                                "--data-dir", dir.Path().string(), "--frames", "200000"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
   EXPECT_EQ(CountLines(run.output, "Autoplay: 50 rounds played, quitting"), 1) << "stalled before the end";

@@ -57,7 +57,7 @@ class BootSceneTest : public ::testing::Test {
     GameSystemsSetup setup;
     setup.adsSimulation = ads;
     setup.http = HttpOptionsFrom(settings, "test");
-    setup.httpFrameWaitSeconds = kFrame;
+    setup.httpLockstep = true;
     AddGameSystems(engine, std::move(setup));
     RegisterGameScenes(engine);
     ASSERT_TRUE(engine.LoadScene(kBootSceneName));
@@ -76,10 +76,7 @@ class BootSceneTest : public ::testing::Test {
 
   std::vector<ReceivedEvent> DrainEvents() {
     if (HttpClient* http = engine.GetSystem<HttpClient>()) {
-      for (int i = 0; i < 500 && http->InFlight() > 0; ++i) {
-        http->WaitForActivity(0.01);
-        http->Pump();
-      }
+      http->FinishInFlight();
     }
     return events.Received();
   }
@@ -148,7 +145,7 @@ TEST(BootBinaryTest, NoConfigurationExitsWithThreeAfterTheQuitPath) {
   testing::RecordingEventServer events;
   std::ofstream(data / "settings.json") << R"({"config_url": "http://127.0.0.1:1/config.json", "event_server_url": ")"
                                         << events.EventServerUrl() << "\"}";
-  const auto run = testing::RunGame({"--headless", "--frames", "600", "--data-dir", data.Path().string()});
+  const auto run = testing::RunHeadless({"--frames", "600", "--data-dir", data.Path().string()});
   EXPECT_EQ(run.exitCode, 3) << run.output;
   EXPECT_NE(run.output.find("jellyglide: no configuration could be loaded from http://127.0.0.1:1/config.json: "
                             "Network error for remote config"),

@@ -73,6 +73,15 @@ TEST(CommandLineTest, AutoplayTakesARoundCount) {
   EXPECT_FALSE(Parse({"--autoplay"}).options.rounds);
 }
 
+TEST(CommandLineTest, AHeadlessRunTakesAStartTimeForItsWorldClock) {
+  const ParseOutcome outcome = Parse({"--headless", "--start-time", "1767225600"});
+  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  EXPECT_EQ(outcome.options.startTime, 1767225600);
+  EXPECT_EQ(Parse({"--headless", "--start-time", "0"}).options.startTime, 0);
+  EXPECT_EQ(Parse({"--headless", "--start-time", "253402300799"}).options.startTime, 253402300799);
+  EXPECT_FALSE(Parse({"--headless"}).options.startTime) << "the real clock by default";
+}
+
 TEST(CommandLineTest, ScreenSidesAtTheLimitsAreAccepted) {
   const ParseOutcome outcome = Parse({"--screen", "1x16384"});
   ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
@@ -170,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"RoundsZero", {"--autoplay", "--rounds", "0"}, "--rounds"},
         BadCommandLine{"RoundsNotANumber", {"--autoplay", "--rounds", "many"}, "--rounds"},
         BadCommandLine{"RoundsWithoutAutoplay", {"--rounds", "3"}, "--rounds"},
+        BadCommandLine{"StartTimeNegative", {"--headless", "--start-time", "-1"}, "--start-time"},
+        BadCommandLine{"StartTimePastYear9999", {"--headless", "--start-time", "253402300800"}, "--start-time"},
+        BadCommandLine{"StartTimeWithAFraction", {"--headless", "--start-time", "1767225600.5"}, "--start-time"},
+        BadCommandLine{"StartTimeInAWindow", {"--start-time", "1767225600"}, "--start-time"},
         BadCommandLine{"AutoplayWithAScript", {"--autoplay", "--input", "a.jsonl"}, "--input"},
         BadCommandLine{"FlagWithValue", {"--headless=yes"}, "headless"},
         BadCommandLine{"UnknownOption", {"--turbo"}, "--turbo"},

@@ -11,7 +11,7 @@
 namespace jg {
 namespace {
 
-using testing::RunGame;
+using testing::RunHeadless;
 using testing::TempDir;
 
 TEST(DataDirLockTest, OneHolderAtATimeAndFreeAgainWhenItGoes) {
@@ -53,7 +53,7 @@ TEST(DataDirLockTest, SecondGameOnTheSameDirectoryExitsWithCode2AndOneLine) {
   TempDir data;
   const DataDirLock running(data.Path());  // stands for the first game
   ASSERT_EQ(running.GetState(), DataDirLock::State::Held);
-  const auto run = RunGame({"--headless", "--frames", "5", "--data-dir", data.Path().string()});
+  const auto run = RunHeadless({"--frames", "5", "--data-dir", data.Path().string()});
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_EQ(run.output, "jellyglide: another game is using the data directory " + data.Path().string() + "\n");
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "prefs.sqlite3")) << "the second game touched nothing";

@@ -37,7 +37,7 @@ std::size_t PositionOf(const std::string& output, const std::string& text, std::
 TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
   testing::TempDir data;
   std::ofstream(data / "round.jsonl") << kScript;
-  const auto run = testing::RunGame({"--headless", "--frames", "2400", "--seed", "3", "--data-dir",
+  const auto run = testing::RunHeadless({"--frames", "2400", "--seed", "3", "--data-dir",
                                      data.Path().string(), "--input", data / "round.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
 
@@ -67,7 +67,7 @@ TEST(HeadlessRoundTest, ABrokenScriptStopsTheStart) {
   testing::TempDir data;
   std::ofstream(data / "bad.jsonl") << "{\"frame\": 3, \"mouse\": \"down\", \"x\": 1, \"y\": 2}\n{\"mouse\": \"up\"}\n";
   const auto run =
-      testing::RunGame({"--headless", "--data-dir", data.Path().string(), "--input", data / "bad.jsonl"});
+      testing::RunHeadless({"--data-dir", data.Path().string(), "--input", data / "bad.jsonl"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("bad.jsonl:2"), std::string::npos) << run.output;
 }
@@ -86,7 +86,7 @@ TEST(HeadlessShopTest, ScriptedClickBuysHeightAndTheNextRiseStopsAtTheNewMarker)
 {"frame": 40, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 41, "mouse": "up", "x": 540, "y": 1100}
 )";
-  const auto run = testing::RunGame({"--headless", "--frames", "360", "--data-dir", data.Path().string(), "--input",
+  const auto run = testing::RunHeadless({"--frames", "360", "--data-dir", data.Path().string(), "--input",
                                      data / "shop.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   const auto prefs = PrefStore::Open(data.Path());
@@ -116,7 +116,7 @@ TEST(HeadlessRoundTest, AScriptedClickOnTheShopMidGlideIsSkippedWithAWarning) {
 {"frame": 200, "click": "UpgradeHeightButton"}
 {"frame": 210, "quit": true}
 )";
-  const auto run = testing::RunGame({"--headless", "--frames", "2000", "--seed", "3", "--data-dir",
+  const auto run = testing::RunHeadless({"--frames", "2000", "--seed", "3", "--data-dir",
                                      data.Path().string(), "--input", data / "midglide.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   EXPECT_NE(run.output.find(" warning Scripted click: 'UpgradeHeightButton' is off screen; the click is skipped"),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -9,6 +11,7 @@
 #include "app/settings.h"
 #include "publishing/core/api_req_handler.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/raw_http_client.h"
 #include "tests/support/run_game.h"
 
 namespace jg {
@@ -74,12 +77,26 @@ TEST(PublishingServicesTest, HttpLimitsAndTheAdvertisingIdComeFromTheSettings) {
 TEST(PublishingServicesTest, AHeadlessRunStartsTheEmbeddedBackendAndHidesTheKey) {
   TempDir data;
   std::ofstream(data / "settings.json") << R"({"attribution_api_key": "top-secret-key"})";
-  const auto run = testing::RunGame({"--headless", "--frames", "5", "--data-dir", data.Path().string()});
+  const auto run = testing::RunHeadless({"--frames", "5", "--data-dir", data.Path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(std::regex_search(run.output, std::regex(R"(0 info Publishing backend at http://127\.0\.0\.1:\d+/)")))
       << run.output;
   EXPECT_EQ(run.output.find("top-secret-key"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(data.Path() / "backend.sqlite3"));
+}
+
+// The game quits by ending its services; a client dripping a request into the embedded backend
+// must not hold that up.
+TEST(PublishingServicesTest, TheEmbeddedBackendStopsWhileAClientDripsARequest) {
+  TempDir dir;
+  auto services = std::make_unique<PublishingServices>(SettingsFrom(dir, "{}"), dir.Path());
+  std::smatch port;
+  ASSERT_TRUE(std::regex_search(services->Endpoints().configUrl, port, std::regex(R"(:(\d+)/)")));
+  testing::RawConnection dripper(std::stoi(port[1].str()));
+  ASSERT_TRUE(dripper.Send("GET /config.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: a"));
+  auto quitting = std::async(std::launch::async, [&services] { services.reset(); });
+  ASSERT_EQ(quitting.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_TRUE(dripper.ClosedByPeer(std::chrono::seconds(30)));
 }
 
 }  // namespace

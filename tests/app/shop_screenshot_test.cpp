@@ -15,7 +15,7 @@
 namespace jg {
 namespace {
 
-using testing::RunGame;
+using testing::RunHeadless;
 using testing::TempDir;
 
 const std::string kGolden = std::string(JG_SOURCE_DIR) + "/tests/app/golden/shop_huge_numbers.png";
@@ -64,7 +64,7 @@ TEST(ShopScreenshotTest, HugeBalanceAndStatsMatchTheReviewedPicture) {
   SeedHugeNumbers(data.Path());
   const std::string shot = data / "shop.png";
   // Screenshot frames count from the start of the run: well past the boot scene and the banner's load.
-  const auto run = RunGame({"--headless", "--frames", "300", "--seed", "3", "--data-dir", data.Path().string(),
+  const auto run = RunHeadless({"--frames", "300", "--seed", "3", "--data-dir", data.Path().string(),
                             "--screenshot", "290:" + shot});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::optional<Image> picture = ReadPng(shot);

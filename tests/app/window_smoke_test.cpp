@@ -22,7 +22,7 @@ TEST(WindowSmokeTest, OpensAWindowDrawsAndWritesAScreenshot) {
   }
   testing::TempDir data;
   const std::string shot = data / "window.png";
-  const auto run = testing::RunGame({"--frames", "60", "--screenshot", "45:" + shot, "--data-dir", data.Path().string()},
+  const auto run = testing::RunGame({"--seed", "1", "--frames", "60", "--screenshot", "45:" + shot, "--data-dir", data.Path().string()},
                                     // The X and GL client libraries keep a few allocations for the
                                     // process's life; the sanitizer build would call them leaks.
                                     "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
@@ -59,7 +59,7 @@ TEST(WindowSmokeTest, OpensAtTheLargestPortraitSizeThatFitsTheDisplay) {
     SCOPED_TRACE(c.display);
     testing::TempDir data;
     const std::string shot = data / "window.png";
-    std::vector<std::string> arguments{"--frames", "20", "--screenshot", "10:" + shot, "--data-dir",
+    std::vector<std::string> arguments{"--seed", "1", "--frames", "20", "--screenshot", "10:" + shot, "--data-dir",
                                        data.Path().string()};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     const auto run = testing::RunGame(arguments, "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace jg::testing {
@@ -90,50 +92,28 @@ class ChildProcess {
     return status_;
   }
 
+  // Its exit status, or nothing when it is still running after `patience`.
+  std::optional<int> WaitFor(std::chrono::milliseconds patience) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (pid_ > 0 && !exited_) {
+      if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+        exited_ = true;
+      } else if (std::chrono::steady_clock::now() >= giveUp) {
+        return std::nullopt;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    return status_;
+  }
+
+  pid_t Pid() const { return pid_; }
+
  private:
   pid_t pid_ = -1;
   std::FILE* output_ = nullptr;
   bool exited_ = false;
   int status_ = 0;
-};
-
-// A jellyglide-backend on a free port, with the arguments given after "--port 0", that a test may
-// kill outright or run with a limit on the bytes it may write.
-class KillableBackend {
- public:
-  explicit KillableBackend(const std::vector<std::string>& arguments, ChildLimits limits = {})
-      : process_(JG_BACKEND_BINARY, WithFreePort(arguments), limits) {
-    const std::string prefix = "listening on http://";
-    while (const std::optional<std::string> line = process_.ReadLine()) {
-      if (line->starts_with(prefix)) {
-        baseUrl_ = line->substr(0, line->size() - 1).substr(std::string("listening on ").size());
-        port_ = std::stoi(baseUrl_.substr(baseUrl_.rfind(':') + 1));
-        return;
-      }
-    }
-    throw std::runtime_error("jellyglide-backend did not start");
-  }
-
-  const std::string& BaseUrl() const { return baseUrl_; }  // without a trailing slash
-  int Port() const { return port_; }
-  void Kill() {
-    process_.Signal(SIGKILL);
-    process_.Wait();
-  }
-  int Stop() {
-    process_.Signal(SIGTERM);
-    return process_.Wait();
-  }
-
- private:
-  static std::vector<std::string> WithFreePort(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--port", "0"});
-    return arguments;
-  }
-
-  ChildProcess process_;
-  std::string baseUrl_;
-  int port_ = 0;
 };
 
 }  // namespace jg::testing

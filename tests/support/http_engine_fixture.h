@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with a real HTTP client, for tests that talk to local servers. Frames with
-// requests in flight wait for the network as headless runs of the game do.
+// A headless engine with a real HTTP client, for tests that talk to local servers. The network moves
+// in lockstep with the frames, as in headless runs of the game.
 
 #include <chrono>
 #include <functional>
@@ -13,7 +13,7 @@ namespace jg::testing {
 class HttpEngineTest : public EngineTest {
  protected:
   explicit HttpEngineTest(HttpOptions options = {}) : client(engine.AddSystem<HttpClient>(std::move(options))) {
-    client.SetFrameWait(kFrame);
+    client.SetLockstep(true);
   }
 
   // Runs frames until `done` holds or `seconds` of real time have passed; returns whether it held.

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real game binary and collects what it printed, for end-to-end tests.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,23 @@ inline GameRun RunGame(const std::vector<std::string>& arguments, const std::str
   const int status = ::pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// The world clock of the tests' headless runs: 2026-01-01 00:00:00 UTC.
+inline constexpr const char* kStartTime = "1767225600";
+inline constexpr const char* kSeed = "1";
+
+// A headless run that repeats: --headless, a fixed seed and the fixed world clock before `arguments`,
+// the seed and the clock only where the arguments do not name their own.
+inline GameRun RunHeadless(std::vector<std::string> arguments, const std::string& environment = "") {
+  const auto names = [&arguments](const char* option) {
+    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+  };
+  std::vector<std::string> full = {"--headless"};
+  if (!names("--seed")) full.insert(full.end(), {"--seed", kSeed});
+  if (!names("--start-time")) full.insert(full.end(), {"--start-time", kStartTime});
+  full.insert(full.end(), arguments.begin(), arguments.end());
+  return RunGame(full, environment);
 }
 
 // A fresh directory removed again when the test ends.

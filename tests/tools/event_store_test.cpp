@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,13 @@ class EventStoreTest : public ::testing::TestWithParam<const char*> {
   }
 
   bool Postgres() const { return std::string(GetParam()) == "postgresql"; }
-  std::unique_ptr<EventStore> Open() { return OpenEventStore({.database = database_}); }
+  // The stores read the date an event is received from the clock they are given, never the real one.
+  std::unique_ptr<EventStore> Open() {
+    return OpenEventStore({.database = database_, .clock = [] { return kReceivedAt; }});
+  }
+
+  static constexpr std::chrono::system_clock::time_point kReceivedAt{std::chrono::milliseconds(1'798'192'800'250)};
+
 
   // Sets the stored schema version behind the store's back, as a newer backend would have left it.
   void WriteSchemaVersion(int version) {
@@ -66,7 +73,7 @@ TEST_P(EventStoreTest, StoresEveryFieldAndListsNewestFirstWithCountsAndASessionF
   EXPECT_EQ(all[1].fields.at("event"), "x'); DROP TABLE events;--");
   EXPECT_EQ(all[2].rawQuery, "event=A&session_uid=one");
   EXPECT_EQ(all[2].fields.at("comment"), awkward);
-  EXPECT_EQ(all[2].receivedAt.size(), std::string("2026-12-25 10:00:00.000").size());
+  EXPECT_EQ(all[2].receivedAt, "2026-12-25 10:00:00.250");
 
   EXPECT_EQ(store->Latest({.sessionUid = "one"}).size(), 2u);
   EXPECT_EQ(store->Latest({.sessionUid = "one", .limit = 1}).size(), 1u);

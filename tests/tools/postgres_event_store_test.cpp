@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/child_process.h"
+#include "tests/support/backend_process.h"
 #include "tests/support/postgres_cluster.h"
 #include "tools/backend/postgres_event_store.h"
 #include "tools/backend/publishing_backend.h"
@@ -55,7 +55,7 @@ TEST_F(PostgresEventStoreTest, BackendsStartingAtOnceOnANewDatabaseMigrateItOnce
 }
 
 TEST_F(PostgresEventStoreTest, BytesPostgresCannotHoldAreStoredAsReplacementCharacters) {
-  PostgresEventStore store(database, {});
+  PostgresEventStore store({.database = database});
   EXPECT_EQ(store.Add({{"event", std::string("bad\xFF\0x", 6)}, {"comment", "gr\xC3\xBC\xC3\x9F"}}, "q=\xC3"),
             AddOutcome::Stored);
   const StoredEvent stored = store.Latest({}).at(0);
@@ -184,8 +184,8 @@ std::vector<std::string> MissingFrom(const std::set<std::string>& acknowledged, 
 }
 
 TEST_F(PostgresEventStoreTest, KillingACollectorUnderLoadLosesNoAcknowledgedEvent) {
-  jg::testing::KillableBackend doomed({"--db", database, "--threads", "32"});
-  jg::testing::KillableBackend survivor({"--db", database, "--threads", "32"});
+  jg::testing::BackendProcess doomed({"--db", database, "--threads", "32"});
+  jg::testing::BackendProcess survivor({"--db", database, "--threads", "32"});
   AcknowledgedLoad load({doomed.BaseUrl(), survivor.BaseUrl()}, 16);
   ASSERT_TRUE(load.WaitForMore(2000));
   doomed.Kill();
@@ -199,7 +199,7 @@ TEST_F(PostgresEventStoreTest, KillingACollectorUnderLoadLosesNoAcknowledgedEven
 }
 
 TEST_F(PostgresEventStoreTest, RestartingTheDatabaseUnderLoadLosesNoAcknowledgedEvent) {
-  jg::testing::KillableBackend backend({"--db", database, "--threads", "32"});
+  jg::testing::BackendProcess backend({"--db", database, "--threads", "32"});
   AcknowledgedLoad load({backend.BaseUrl()}, 16);
   ASSERT_TRUE(load.WaitForMore(2000));
   cluster.Crash();

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -112,6 +113,11 @@ TEST_F(PublishingBackendTest, AnythingButGetIsRefused) {
   EXPECT_EQ(backend.Events().Count(), 0);
 }
 
+// 2026-01-01 00:00:00.250 UTC.
+std::chrono::system_clock::time_point FixedClock() {
+  return std::chrono::system_clock::time_point(std::chrono::milliseconds(1'767'225'600'250));
+}
+
 TEST(PublishingBackendOptions, AConfigurationFileIsServedAndAClockOffsetApplies) {
   jg::testing::TempDir dir;
   {
@@ -119,12 +125,27 @@ TEST(PublishingBackendOptions, AConfigurationFileIsServedAndAClockOffsetApplies)
   }
   PublishingBackend backend(BackendOptions{.database = dir.Path() / "e.sqlite3",
                                            .configFile = dir.Path() / "conf.json",
-                                           .clockOffsetSeconds = 3600.0});
+                                           .clockOffsetSeconds = 3600.0,
+                                           .clock = &FixedClock});
   backend.Start();
   httplib::Client client("127.0.0.1", backend.Port());
   EXPECT_EQ(client.Get("/config.json")->body, R"({"show_inter_freq": 9})");
-  const auto unixtime = nlohmann::json::parse(client.Get(kTimePath)->body)["unixtime"].get<std::int64_t>();
-  EXPECT_NEAR(unixtime, static_cast<std::int64_t>(std::time(nullptr)) + 3600, 2);
+  const auto time = nlohmann::json::parse(client.Get(kTimePath)->body);
+  EXPECT_EQ(time["unixtime"].get<std::int64_t>(), 1767225600 + 3600);
+  EXPECT_EQ(time["utc_datetime"], "2026-01-01T01:00:00+00:00");
+}
+
+TEST(PublishingBackendOptions, TheTimeServiceAndTheEventDatesReadTheGivenClock) {
+  jg::testing::TempDir dir;
+  PublishingBackend backend(BackendOptions{.database = dir.Path() / "e.sqlite3", .clock = &FixedClock});
+  backend.Start();
+  httplib::Client client("127.0.0.1", backend.Port());
+  const auto time = nlohmann::json::parse(client.Get(kTimePath)->body);
+  EXPECT_EQ(time["unixtime"].get<std::int64_t>(), 1767225600) << "whole seconds, rounded down";
+  ASSERT_TRUE(client.Get((std::string(kEventsPath) + "?event=SESSION_START").c_str()));
+  const auto stored = backend.Events().Latest({});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].receivedAt, "2026-01-01 00:00:00.250");
 }
 
 TEST(PublishingBackendOptions, AConfigurationFileThatIsNotJsonIsRefused) {
@@ -153,7 +174,9 @@ TEST(JellyglideBackendProgram, PrintsItsAddressAndStoresWhatItReceives) {
   ASSERT_EQ(std::fscanf(pipe, "%d", &pid), 1);
   ::pclose(pipe);
   std::string firstLine;
-  for (int i = 0; i < 200 && firstLine.empty(); ++i) {
+  // A loaded machine may take its time to start the program; the bound only keeps a broken one from
+  // holding the test forever.
+  for (int i = 0; i < 3000 && firstLine.empty(); ++i) {
     std::ifstream out(dir / "out.txt");
     std::getline(out, firstLine);
     if (firstLine.empty()) ::usleep(10'000);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/child_process.h"
+#include "tests/support/backend_process.h"
 #include "tests/support/run_game.h"
 #include "tools/backend/publishing_backend.h"
 #include "tools/backend/sqlite_event_store.h"
@@ -64,7 +64,7 @@ TEST(SqliteEventStoreCap, StaysWithinItsBytesByDroppingTheOldest) {
 TEST(SqliteEventStoreFullDisk, TheBackendGivesWayAndKeepsServing) {
   jg::testing::TempDir dir;
   const rlim_t limit = 192 * 1024;
-  jg::testing::KillableBackend backend({"--db", dir / "backend.sqlite3"}, {.maxFileBytes = limit});
+  jg::testing::BackendProcess backend({"--db", dir / "backend.sqlite3"}, {.maxFileBytes = limit});
   httplib::Client client("127.0.0.1", backend.Port());
   const std::string filler(300, 'y');
   int refused = 0;

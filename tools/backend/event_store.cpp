@@ -19,11 +19,10 @@ const std::vector<std::string>& EventFieldNames() {
   return names;
 }
 
-std::string UtcNowText() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+std::string UtcText(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
   const auto milliseconds =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+      std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
   std::tm parts{};
   gmtime_r(&seconds, &parts);
   char text[96];
@@ -44,7 +43,7 @@ bool IsPostgresConnectionString(const std::string& database) {
 
 std::unique_ptr<EventStore> OpenEventStore(const EventStoreOptions& options) {
   if (IsPostgresConnectionString(options.database)) {
-    return std::make_unique<PostgresEventStore>(options.database, options.log);
+    return std::make_unique<PostgresEventStore>(options);
   }
   return std::make_unique<SqliteEventStore>(options);
 }

@@ -6,6 +6,7 @@
 // server's threads.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,8 +21,12 @@ namespace jg::backend {
 // The query keys of an event, in the order the game sends them; each is a column.
 const std::vector<std::string>& EventFieldNames();
 
+// Where the backend reads the time: the real clock alone, the game's world clock when it runs inside
+// the game.
+using BackendClock = std::function<std::chrono::system_clock::time_point()>;
+
 // The time an event arrived, UTC, "yyyy-MM-dd HH:mm:ss.fff".
-std::string UtcNowText();
+std::string UtcText(std::chrono::system_clock::time_point time);
 
 struct StoredEvent {
   std::int64_t id = 0;
@@ -56,6 +61,7 @@ struct EventStoreOptions {
   std::int64_t maxEvents = 50'000;
   std::int64_t maxBytes = 64LL * 1024 * 1024;
   StoreLog log{};  // empty: standard error
+  BackendClock clock = std::chrono::system_clock::now;  // the date an event is received
 };
 
 class EventStore {

@@ -69,10 +69,11 @@ constexpr std::size_t kFixedColumns = 2;  // received_at, raw_query
 std::string CopyStatement() { return "COPY events (received_at, raw_query" + ColumnList() + ") FROM STDIN"; }
 
 // One event as a line of COPY text.
-std::string RowOf(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
+std::string RowOf(const std::map<std::string, std::string>& fields, const std::string& rawQuery,
+                  const std::string& receivedAt) {
   std::string row;
   row.reserve(rawQuery.size() * 2 + 64);
-  PgCopyField(row, UtcNowText());
+  PgCopyField(row, receivedAt);
   row += '\t';
   PgCopyField(row, ValidUtf8(rawQuery));
   for (const std::string& name : EventFieldNames()) {
@@ -96,11 +97,11 @@ std::string SessionFilter(const std::optional<std::string>& sessionUid, PgParame
 
 int PostgresEventStore::SchemaVersion() { return static_cast<int>(Migrations().size()); }
 
-PostgresEventStore::PostgresEventStore(const std::string& connection, StoreLog log, PostgresTuning tuning)
-    : log_(std::move(log)), tuning_(tuning), reader_(PgConnect(connection)) {
+PostgresEventStore::PostgresEventStore(const EventStoreOptions& options, PostgresTuning tuning)
+    : log_(options.log), clock_(options.clock), tuning_(tuning), reader_(PgConnect(options.database)) {
   Migrate(reader_.get());
   for (std::size_t n = 0; n < std::max<std::size_t>(1, tuning_.writers); ++n) {
-    writers_.push_back(PgConnect(connection));
+    writers_.push_back(PgConnect(options.database));
   }
   for (const PgConnection& writer : writers_) {
     writing_.emplace_back([this, writer = writer.get()] { WriteLoop(writer); });
@@ -119,7 +120,7 @@ PostgresEventStore::~PostgresEventStore() {
 }
 
 AddOutcome PostgresEventStore::Add(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
-  const std::string row = RowOf(fields, rawQuery);
+  const std::string row = RowOf(fields, rawQuery, UtcText(clock_()));
   std::unique_lock lock(mutex_);
   if (!connected_ || stopping_) {
     return AddOutcome::Unavailable;

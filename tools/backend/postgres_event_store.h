@@ -30,8 +30,9 @@ struct PostgresTuning {
 
 class PostgresEventStore : public EventStore {
  public:
-  // Connects and creates or migrates the schema; throws std::runtime_error when it cannot.
-  PostgresEventStore(const std::string& connection, StoreLog log, PostgresTuning tuning = {});
+  // Connects to `options.database` and creates or migrates the schema; throws std::runtime_error
+  // when it cannot. The row and byte caps are SQLite's: a PostgreSQL database is its owner's to size.
+  explicit PostgresEventStore(const EventStoreOptions& options, PostgresTuning tuning = {});
   ~PostgresEventStore() override;
 
   AddOutcome Add(const std::map<std::string, std::string>& fields, const std::string& rawQuery) override;
@@ -61,6 +62,7 @@ class PostgresEventStore : public EventStore {
   PgResult Read(const std::string& sql, const PgParameters& parameters) const;
 
   StoreLog log_;
+  BackendClock clock_;
   PostgresTuning tuning_;
   std::vector<PgConnection> writers_;
   mutable PgConnection reader_;

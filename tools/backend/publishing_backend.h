@@ -6,21 +6,22 @@
 //   GET /plom/sendEvent/vesk/events   stores one analytics event from its query string
 //   GET /                             a page of the latest events, with counts per name (?session=...)
 //   GET /events.json                  the same for tools
-// An event that could not be stored (database away, disk full) is answered 503; the lists too when
-// the database cannot be read. Anything but GET is answered 405. It binds 127.0.0.1 unless told otherwise and serves on threads
-// of its own, so it can run inside the game's process as well as alone (jellyglide-backend).
+// An event that could not be stored (database away, disk full) is answered 503, and so are the lists
+// when the database cannot be read. Anything but GET is answered 405. It binds 127.0.0.1 unless told
+// otherwise and serves on threads of its own, so it can run inside the game's process as well as
+// alone (jellyglide-backend). The routes (BackendRoutes) are apart from the server in front of them
+// (HttpServer), which bounds what any client can make it spend and lets Stop() return at once
+// whatever the clients are doing.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "tools/backend/backend_routes.h"
 #include "tools/backend/event_store.h"
-
-namespace httplib {
-class Server;
-}
+#include "tools/backend/http_server.h"
 
 namespace jg::backend {
 
@@ -35,13 +36,15 @@ struct BackendOptions {
   StoreLog storeLog{};  // empty: standard error
   std::optional<std::filesystem::path> configFile{};
   double clockOffsetSeconds = 0.0;  // added to the world time, to try out absences offline
-  int threads = 16;
+  HttpServerLimits limits{};
+  // Read for the world time and the date an event is received.
+  BackendClock clock = std::chrono::system_clock::now;
 };
 
-inline constexpr const char* kConfigPath = "/config.json";
-inline constexpr const char* kTimePath = "/api/timezone/Etc/UTC";
-inline constexpr const char* kEventServerPath = "/plom/sendEvent";
-inline constexpr const char* kEventsPath = "/plom/sendEvent/vesk/events";
+// Server threads suited to a database. A request for PostgreSQL holds its thread until its batch has
+// committed, so a batch gathers at most as many events as there are threads: a collector needs many.
+// SQLite answers in microseconds and keeps the server's default.
+unsigned DefaultServerThreads(const std::string& database);
 
 class PublishingBackend {
  public:
@@ -54,6 +57,7 @@ class PublishingBackend {
 
   // Binds and starts serving; returns the port. Throws std::runtime_error when it cannot bind.
   int Start();
+  // Closes every connection and returns promptly, even with clients in the middle of a request.
   void Stop();
 
   int Port() const { return port_; }
@@ -62,13 +66,10 @@ class PublishingBackend {
   EventStore& Events() { return *events_; }
 
  private:
-  void AddRoutes();
-
   BackendOptions options_;
-  std::string configDocument_;
   std::unique_ptr<EventStore> events_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread serving_;
+  BackendRoutes routes_;
+  HttpServer server_;
   int port_ = 0;
 };
 

@@ -53,7 +53,7 @@ std::string InsertStatementText() {
 }  // namespace
 
 SqliteEventStore::SqliteEventStore(const EventStoreOptions& options)
-    : maxEvents_(std::max<std::int64_t>(1, options.maxEvents)), log_(options.log) {
+    : maxEvents_(std::max<std::int64_t>(1, options.maxEvents)), log_(options.log), clock_(options.clock) {
   Open(options.database);
   try {
     // WAL without a sync per commit: a burst of events costs microseconds each, and losing the last
@@ -139,7 +139,7 @@ void SqliteEventStore::Execute(const char* sql) const {
 bool SqliteEventStore::TryInsert(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
-  BindText(insert_, 1, UtcNowText());
+  BindText(insert_, 1, UtcText(clock_()));
   BindText(insert_, 2, rawQuery);
   const std::vector<std::string>& names = EventFieldNames();
   for (std::size_t i = 0; i < names.size(); ++i) {

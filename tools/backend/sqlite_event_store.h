@@ -39,6 +39,7 @@ class SqliteEventStore : public EventStore {
   sqlite3_stmt* trim_ = nullptr;
   std::int64_t maxEvents_;
   StoreLog log_;
+  BackendClock clock_;
   bool givenWay_ = false;
   mutable std::mutex mutex_;
 };

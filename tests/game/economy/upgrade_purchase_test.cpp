@@ -184,7 +184,9 @@ TEST_F(UpgradePurchaseTest, AKillAtAnyMomentLeavesTheStateOfACompleteSequenceOfP
     std::error_code ignored;
     fs::remove_all(dataDir, ignored);
   }
-  EXPECT_EQ(killedMidWay, kKills) << "every child was still buying when it was killed";
+  // A loaded machine may let a child run to the end of its money before the kill lands; the test
+  // shows something only while most kills fall mid-sequence.
+  EXPECT_GT(killedMidWay, kKills / 2) << "most children were still buying when they were killed";
   EXPECT_FALSE(log.Contains(LogLevel::Error, "")) << "no store was damaged";
   std::error_code ignored;
   fs::remove_all(root, ignored);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <limits>
 
 #include "game/screens/epoch.h"
+#include "platform/core/world_clock.h"
 
 namespace jg {
 namespace {
@@ -38,11 +38,13 @@ TEST(EpochTest, SecondsElapsedIsTheAbsoluteDifference) {
   EXPECT_EQ(Epoch::SecondsElapsed(kMax, kMin), kMax);  // no wrap into a negative
 }
 
-TEST(EpochTest, CurrentFollowsTheDeviceClock) {
-  const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
-  const int current = Epoch::Current();
-  EXPECT_LE(std::abs(current - static_cast<int>(now.time_since_epoch().count())), 1);
-  EXPECT_LE(Epoch::SecondsElapsed(current), 1);
+TEST(EpochTest, CurrentFollowsTheWorldClock) {
+  WorldClock::StartAtEpochSeconds(1767225600);
+  EXPECT_EQ(Epoch::Current(), 1767225600);
+  WorldClock::Advance(90.75);
+  EXPECT_EQ(Epoch::Current(), 1767225690) << "fractions of a second are dropped";
+  EXPECT_EQ(Epoch::SecondsElapsed(1767225600), 90);
+  WorldClock::UseRealClock();
 }
 
 }  // namespace

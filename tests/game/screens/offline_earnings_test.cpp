@@ -59,11 +59,24 @@ TEST_F(OfflineEarningsTest, TheGiftIsTheWholeMinutesAwayTimesTheStat) {
   EXPECT_EQ(CountInfo("minsPassed 180 player.PlayerStatsObj.Offline/100) 720"), 1);
 }
 
-TEST_F(OfflineEarningsTest, AFirstStartMeasuresAgainstItselfAndPaysNothingWorthMentioning) {
-  StartMeasuring(1700000037);
-  ASSERT_EQ(gifts.size(), 1u);
-  EXPECT_LE(gifts[0], 4);
-  EXPECT_TRUE(PlayerPrefs::HasKey(kKey));
+TEST_F(OfflineEarningsTest, AFirstStartIsNeverAwayWhereverTheFloatWouldRoundItsTime) {
+  // 1700000000 is a whole number of the float's 128 s steps: +60 and +63 round down by a minute,
+  // +64 and +127 round up, +37 stays within the minute.
+  for (const std::int64_t serverEpoch : {1700000000LL, 1700000037LL, 1700000060LL, 1700000063LL, 1700000064LL,
+                                         1700000127LL}) {
+    SCOPED_TRACE(serverEpoch);
+    gifts.clear();
+    log.entries.clear();
+    PlayerPrefs::DeleteKey(kKey);
+    OfflineMeasure& measure = StartMeasuring(serverEpoch);
+    EXPECT_EQ(gifts, std::vector<int>{0});
+    EXPECT_EQ(measure.MinutesPassed(), 0);
+    EXPECT_EQ(measure.LastRegisteredEpoch(), serverEpoch);
+    EXPECT_EQ(CountInfo("minsPassed 0 player.PlayerStatsObj.Offline/100) 0"), 1);
+    EXPECT_TRUE(PlayerPrefs::HasKey(kKey)) << "the next start measures from here";
+    engine.Destroy(measure.Object());
+    Step();
+  }
 }
 
 TEST_F(OfflineEarningsTest, TheStoredTimeFollowsTheServerOnlyPastTenSeconds) {

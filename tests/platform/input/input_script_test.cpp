@@ -183,7 +183,7 @@ TEST(InputScriptLoadTest, AWaitForASceneStartsTheFrameCountAgain) {
 
 TEST(InputScriptLoadTest, AScriptOutOfFrameOrderStopsTheStartWithCode2) {
   const ScriptFile file("{\"frame\": 20, \"click\": \"UpgradeHeightButton\"}\n{\"frame\": 10, \"quit\": true}\n");
-  const auto run = testing::RunGame({"--headless", "--input", file.Path()});
+  const auto run = testing::RunHeadless({"--input", file.Path()});
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_NE(run.output.find(file.Path() + ":2: frame 10 comes after frame 20"), std::string::npos) << run.output;
 }

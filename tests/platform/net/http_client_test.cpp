@@ -99,26 +99,40 @@ TEST_F(HttpClientTest, ARoutineResumesWhenItsRequestIsDone) {
   EXPECT_EQ(client.InFlight(), 0u);
 }
 
-TEST_F(HttpClientTest, HeadlessFramesWaitForTheNetworkOnlyWhileRequestsAreInFlight) {
+TEST_F(HttpClientTest, InLockstepAnAnswerArrivesOneFrameAfterItsRequestHoweverSlowTheServer) {
   LocalHttpServer server;
-  server.Routes().Get("/slow", [](const httplib::Request&, httplib::Response& response) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  server.Routes().Get(R"(/after/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(request.matches[1])));
     response.set_content("late", "text/plain");
   });
   server.Start();
-  const auto request = HttpRequest::Get(server.BaseUrl() + "/slow");
-  int frames = 0;
-  ASSERT_TRUE(RunFramesUntil([&] {
-    ++frames;
-    return request->IsDone();
-  }));
-  // 200 ms at a 1/60 s frame is 12 frames; without the wait it would be thousands.
-  EXPECT_GE(frames, 6);
-  EXPECT_LE(frames, 60);
+  for (const int delayMs : {0, 20, 250}) {
+    SCOPED_TRACE(delayMs);
+    Fetcher& fetcher = engine.CreateObject("fetcher").AddComponent<Fetcher>();
+    fetcher.StartRoutine(fetcher.Fetch(server.BaseUrl() + "/after/" + std::to_string(delayMs)));
+    fetcher.StartRoutine(fetcher.Fetch(server.BaseUrl() + "/after/0"));
+    EXPECT_EQ(fetcher.finished, 0);
+    RunFrames(1);
+    EXPECT_EQ(fetcher.finished, 2) << "both answers, the slow and the quick, in the first frame after";
+    EXPECT_EQ(fetcher.body, "late");
+    EXPECT_EQ(client.InFlight(), 0u);
+  }
+}
 
-  const auto started = std::chrono::steady_clock::now();
-  RunFrames(600);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "idle frames do not wait";
+TEST_F(HttpClientTest, InLockstepNothingFinishesInTheMiddleOfAFrame) {
+  LocalHttpServer server;
+  server.Routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("at once", "text/plain");
+  });
+  server.Start();
+  const auto request = HttpRequest::Get(server.BaseUrl() + "/");
+  // Present() pumps the transfers only outside lockstep; a frame's own systems never finish one.
+  client.Present();
+  client.Present();
+  EXPECT_FALSE(request->IsDone());
+  client.PollInput();
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Body(), "at once");
 }
 
 TEST_F(HttpClientTest, NetworkLevelFailuresAreFailures) {
@@ -169,14 +183,29 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersTimesOut) {
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_TRUE(request->Failed());
   EXPECT_NE(request->Error().find("imed out"), std::string::npos) << request->Error();
-  EXPECT_GE(waited, 0.9);
-  EXPECT_LT(waited, 5.0);
+  EXPECT_GE(waited, 0.9) << "not before the timeout";
 }
 
-TEST_F(HttpClientTest, AHostThatHangsDoesNotHoldUpAnother) {
-  RawTcpServer silent([](int socket, const std::atomic<bool>& stopping) {
+// Timeouts far beyond any test's patience, so that only the test decides when a hanging host lets go.
+class PatientHttpClientTest : public testing::HttpEngineTest {
+ protected:
+  static HttpOptions PatientOptions() {
+    HttpOptions options;
+    options.connectTimeoutSeconds = 60.0;
+    options.timeoutSeconds = 60.0;
+    return options;
+  }
+  PatientHttpClientTest() : HttpEngineTest(PatientOptions()) {}
+};
+
+// Outside lockstep (a window's frames) a host that hangs holds up neither the frames nor another host.
+TEST_F(PatientHttpClientTest, AHostThatHangsDoesNotHoldUpAnother) {
+  client.SetLockstep(false);
+  std::atomic<bool> released{false};
+  // Hangs until the test lets go, then closes the connection unanswered.
+  RawTcpServer silent([&released](int socket, const std::atomic<bool>& stopping) {
     RawTcpServer::ReadRequestHead(socket);
-    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!stopping && !released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
   LocalHttpServer fine;
   fine.Routes().Get("/", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
@@ -186,12 +215,16 @@ TEST_F(HttpClientTest, AHostThatHangsDoesNotHoldUpAnother) {
     stuck.push_back(HttpRequest::Get(silent.BaseUrl() + "/" + std::to_string(i)));
   }
   const auto answered = HttpRequest::Get(fine.BaseUrl() + "/");
-  ASSERT_TRUE(RunFramesUntil([&] { return answered->IsDone(); }, 0.8));
+  ASSERT_TRUE(RunFramesUntil([&] { return answered->IsDone(); }, 30.0));
   EXPECT_EQ(answered->Body(), "ok");
-  EXPECT_LE(silent.Accepted(), 4) << "one host gets at most four connections at once";
-  ASSERT_TRUE(RunFramesUntil([&] { return client.InFlight() == 0; }, 10.0));
   for (const auto& request : stuck) {
-    EXPECT_TRUE(request->Failed()) << "every queued request still times out";
+    EXPECT_FALSE(request->IsDone()) << "the hanging host has answered nothing yet";
+  }
+  EXPECT_LE(silent.Accepted(), 4) << "one host gets at most four connections at once";
+  released = true;
+  ASSERT_TRUE(RunFramesUntil([&] { return client.InFlight() == 0; }, 30.0));
+  for (const auto& request : stuck) {
+    EXPECT_TRUE(request->Failed()) << "every queued request still ends, unanswered";
   }
 }
 

@@ -105,6 +105,54 @@ TEST_F(ScreenshotTest, SeveralShotsOfOneFrameAndOneAlreadyPast) {
   EXPECT_TRUE(system.PicturesWanted());
 }
 
+// A draw layer that only counts the frames drawn.
+class FrameCounter final : public DrawLayer {
+ public:
+  int DrawOrder() const override { return 0; }
+  void Draw(Renderer&) override { ++drawn; }
+  int drawn = 0;
+};
+
+TEST_F(ScreenshotTest, DrawingOnlyScreenshotsDrawsTheCapturedFramesAloneAndStillTellsVisibility) {
+  const struct {
+    bool onlyScreenshots;
+    int drawn;
+  } cases[] = {{false, 10}, {true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.onlyScreenshots);
+    OffscreenRenderer renderer(kScreenWidth, kScreenHeight);
+    FrameCounter counter;
+    system.SetRenderer(&renderer);
+    system.SetDrawOnlyScreenshots(c.onlyScreenshots);
+    system.AddLayer(counter);
+    SceneObject& camera = AddCamera();
+    camera.GetComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    SpriteRenderer& sprite = AddSprite("box", {}, {1.0f, 0.0f, 0.0f, 1.0f});
+    sprite.Object().AddComponent<testing::VisibilityRecorder>(journal, "box");
+    const std::string first = folder.File("first.png");
+    const std::string second = folder.File("second.png");
+    system.RequestScreenshot(engine.FrameCount() + 4, first);
+    system.RequestScreenshot(engine.FrameCount() + 9, second);
+    journal.clear();
+
+    RunFrames(10);
+
+    EXPECT_EQ(counter.drawn, c.drawn);
+    EXPECT_EQ(journal, std::vector<std::string>{"box:visible"}) << "the visibility pass runs every frame";
+    for (const std::string& path : {first, second}) {
+      const std::optional<Image> shot = ReadPng(path);
+      ASSERT_TRUE(shot) << path;
+      EXPECT_EQ(PixelAt(*shot, kScreenWidth / 2, kScreenHeight / 2), kRed);
+      EXPECT_EQ(PixelAt(*shot, 2, 2), kBlue);
+    }
+    system.RemoveLayer(counter);
+    engine.Destroy(camera);
+    engine.Destroy(sprite.Object());
+    RunFrames(1);
+    system.SetRenderer(nullptr);
+  }
+}
+
 TEST_F(ScreenshotTest, AnUnwritablePathIsLoggedAsAnError) {
   OffscreenRenderer renderer(kScreenWidth, kScreenHeight);
   system.SetRenderer(&renderer);

@@ -29,7 +29,7 @@ class AdsTest : public EngineTest {
 
   explicit AdsTest(AdsSimulation simulation = InstantAds())
       : client(engine.AddSystem<HttpClient>()), sdk(engine.AddSystem<MediationSdk>(engine, simulation)) {
-    client.SetFrameWait(kAdFrame);
+    client.SetLockstep(true);
     ApiReqHandler::SetEventServerUrl(server.EventServerUrl());
     publishingObject.AddComponent<QelEventApi>();
   }
@@ -47,11 +47,7 @@ class AdsTest : public EngineTest {
 
   // Every event sent so far, once the server has them all.
   std::vector<ReceivedEvent> Events() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-      client.WaitForActivity(0.01);
-      client.Pump();
-    }
+    client.FinishInFlight();
     return server.Received();
   }
   std::vector<ReceivedEvent> EventsNamed(const std::string& name) {

@@ -28,11 +28,11 @@ class PublisherServer {
  public:
   PublisherServer() {
     server_.Routes().Get("/config.json", [this](const httplib::Request&, httplib::Response& response) {
-      Answer(configDelayMs, configStatus, Read(configBody), response);
+      Answer(holdConfig, configStatus, Read(configBody), response);
     });
     server_.Routes().Get("/api/timezone/Etc/UTC", [this](const httplib::Request&, httplib::Response& response) {
       ++timeRequests;
-      Answer(timeDelayMs, 200, Read(timeBody), response);
+      Answer(holdTime, 200, Read(timeBody), response);
     });
     server_.Start();
   }
@@ -41,14 +41,17 @@ class PublisherServer {
   void SetConfig(std::string body) { Write(configBody, std::move(body)); }
   void SetTime(std::string body) { Write(timeBody, std::move(body)); }
 
-  std::atomic<int> configDelayMs{0};
-  std::atomic<int> timeDelayMs{0};
+  // While set, that service keeps its answers back (a test's safety net lets them go after 20 s).
+  std::atomic<bool> holdConfig{false};
+  std::atomic<bool> holdTime{false};
   std::atomic<int> configStatus{200};
   std::atomic<int> timeRequests{0};
 
  private:
-  static void Answer(int delayMs, int status, const std::string& body, httplib::Response& response) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+  static void Answer(const std::atomic<bool>& hold, int status, const std::string& body, httplib::Response& response) {
+    for (int waited = 0; hold && waited < 20'000; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     response.status = status;
     response.set_content(body, "application/json");
   }
@@ -99,13 +102,15 @@ class ConfigManagerTest : public testing::HttpEngineTest {
 };
 
 TEST_F(ConfigManagerTest, JoinsOnceInEitherAnswerOrder) {
+  // The second answer is held back until the first has been handed on, which lockstep would wait for.
+  client.SetLockstep(false);
   for (const bool configFirst : {true, false}) {
     SCOPED_TRACE(configFirst ? "configuration first" : "time first");
     QelConfigManager& fresh = engine.CreateObject("QelManager").AddComponent<QelConfigManager>();
     fresh.JsonConfUrl = manager.JsonConfUrl;
     fresh.TimeServiceUrl = manager.TimeServiceUrl;
-    server.configDelayMs = configFirst ? 0 : 300;
-    server.timeDelayMs = configFirst ? 300 : 0;
+    std::atomic<bool>& second = configFirst ? server.holdTime : server.holdConfig;
+    second = true;
     int joins = 0;
     std::int64_t epoch = 0;
     int counterBefore = -1;
@@ -114,10 +119,10 @@ TEST_F(ConfigManagerTest, JoinsOnceInEitherAnswerOrder) {
       ASSERT_NE(conf, nullptr);
       epoch = conf->ServerEpochUTC;
     });
-    ASSERT_TRUE(RunFramesUntil([&] {
-      if (fresh.Counter() == 1 && counterBefore < 0) counterBefore = joins;
-      return joins > 0;
-    }));
+    ASSERT_TRUE(RunFramesUntil([&] { return fresh.Counter() == 1; }));
+    counterBefore = joins;
+    second = false;
+    ASSERT_TRUE(RunFramesUntil([&] { return joins > 0; }));
     EXPECT_EQ(counterBefore, 0) << "nothing is handed on after the first answer";
     RunFrames(10);
     EXPECT_EQ(joins, 1);

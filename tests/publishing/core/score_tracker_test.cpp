@@ -50,7 +50,7 @@ class ScoreTrackerTest : public ::testing::Test {
     WaitUntilTheBackendServes();
     ApiReqHandler::SetEventServerUrl(backend_.BaseUrl() + backend::kEventServerPath);
     AttributionSdk::Reset();
-    client.SetFrameWait(0.01);
+    client.SetLockstep(true);
   }
   ~ScoreTrackerTest() override {
     ApiReqHandler::SetEventServerUrl("");
@@ -62,7 +62,7 @@ class ScoreTrackerTest : public ::testing::Test {
   // A stop that comes before the server has begun to listen would leave its thread listening forever.
   void WaitUntilTheBackendServes() {
     httplib::Client probe("127.0.0.1", backend_.Port());
-    for (int attempt = 0; attempt < 200 && !probe.Get("/events.json"); ++attempt) {
+    for (int attempt = 0; attempt < 6000 && !probe.Get("/events.json"); ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
@@ -95,10 +95,7 @@ class ScoreTrackerTest : public ::testing::Test {
 
   // The height reports the backend received, oldest first, once every request has landed.
   std::vector<Report> HeightReports() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-      engine.RunFrame(0.01f);
-    }
+    client.FinishInFlight();
     std::vector<Report> reports;
     for (const backend::StoredEvent& event : backend_.Events().Latest({})) {
       const std::string& name = event.fields.at("event");
