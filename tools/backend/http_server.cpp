@@ -127,15 +127,12 @@ class HttpServer::Daemon {
 
   int Listen(const std::string& host, int port) {
     ResolvedAddress resolved = Resolve(host, port);
-    // libmicrohttpd shares the connection limit among its threads; each needs a place at least.
-    const unsigned connections = ConnectionLimit(limits_.maxConnections);
-    const unsigned threads = std::clamp(limits_.threads, 1u, connections);
     const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | (resolved.ipv6 ? static_cast<unsigned>(MHD_USE_IPv6) : 0u);
     daemon_ = MHD_start_daemon(
         flags, static_cast<std::uint16_t>(port), nullptr, nullptr, &Daemon::OnRequest, this,
         MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&resolved.address),
-        MHD_OPTION_THREAD_POOL_SIZE, threads,
-        MHD_OPTION_CONNECTION_LIMIT, connections,
+        MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, limits_.threads),
+        MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit(limits_.maxConnections),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits_.maxTargetBytes + limits_.maxHeaderBytes + kPoolHeadroomBytes,
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max<long long>(1, limits_.idleTimeout.count())),
         MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned>(SOMAXCONN),
