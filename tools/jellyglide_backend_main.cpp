@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   app.add_option("--host", options.host, "address to bind (default 127.0.0.1)");
   std::optional<unsigned> threads;
   app.add_option("--threads", threads,
-                 "requests served at once (default 4, or 64 on PostgreSQL, where each waits for its commit)")
+                 "server threads (default 4, or 64 on PostgreSQL, where a request holds its thread until its batch commits)")
       ->check(CLI::Range(1u, 1024u));
   app.add_option("--max-events", options.maxStoredEvents, "SQLite only: events kept, the oldest dropped first")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
