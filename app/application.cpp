@@ -14,6 +14,7 @@
 
 #include "app/autoplay/autoplay_input_source.h"
 #include "app/data_dir_lock.h"
+#include "app/frame_stats.h"
 #include "app/game_systems.h"
 #include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
@@ -142,6 +143,7 @@ Application::Application(CommandLineOptions options, Settings settings, std::opt
     : options_(std::move(options)), settings_(std::move(settings)), script_(std::move(script)) {}
 
 Application::~Application() {
+  stats_.reset();
   // The engine's components may still hold textures of the renderer and keys of the store.
   engine_.reset();
   publishing_.reset();
@@ -167,6 +169,12 @@ int Application::Run() {
   engine_ = std::make_unique<Engine>(EngineConfig{
       .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
   AddEngineSystems();
+  if (options_.statsFile) {
+    stats_ = FrameStats::Open(*options_.statsFile, *engine_);
+    if (!stats_) {
+      return Fail("cannot write the stats file " + options_.statsFile->string());
+    }
+  }
   RegisterGameScenes(*engine_, BootSceneSettings{settings_.GetString("mediation_sdk_key"), true});
   engine_->LoadScene(kFirstSceneName);
   InstallInterruptHandlers();
@@ -316,6 +324,16 @@ bool Application::ShouldStop() const {
          (options_.frames && engine_->FrameCount() >= *options_.frames);
 }
 
+void Application::RunFrame(float seconds) {
+  if (stats_) {
+    stats_->BeforeFrame();
+  }
+  engine_->RunFrame(seconds);
+  if (stats_) {
+    stats_->AfterFrame();
+  }
+}
+
 void Application::RunHeadless() {
   const auto frameTime = static_cast<float>(options_.dt);
   HttpClient* http = engine_->GetSystem<HttpClient>();
@@ -326,7 +344,7 @@ void Application::RunHeadless() {
       http->FinishInFlight();
     }
     WorldClock::Advance(options_.dt);
-    engine_->RunFrame(frameTime);
+    RunFrame(frameTime);
   }
 }
 
@@ -339,7 +357,7 @@ void Application::RunWindowed() {
     const auto now = Clock::now();
     const float elapsed = std::chrono::duration<float>(now - last).count();
     last = now;
-    engine_->RunFrame(elapsed);
+    RunFrame(elapsed);
     if (!vsync) {
       const float spent = std::chrono::duration<float>(Clock::now() - now).count();
       if (spent < kFrameSecondsWithoutVsync) {

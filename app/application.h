@@ -11,6 +11,7 @@
 namespace jg {
 
 class Engine;
+class FrameStats;
 class PublishingServices;
 class InputSource;
 class PrefStore;
@@ -36,6 +37,7 @@ class Application {
   void AddEngineSystems();
   std::unique_ptr<InputSource> MakeInputSource();
   void RequestScreenshots();
+  void RunFrame(float seconds);
   void RunHeadless();
   void RunWindowed();
   void PumpWindowEventsWhenScripted();
@@ -53,6 +55,7 @@ class Application {
   std::unique_ptr<Renderer> renderer_;
   SdlWindowRenderer* window_ = nullptr;  // renderer_ when the game has a window
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<FrameStats> stats_;  // with --stats
 };
 
 }  // namespace jg

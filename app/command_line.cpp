@@ -166,6 +166,7 @@ class ArgumentReader {
          "Folder for saves and settings (default $XDG_DATA_HOME/jellyglide, else ~/.local/share/jellyglide)");
     Text("--settings", "FILE", "Settings file (default DIR/settings.json when present)");
     Text("--log", "FILE", "Also write the debug log to FILE");
+    Text("--stats", "FILE", "Write one CSV row of frame figures (times, objects, bodies, allocations, memory) per frame");
     Text("--screen", "WxH", "Screen size in pixels, each side 1 to 16384 (default 1080x1920)");
     Flag("--dev-build", devBuild_, "Enable the developer tools");
     Text("--input", "FILE", "Play the scripted input in FILE");
@@ -229,6 +230,9 @@ class ArgumentReader {
     }
     if (const auto file = Given("--log")) {
       options.logFile = ParsePath("--log", *file);
+    }
+    if (const auto file = Given("--stats")) {
+      options.statsFile = ParsePath("--stats", *file);
     }
     if (const auto file = Given("--input")) {
       options.inputFile = ParsePath("--input", *file);

@@ -32,6 +32,7 @@ struct CommandLineOptions {
   std::filesystem::path dataDir;       // the caller creates it
   std::optional<std::filesystem::path> settingsFile;
   std::optional<std::filesystem::path> logFile;
+  std::optional<std::filesystem::path> statsFile;  // one CSV row of figures per frame
   int screenWidth = 1080;
   int screenHeight = 1920;
   bool screenGiven = false;  // --screen was on the command line: the window keeps that size if it fits

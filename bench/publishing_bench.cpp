@@ -42,7 +42,7 @@ double Milliseconds(Clock::duration duration) { return std::chrono::duration<dou
 struct BurstFigures {
   double storedMs = 0.0;
   double sendFrameMs = 0.0;
-  std::vector<double> frameMs;  // frames with requests in flight, after the one that sent them
+  std::vector<double> frameMs;  // the frame that sent them, then every frame with requests in flight
 };
 
 BurstFigures SendBurst(const std::filesystem::path& database) {
@@ -61,6 +61,7 @@ BurstFigures SendBurst(const std::filesystem::path& database) {
   }
   engine.RunFrame(1.0f / 60.0f);
   figures.sendFrameMs = Milliseconds(Clock::now() - started);
+  figures.frameMs.push_back(figures.sendFrameMs);  // the sending frame is a frame the player waits for too
   while (backend.Events().AddedSinceOpen() < kEvents && Clock::now() - started < std::chrono::seconds(30)) {
     const auto frameStart = Clock::now();
     engine.RunFrame(1.0f / 60.0f);

@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "game/economy/canon_player_props.h"
+#include "game/economy/specs/upgradeable_base.h"
 #include "game/economy/upgrade_base.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
@@ -18,23 +20,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Buys round the three cards; the balance is topped up between timings so the money never runs out.
+// Buys round the three cards. Every timed purchase succeeds: once the next price passes what the
+// balance can pay, the cards start over from their first level (untimed), so prices never outgrow the
+// money and no refused purchase is measured.
 void BuyInALoop(benchmark::State& state, jg::PrefStore& store) {
   jg::Log::SetStderrEnabled(false);
   jg::PlayerPrefs::Install(&store);
-  store.SetFloat("PLAYER_BALANCE", 1e30f);
-  jg::CanonPlayerProps props(80);
+  constexpr float kBalance = 1e30f;
+  const auto startOver = [&store] {
+    store.DeleteAll();
+    store.SetFloat("PLAYER_BALANCE", kBalance);
+    return std::make_unique<jg::CanonPlayerProps>(80);
+  };
+  std::unique_ptr<jg::CanonPlayerProps> props = startOver();
   const char* names[] = {"HEIGHT", "STORAGE", "OFFLINE"};
   std::size_t next = 0;
+  long refused = 0;
+  long startedOver = 0;
   for (auto _ : state) {
-    if (!jg::UpgradeBase::Buy(props, *props.GetSpecFieldByName(names[next++ % 3]))) {
+    jg::UpgradeableSpecBase* spec = props->GetSpecFieldByName(names[next++ % 3]);
+    if (!(std::ceil(spec->Cost()) <= props->Balance())) {
       state.PauseTiming();
-      props.ChangeBalance(1e30f);
+      props = startOver();
+      spec = props->GetSpecFieldByName(names[(next - 1) % 3]);
+      ++startedOver;
       state.ResumeTiming();
     }
+    if (!jg::UpgradeBase::Buy(*props, *spec)) {
+      ++refused;
+    }
   }
+  props.reset();
   jg::PlayerPrefs::Install(nullptr);
-  state.SetItemsProcessed(state.iterations());
+  state.counters["refused"] = static_cast<double>(refused);
+  state.counters["started_over"] = static_cast<double>(startedOver);
+  state.SetItemsProcessed(state.iterations() - refused);
 }
 
 void PurchaseOnDisk(benchmark::State& state) {

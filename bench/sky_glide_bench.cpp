@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/game_systems.h"
@@ -145,12 +146,23 @@ BENCHMARK(GlideAllocations)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iter
 // Arguments: screen width, height.
 void SkyGlideDrawnFrame(benchmark::State& state) {
   GlidingScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  // Every repetition has its own renderer; a frame that skips textures made by an earlier one draws
+  // nothing and would time nothing.
+  long skippedTextures = 0;
+  jg::Log::SetListener([&skippedTextures](jg::LogLevel, std::string_view message) {
+    skippedTextures += message.find("another renderer") != std::string_view::npos ? 1 : 0;
+  });
   std::vector<double> micros;
   micros.reserve(4096);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     scene.Engine().RunFrame(kFrame);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  jg::Log::SetListener({});
+  if (skippedTextures > 0) {
+    state.SkipWithError("textures of another renderer were skipped: the frames drew nothing");
+    return;
   }
   ReportPercentiles(state, micros);
 }

@@ -3,6 +3,7 @@
 // stays readable on the bright sky near the ground and on the night sky higher up.
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/world_text.h"
 
@@ -11,13 +12,26 @@ namespace jg {
 class TextShadow final : public Component {
  public:
   void OnLateFrame() override {
-    const SceneObject* parent = Object().Parent();
-    const WorldText* source = parent != nullptr ? parent->GetComponent<WorldText>() : nullptr;
-    WorldText* shadow = GetComponent<WorldText>();
+    if (!source_ || !shadow_) {
+      FindTexts();
+    }
+    WorldText* source = source_.Get();
+    WorldText* shadow = shadow_.Get();
     if (source != nullptr && shadow != nullptr && shadow->text != source->text) {
       shadow->text = source->text;
     }
   }
+
+ private:
+  // Looked up once rather than every frame: the shadow and its label live and die together.
+  void FindTexts() {
+    const SceneObject* parent = Object().Parent();
+    source_ = parent != nullptr ? parent->GetComponent<WorldText>() : nullptr;
+    shadow_ = GetComponent<WorldText>();
+  }
+
+  Ref<WorldText> source_;
+  Ref<WorldText> shadow_;
 };
 
 }  // namespace jg

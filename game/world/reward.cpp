@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "game/world/value_burst_pool.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_text.h"
@@ -47,11 +48,11 @@ void Reward::InitializeCollectedText() {
   if (RewardTextExplosionPrefab == nullptr) {
     return;
   }
-  SceneObject& burst = GetEngine().Instantiate(*RewardTextExplosionPrefab, Object().Position());
+  SceneObject& burst =
+      ValueBurstPool::Of(GetEngine()).Show(*RewardTextExplosionPrefab, Object().Position(), kBurstSeconds);
   if (WorldText* text = burst.GetComponentInChildren<WorldText>()) {
     text->text = std::to_string(RewardAmount);
   }
-  GetEngine().Destroy(burst, kBurstSeconds);
 }
 
 void Reward::HandleHideReward() {

@@ -22,6 +22,7 @@ void RewardLooper::OnFirstFrame() {
 }
 
 void RewardLooper::BuildStrip(Vector3 playerPosition) {
+  // One tile's slot span, so neighbouring tiles meet end to end.
   _spacing = Step * Utils::StageWorldDimensions().y;
   const Vector3 start{0.0f, playerPosition.y + _spacing, 0.0f};
   for (int k = 0; k < kTileCount; ++k) {
@@ -59,11 +60,15 @@ void RewardLooper::OnFrame() {
 Routine RewardLooper::ResetTiles() {
   // A copy: tiles the strip moves meanwhile are still each reset exactly once.
   const std::vector<Ref<SceneObject>> tiles(_cameraFollowList.Pieces().begin(), _cameraFollowList.Pieces().end());
-  for (const Ref<SceneObject>& tile : tiles) {
-    if (RewardTile* layout = tile ? tile->GetComponent<RewardTile>() : nullptr) {
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (RewardTile* layout = tiles[i] ? tiles[i]->GetComponent<RewardTile>() : nullptr) {
       layout->ResetTile();
     }
-    co_await EndOfFrame{};
+    if (i + 1 < tiles.size()) {
+      // One tile per frame: the wait runs out when this frame is over, whenever in the frame the
+      // routine was started (an end-of-frame wait begun mid-frame would end in this same frame).
+      co_await NextFrame{};
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/world/reward_tile.h"
 
+#include <cmath>
+
 #include "game/flow/utils.h"
 #include "game/world/reward.h"
 #include "platform/core/engine.h"
@@ -12,14 +14,43 @@ void RewardTile::GenerateTile() {
   const float d = rewardPrefabPicture ? rewardPrefabPicture->WorldSize().x / 2.0f : 0.0f;
   const Vector3 corner = Utils::StageWorldDimensions();
   const float screenRight = corner.x;
-  const float s = corner.y;
+  // The corner's height as the camera stood when the tile was made (at rest, as the strip is set up)
+  // and kept for every reset: read afresh at the end of a round, with the camera still high, it made
+  // each tile hundreds of screens tall and late rounds filled the sky with millions of objects.
+  if (!_slotHalfSpanKnown) {
+    _slotHalfSpan = corner.y;
+    _slotHalfSpanKnown = true;
+  }
+  const float s = _slotHalfSpan;
   const float y0 = Object().Position().y;
-  TileHeight = (y0 + s) - (y0 - s);
-  // Accumulated in float like the slots always were, so the top slot lands where it always did.
-  for (float y = y0 - s; y <= y0 + s; y += Step) {
+  const float bottom = y0 - s;
+  const float top = y0 + s;
+  TileHeight = top - bottom;
+  const int slots = SlotCount(bottom, top);
+  rewards.reserve(rewards.size() + static_cast<std::size_t>(slots));
+  // Accumulated in float like the slots always were, so every slot lands where it always did.
+  float y = bottom;
+  for (int slot = 0; slot < slots; ++slot, y += Step) {
     const float x = Random::Range(d - screenRight, screenRight - d);
     rewards.emplace_back(SpawnReward(x, y));
   }
+}
+
+int RewardTile::SlotCount(float bottom, float top) {
+  if (!std::isfinite(bottom) || !std::isfinite(top)) {
+    return 0;
+  }
+  // Counted on an integer, stepping the float the way the slots are placed: far up, adding the step
+  // to a float y gives y back, and the column ends there instead of never.
+  int count = 0;
+  for (float y = bottom; y <= top; ++count) {
+    const float next = y + Step;
+    if (next == y) {
+      return count + 1;
+    }
+    y = next;
+  }
+  return count;
 }
 
 RewardTile::SlotKind RewardTile::SlotKindFor(float u1, float u2, float u3) {

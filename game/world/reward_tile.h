@@ -31,6 +31,9 @@ class RewardTile : public Component {
   enum class SlotKind { Empty, Enemy, SpecialReward, Reward };
   // What a slot becomes from its three draws, each compared in double precision.
   static SlotKind SlotKindFor(float u1, float u2, float u3);
+  // How many slots, Step apart from bottom, fit at or below top (0 for an empty or broken range); a
+  // column whose float y stops growing ends at the slot where it stopped.
+  static int SlotCount(float bottom, float top);
 
   // One entry per slot, bottom to top; an empty slot is an empty Ref.
   std::vector<Ref<SceneObject>> rewards;
@@ -47,6 +50,10 @@ class RewardTile : public Component {
   void GenerateTile();
   SceneObject* SpawnEnemy(float x, float y);
   SceneObject* SpawnOrdinaryOrSpecial(float x, float y, bool special);
+
+  // Half the height of the slot range, taken at the first layout.
+  float _slotHalfSpan = 0.0f;
+  bool _slotHalfSpanKnown = false;
 };
 
 }  // namespace jg

@@ -18,8 +18,17 @@ void SkyObject::OnFirstFrame() { _stageLimits = Utils::StageWorldDimensions(); }
 void SkyObject::OnBecameVisible() {
   const float direction = Random::Range(-1.0f, 1.0f);
   const int speed = Random::Range(kMinSpeed, kSpeedEnd);
-  RigidBody& body = Object().AddComponent<RigidBody>();
-  PolygonCollider& collider = Object().AddComponent<PolygonCollider>();
+  // Made on the first sighting, then only switched on and off: a decoration drifting in and out of
+  // view would otherwise make and free two components every time.
+  if (!_keptBody || !_keptCollider) {
+    _keptBody = Object().AddComponent<RigidBody>();
+    _keptCollider = Object().AddComponent<PolygonCollider>();
+  } else {
+    _keptBody->SetEnabled(true);
+    _keptCollider->SetEnabled(true);
+  }
+  RigidBody& body = *_keptBody;
+  PolygonCollider& collider = *_keptCollider;
   _rb = body;
   _pcollider = collider;
   collider.SetTrigger(true);
@@ -40,11 +49,13 @@ void SkyObject::OnPhysicsStep() {
 }
 
 void SkyObject::OnBecameInvisible() {
-  if (RigidBody* body = _rb.Get()) {
-    GetEngine().Destroy(*body);
-  }
+  // Switched off, so out of physics until seen again: the collider first, so that it never joins the
+  // world as a static shape for the moment the body is gone.
   if (PolygonCollider* collider = _pcollider.Get()) {
-    GetEngine().Destroy(*collider);
+    collider->SetEnabled(false);
+  }
+  if (RigidBody* body = _rb.Get()) {
+    body->SetEnabled(false);
   }
   _rb.Reset();
   _pcollider.Reset();

@@ -1,6 +1,6 @@
 #pragma once
 // SkyObject: a decoration of the sky (a cloud, a balloon, a planet). It stays still and costs physics
-// nothing while unseen; once a camera sees it, it gets a body and drifts sideways at a random speed,
+// nothing while unseen; once a camera sees it, it gets a body (switched off again when it leaves) and drifts sideways at a random speed,
 // bouncing between the stage's left and right edges, until it leaves the view again.
 
 #include "platform/core/component.h"
@@ -32,6 +32,9 @@ class SkyObject : public Component {
   Ref<RigidBody> _rb;
   Ref<PolygonCollider> _pcollider;
   Vector3 _stageLimits;
+  // The body and collider of the first sighting, kept switched off while unseen.
+  Ref<RigidBody> _keptBody;
+  Ref<PolygonCollider> _keptCollider;
 };
 
 }  // namespace jg

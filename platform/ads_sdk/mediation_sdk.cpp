@@ -6,6 +6,7 @@
 #include "platform/ads_sdk/banner_view.h"
 #include "platform/ads_sdk/fullscreen_ad_view.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_code_guard.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 
@@ -162,7 +163,7 @@ void MediationSdk::RunDuePending() {
   });
   // What these callbacks schedule waits for a later frame, even when it is due at once.
   for (const Pending& pending : due) {
-    Guarded(pending.run);
+    GuardGameCode(pending.run);
   }
 }
 
@@ -246,7 +247,7 @@ void MediationSdk::Hide() {
   showing_.reset();
   press_.reset();
   ad.view.reset();
-  Guarded([&] { CallbacksOf(ad.format).OnAdHiddenEvent.Raise(ad.unitId, &ad.info); });
+  CallbacksOf(ad.format).OnAdHiddenEvent.Raise(ad.unitId, &ad.info);
 }
 
 void MediationSdk::AdvanceShowingAd() {
@@ -263,7 +264,7 @@ void MediationSdk::AdvanceShowingAd() {
   if (showing_->format == Format::Rewarded) {
     const std::string unitId = showing_->unitId;
     const AdInfo info = showing_->info;
-    Guarded([&] { Rewarded.OnAdReceivedRewardEvent.Raise(unitId, AdReward{"coins", 1}, &info); });
+    Rewarded.OnAdReceivedRewardEvent.Raise(unitId, AdReward{"coins", 1}, &info);
   }
   if (engine_.Config().headless) {
     Hide();
@@ -304,7 +305,7 @@ void MediationSdk::GateInputForFullscreenAd(InputState& state) {
     Hide();
   } else if (press->onCard && view.IsOverCard(releaseAt)) {
     const ShowingAd& ad = *showing_;
-    Guarded([&] { CallbacksOf(ad.format).OnAdClickedEvent.Raise(ad.unitId, &ad.info); });
+    CallbacksOf(ad.format).OnAdClickedEvent.Raise(ad.unitId, &ad.info);
   }
 }
 
@@ -344,17 +345,7 @@ void MediationSdk::GateInputForBanner(InputState& state) {
   if (clicked && bannerToShow_) {
     const std::string unitId = *bannerToShow_;
     const AdInfo info = InfoFor(Format::Banner, unitId);
-    Guarded([&] { Banner.OnAdClickedEvent.Raise(unitId, &info); });
-  }
-}
-
-void MediationSdk::Guarded(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    Log::Exception(std::string("MediationSdk callback: ") + error.what());
-  } catch (...) {
-    Log::Exception("MediationSdk callback: unknown exception");
+    Banner.OnAdClickedEvent.Raise(unitId, &info);
   }
 }
 

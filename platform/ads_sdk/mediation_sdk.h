@@ -138,8 +138,6 @@ class MediationSdk : public EngineSystem {
   void AdvanceShowingAd();
   void GateInputForFullscreenAd(InputState& state);
   void GateInputForBanner(InputState& state);
-  // Runs game code the way the engine's hooks do: an escaping exception is logged, play goes on.
-  static void Guarded(const std::function<void()>& call);
 
   Engine& engine_;
   AdsSimulation simulation_;

@@ -30,6 +30,12 @@ void AnimationTarget::SetActive(bool active) {
   }
 }
 
+void AnimationTarget::TakeRestPosition() {
+  if (const SceneObject* object = object_.Get()) {
+    restPosition_ = object->LocalPosition();
+  }
+}
+
 void AnimationTarget::SetPositionOffset(Vector2 offset) {
   SceneObject* object = object_.Get();
   if (object == nullptr) {

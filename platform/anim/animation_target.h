@@ -28,6 +28,8 @@ class AnimationTarget {
 
   void SetActive(bool active);
   void SetPositionOffset(Vector2 offset);
+  // Offsets count from where the object stands now (an instance reused at another place).
+  void TakeRestPosition();
   void SetScale(Vector2 scale);
   void SetRotation(float degrees);
   void SetTint(Color tint);

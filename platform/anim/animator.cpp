@@ -17,12 +17,6 @@ namespace {
 // end; past this many entries in one frame the animator waits for the next.
 constexpr std::uint64_t kMaxEntriesPerFrame = 32;
 
-// Events and state hooks are game code: an exception in one is logged and play goes on.
-template <class Call>
-void RunGameCode(Call&& call) {
-  GuardGameCode(std::forward<Call>(call));
-}
-
 // Game code run from the animator can tear its whole scene down; the token of the lifetime it had
 // says so without touching the animator, which must then not be used at all, not even to ask.
 bool IsGone(const LifetimeToken& alive) { return !alive->alive; }
@@ -254,7 +248,7 @@ Animator::Pass Animator::FireEventsThrough(float clipTime) {
     // A copy: the handler may take down what owns the original.
     const std::function<void()> call = event.call;
     if (call) {
-      RunGameCode(call);
+      GuardGameCode(call);
     }
     if (IsGone(alive) || !IsStillPlaying()) {
       return Pass::Stopped;
@@ -376,7 +370,7 @@ bool Animator::RunBehaviours(std::size_t state, void (StateBehaviour::*hook)(Ani
   // By index: a hook may add behaviours.
   for (std::size_t i = 0; i < states_[state].behaviours.size(); ++i) {
     StateBehaviour& behaviour = *states_[state].behaviours[i];
-    RunGameCode([&] { (behaviour.*hook)(*this); });
+    GuardGameCode([&] { (behaviour.*hook)(*this); });
     if (IsGone(alive)) {
       return false;
     }
@@ -395,6 +389,15 @@ void Animator::Play(std::string_view stateName) {
     return;
   }
   ChangeState(*state);
+}
+
+void Animator::Replay() {
+  for (AnimationTarget& target : targets_) {
+    target.TakeRestPosition();
+  }
+  if (current_) {
+    ChangeState(*current_);
+  }
 }
 
 // ---------------------------------------------------------------------------------------- parameters

@@ -44,6 +44,9 @@ class Animator : public Component {
 
   // Leaves the current state and enters this one now, from clip time 0 (also when it is the current one).
   void Play(std::string_view stateName);
+  // Plays the present state again from its start, its position offsets counting from where the
+  // objects stand now: for an instance that is reused at another place instead of made anew.
+  void Replay();
 
   const std::string& CurrentStateName() const;  // "" before there is one
   bool IsInState(std::string_view stateName) const;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/component_lifecycle.h"
 #include "platform/core/lifetime.h"
 #include "platform/core/routine.h"
 
@@ -54,13 +55,13 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled, on an object that is active in the hierarchy, and not stopped by a set-up error.
   bool IsActiveAndEnabled() const;
-  bool IsCreated() const { return created_; }
-  bool IsInert() const { return inert_; }
+  bool IsCreated() const { return lifecycle_.Created(); }
+  bool IsInert() const { return lifecycle_.inert; }
   // Marked for destruction, on its own or with its object: from then on it gets no frame, physics,
   // trigger or visibility hooks, only its disabled and destroyed hooks at teardown.
-  bool IsDestroying() const { return dying_; }
+  bool IsDestroying() const { return lifecycle_.dying; }
   // Whether hooks other than the frame ones (triggers, visibility, pause, quit) may reach it now.
-  bool ReceivesHooks() const { return created_ && !dying_ && IsActiveAndEnabled(); }
+  bool ReceivesHooks() const { return lifecycle_.Created() && !lifecycle_.dying && IsActiveAndEnabled(); }
 
   template <class T>
   T* GetComponent() const;
@@ -91,16 +92,8 @@ class Component {
   SceneObject* object_ = nullptr;
   LifetimeToken lifetime_ = MakeLifetime();
   HookSet hooks_;
+  ComponentLifecycle lifecycle_;
   bool enabled_ = true;
-  bool created_ = false;
-  bool started_ = false;
-  bool inert_ = false;
-  bool destroyRequested_ = false;
-  // Set when it or its object is marked for destruction; frame hooks stop at once.
-  bool dying_ = false;
-  bool tornDown_ = false;
-  // OnEnabled ran and its OnDisabled is still owed: the two always come in pairs.
-  bool enabledNotified_ = false;
   // Its places in the engine's hook lists, so that leaving them is one store.
   std::uint32_t startSlot_ = kNoSlot;
   std::uint32_t frameSlot_ = kNoSlot;
@@ -117,9 +110,11 @@ class Component {
 namespace jg {
 
 // Inline: these run for every component on every frame.
-inline bool Component::IsActiveAndEnabled() const { return enabled_ && !inert_ && objectActive_; }
+inline bool Component::IsActiveAndEnabled() const { return enabled_ && !lifecycle_.inert && objectActive_; }
 
-inline bool Component::CanRunFrameHooks() const { return started_ && created_ && !dying_ && IsActiveAndEnabled(); }
+inline bool Component::CanRunFrameHooks() const {
+  return lifecycle_.Started() && !lifecycle_.dying && IsActiveAndEnabled();
+}
 
 template <class T>
 T* Component::GetComponent() const {

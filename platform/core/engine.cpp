@@ -4,47 +4,13 @@
 #include <cassert>
 
 #include "platform/core/component.h"
-#include "platform/core/log.h"
 #include "platform/core/game_code_guard.h"
+#include "platform/core/log.h"
 
 namespace jg {
 namespace {
 
 Engine* currentEngine = nullptr;
-
-void VisitTree(SceneObject& object, const std::function<void(SceneObject&)>& visit, bool includeInactive) {
-  if (!includeInactive && !object.ActiveInHierarchy()) {
-    return;
-  }
-  visit(object);
-  for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-    VisitTree(object.Child(i), visit, includeInactive);
-  }
-}
-
-// Leaves a walk's mark on a counter for exactly as long as the walk lasts, exceptions included.
-class DepthScope {
- public:
-  explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthScope() { --depth_; }
-  DepthScope(const DepthScope&) = delete;
-  DepthScope& operator=(const DepthScope&) = delete;
-
- private:
-  int& depth_;
-};
-
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = before_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool before_;
-};
 
 }  // namespace
 
@@ -66,7 +32,7 @@ Engine::~Engine() {
   TearDownScene(*persistentScene_);
   deferredReparents_.clear();
   routines_.StopAll();
-  routines_.Collect();
+  routines_.Collect();  // routines without an owner; those with one went with it
   activeScene_.reset();
   persistentScene_.reset();
   systems_.clear();
@@ -86,7 +52,6 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilde
 
 bool Engine::LoadScene(std::string_view name) {
   if (MustDeferSceneLoad()) {
-    // Swapping now would free the objects whose hooks are running, and the lists being walked.
     return LoadSceneAsync(name);
   }
   if (!sceneBuilders_.contains(name)) {
@@ -107,16 +72,16 @@ bool Engine::LoadSceneAsync(std::string_view name) {
 }
 
 void Engine::SwapScene(const std::string& name) {
-  const FlagScope swapping(swapping_);
+  const ScopedCount swapping(swapDepth_);
   TickSystems([](EngineSystem& system) { system.BeforeSceneUnload(); });
   TearDownScene(*activeScene_);
   ApplyDeferredReparents();
-  routines_.Collect();
   CompactHookLists();
   activeScene_ = std::make_unique<Scene>(*this, name);
+  // A copy: the builder may register its own scene again, which must not free it while it runs.
+  const SceneBuilder builder = sceneBuilders_.at(name);
   ConstructionScope construction(*this);
-  const HookScope building(*this);
-  GuardGameCode([&] { sceneBuilders_.at(name)(*activeScene_); });
+  GuardGameCode([&] { builder(*activeScene_); });
 }
 
 void Engine::TearDownScene(Scene& scene) {
@@ -127,283 +92,25 @@ void Engine::TearDownScene(Scene& scene) {
   for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
     TearDownTree(*scene.roots_[i]);
   }
+  routines_.Collect();  // before the owners' memory goes
   scene.roots_.clear();
   scene.tearingDown_ = alreadyGoing;
 }
 
-// --------------------------------------------------------------------------------------------- objects
+// ---------------------------------------------------------------------------------------- delayed calls
 
-SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
-  if (parent == nullptr) {
-    return activeScene_->CreateRoot(std::move(name));
-  }
-  auto child = std::make_unique<SceneObject>(*this, *parent->scene_, std::move(name));
-  child->parent_ = parent;
-  child->activeInHierarchy_ = parent->activeInHierarchy_;
-  // Made under an object on its way out: it goes with it, and none of its hooks will run.
-  child->destroyRequested_ = parent->destroyRequested_;
-  parent->children_.push_back(std::move(child));
-  return *parent->children_.back();
-}
-
-SceneObject& Engine::Instantiate(const Template& recipe, Vector3 position, SceneObject* parent) {
-  ConstructionScope construction(*this);
-  SceneObject& root = CreateObject(recipe.name, parent);
-  root.SetPosition(position);
-  if (recipe.build) {
-    // Game code calls this from its own hooks; what the recipe throws is theirs to see.
-    const HookScope building(*this);
-    recipe.build(root);
-  }
-  return root;
-}
-
-void Engine::Destroy(SceneObject& object, float delaySeconds) {
-  if (delaySeconds > 0.0f) {
-    delayedDestroys_.push_back({Ref<SceneObject>(object), clock_.Time() + static_cast<double>(delaySeconds)});
+void Engine::ScheduleCall(Component& owner, std::function<void()> call, float seconds) {
+  if (owner.IsInert()) {
+    Log::Warning("Delayed call not scheduled: its component was stopped by a set-up error");
     return;
   }
-  if (object.destroyRequested_) {
-    return;  // already going, on its own or with an ancestor, which it cannot leave any more
-  }
-  MarkForDestruction(object);
-  pendingObjectDestroys_.emplace_back(object);
-}
-
-void Engine::Destroy(Component& component) {
-  if (!component.destroyRequested_) {
-    component.destroyRequested_ = true;
-    component.dying_ = true;
-    pendingComponentDestroys_.emplace_back(component);
-  }
-}
-
-// Marks a tree, so that dispatch skips it from now on and finds do not see it.
-void Engine::MarkForDestruction(SceneObject& object) {
-  object.destroyRequested_ = true;
-  for (const auto& component : object.components_) {
-    component->dying_ = true;
-  }
-  for (const auto& child : object.children_) {
-    MarkForDestruction(*child);
-  }
-}
-
-void Engine::DontDestroyOnLoad(SceneObject& object) {
-  SceneObject* root = &object;
-  while (root->parent_ != nullptr) {
-    root = root->parent_;
-  }
-  if (root->scene_ == persistentScene_.get()) {
-    return;
-  }
-  if (root->destroyRequested_) {
-    Log::Warning("DontDestroyOnLoad ignored: " + root->Name() + " is being destroyed");
-    return;
-  }
-  std::unique_ptr<SceneObject> moved = root->scene_->DetachRoot(*root);
-  root->SetSceneRecursive(*persistentScene_);
-  persistentScene_->AdoptRoot(std::move(moved));
-}
-
-void Engine::DeferReparent(SceneObject& object, SceneObject* parent) {
-  deferredReparents_.push_back({Ref<SceneObject>(object), Ref<SceneObject>(parent), parent == nullptr});
-}
-
-// After the destroys: a marked object is gone by now and its move with it; one whose new parent went
-// stays where it is.
-void Engine::ApplyDeferredReparents() {
-  std::vector<DeferredReparent> moves;
-  moves.swap(deferredReparents_);
-  for (const DeferredReparent& move : moves) {
-    SceneObject* object = move.object.Get();
-    if (object == nullptr) {
-      continue;
-    }
-    if (move.toRoot || move.parent) {
-      object->SetParent(move.parent.Get());
-    } else {
-      Log::Warning("Reparenting of " + object->Name() + " dropped: its new parent was destroyed");
-    }
-  }
-}
-
-void Engine::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
-  for (const Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-    for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-      VisitTree(scene->Root(i), visit, includeInactive);
-    }
-  }
-}
-
-SceneObject* Engine::Find(std::string_view name) const {
-  SceneObject* found = nullptr;
-  ForEachObject([&](SceneObject& object) {
-    if (found == nullptr && !object.IsDestroyRequested() && object.Name() == name) {
-      found = &object;
-    }
-  });
-  return found;
-}
-
-SceneObject* Engine::FindWithTag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  ForEachObject([&](SceneObject& object) {
-    if (found == nullptr && !object.IsDestroyRequested() && object.Tag() == tag) {
-      found = &object;
-    }
-  });
-  return found;
-}
-
-std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
-  std::vector<SceneObject*> found;
-  ForEachObject([&](SceneObject& object) {
-    if (!object.IsDestroyRequested() && object.Tag() == tag) {
-      found.push_back(&object);
-    }
-  });
-  return found;
-}
-
-// ---------------------------------------------------------------------------------- component upkeep
-
-template <class Hook>
-GuardOutcome Engine::RunHook(Component& component, Hook hook) {
-  const HookScope scope(*this);
-  return GuardGameCode([&] { hook(component); });
-}
-
-void Engine::OnComponentAttached(Component& component) {
-  SceneObject& object = component.Object();
-  component.objectActive_ = object.ActiveInHierarchy();
-  if (object.destroyRequested_) {
-    // Added to an object on its way out: never created, never listed, freed with the object.
-    component.dying_ = true;
-    component.started_ = true;
-    return;
-  }
-  const HookSet& hooks = component.hooks_;
-  if (hooks.firstFrame || hooks.frame || hooks.lateFrame || hooks.physicsStep) {
-    pendingStart_.Add(component);
-  } else {
-    component.started_ = true;
-  }
-  if (hooks.frame) frameHooks_.Add(component);
-  if (hooks.lateFrame) lateHooks_.Add(component);
-  if (hooks.physicsStep) physicsHooks_.Add(component);
-
-  if (!object.ActiveInHierarchy()) {
-    return;  // created at its object's first activation
-  }
-  if (constructionDepth_ > 0) {
-    pendingCreate_.emplace_back(component);
-  } else {
-    ActivateComponent(component);
-  }
-}
-
-// Creation hook on first activation, then the enabled hook, as one step per component.
-void Engine::ActivateComponent(Component& component) {
-  if (component.dying_) {
-    return;
-  }
-  if (!component.created_) {
-    component.created_ = true;
-    RunHook(component, [](Component& c) { c.OnCreate(); });
-  }
-  EnableIfDue(component);
-}
-
-void Engine::EnableIfDue(Component& component) {
-  if (component.enabledNotified_ || !component.created_ || component.dying_ || !component.IsActiveAndEnabled() ||
-      !component.lifetime_->alive) {
-    return;
-  }
-  // Noted before the call: a hook that disables its own component gets its OnDisabled right away.
-  component.enabledNotified_ = true;
-  RunHook(component, [](Component& c) { c.OnEnabled(); });
-}
-
-void Engine::DisableIfDue(Component& component, bool tearingDown) {
-  if (!component.enabledNotified_) {
-    return;
-  }
-  if (!tearingDown && component.enabled_ && component.objectActive_) {
-    return;  // still enabled on an active object (an inert component keeps its pairing until then)
-  }
-  component.enabledNotified_ = false;
-  RunHook(component, [](Component& c) { c.OnDisabled(); });
-}
-
-void Engine::OnObjectActivated(SceneObject& object) {
-  for (const auto& each : object.components_) {
-    each->objectActive_ = true;
-  }
-  // Components added by these hooks are activated as they are attached, so the walk stops at the
-  // count it began with; components are only ever taken off objects at the frame end.
-  const std::size_t count = object.components_.size();
-  for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
-    if (!object.activeInHierarchy_) {
-      return;  // a hook deactivated the object again; the rest stay as they were
-    }
-    Component& component = *object.components_[i];
-    if (constructionDepth_ > 0 && !component.created_) {
-      pendingCreate_.emplace_back(component);
-    } else {
-      ActivateComponent(component);
-    }
-  }
-}
-
-void Engine::OnObjectDeactivated(SceneObject& object) {
-  for (const auto& each : object.components_) {
-    each->objectActive_ = false;
-  }
-  for (std::size_t i = 0; i < object.components_.size(); ++i) {
-    if (object.activeInHierarchy_) {
-      return;  // a hook activated the object again
-    }
-    Component& component = *object.components_[i];
-    DisableIfDue(component, false);
-    routines_.StopOwnedBy(&component);
-  }
-}
-
-void Engine::OnComponentEnabledChanged(Component& component) {
-  if (component.enabled_) {
-    EnableIfDue(component);
-  } else {
-    DisableIfDue(component, false);
-  }
-}
-
-void Engine::FlushPendingCreates() {
-  // Creation hooks may build more objects; those run at once, outside the construction scope.
-  std::vector<Ref<Component>> batch;
-  batch.swap(pendingCreate_);
-  for (const Ref<Component>& ref : batch) {
-    Component* component = ref.Get();
-    if (component != nullptr && component->Object().ActiveInHierarchy() && !component->created_) {
-      ActivateComponent(*component);
-    }
-  }
-}
-
-Engine::ConstructionScope::~ConstructionScope() {
-  if (--engine_.constructionDepth_ == 0) {
-    engine_.FlushPendingCreates();
-  }
-}
-
-void Engine::ScheduleCall(const Component& owner, std::function<void()> call, float seconds) {
-  delayedCalls_.push_back({owner.LifeToken(), std::move(call), clock_.Time() + static_cast<double>(seconds)});
+  delayedCalls_.push_back({Ref<Component>(owner), std::move(call), clock_.Time() + static_cast<double>(seconds)});
 }
 
 void Engine::CancelCalls(const Component& owner) {
   for (DelayedCall& call : delayedCalls_) {
-    if (call.ownerLifetime == owner.LifeToken()) {
-      call.ownerLifetime.reset();
+    if (call.owner.Get() == &owner) {
+      call.owner.Reset();
     }
   }
 }
@@ -421,7 +128,7 @@ void Engine::TickSystems(Tick tick) {
 
 void Engine::RunFrame(float realSeconds) {
   {
-    const FlagScope frame(inFrame_);
+    const ScopedCount frame(frameDepth_);
     clock_.BeginFrame(realSeconds);
     Log::SetFrame(clock_.FrameCount());
     routines_.SetClock(clock_.Time(), clock_.FrameCount());
@@ -430,12 +137,12 @@ void Engine::RunFrame(float realSeconds) {
     RunFirstFrameHooks();
     RunPhysics();
     Dispatch(frameHooks_, [](Component& c) { c.OnFrame(); });
-    GuardGameCode([&] { routines_.ResumeDue(); });
+    routines_.ResumeDue();
     RunDelayedCalls();
     TickSystems([this](EngineSystem& system) { system.Animate(clock_.DeltaTime()); });
     Dispatch(lateHooks_, [](Component& c) { c.OnLateFrame(); });
     TickSystems([](EngineSystem& system) { system.Present(); });
-    GuardGameCode([&] { routines_.ResumeEndOfFrame(); });
+    routines_.ResumeEndOfFrame();
     RunDestroys();
   }
   if (!pendingSceneLoad_.empty()) {
@@ -447,17 +154,9 @@ void Engine::RunFirstFrameHooks() {
   const std::size_t count = pendingStart_.Size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = pendingStart_.At(i);
-    if (component == nullptr || !component->created_ || component->dying_ || !component->IsActiveAndEnabled()) {
-      continue;
-    }
-    pendingStart_.Remove(*component);
-    component->started_ = true;
-    if (component->hooks_.firstFrame &&
-        RunHook(*component, [](Component& c) { c.OnFirstFrame(); }) == GuardOutcome::SetupFailed) {
-      // A set-up error leaves the component inert: no further hooks, no routines. Its OnDisabled is
-      // still owed, and comes when it is disabled, deactivated or destroyed.
-      component->inert_ = true;
-      routines_.StopOwnedBy(component);
+    if (component != nullptr && component->lifecycle_.Created() && !component->lifecycle_.dying &&
+        component->IsActiveAndEnabled()) {
+      StartComponent(*component);
     }
   }
 }
@@ -473,12 +172,12 @@ template <class Hook>
 void Engine::Dispatch(HookList& list, Hook hook) {
   // Components added during the pass wait for the next frame; removed ones are cleared, not erased,
   // and the list is never compacted while a pass is on it.
-  const DepthScope dispatching(dispatchDepth_);
+  const ScopedCount dispatching(dispatchDepth_);
   const std::size_t count = list.Size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = list.At(i);
     if (component != nullptr && component->CanRunFrameHooks()) {
-      GuardGameCode([&] { hook(*component); });  // inside the frame: no hook depth to keep
+      GuardGameCode([&] { hook(*component); });
     }
   }
 }
@@ -494,15 +193,13 @@ void Engine::RunDelayedCalls() {
     anyDone = true;
     // Moved out first: the call may schedule more calls and grow the list.
     std::function<void()> call = std::move(delayedCalls_[i].call);
-    const bool ownerAlive = delayedCalls_[i].ownerLifetime && delayedCalls_[i].ownerLifetime->alive;
-    delayedCalls_[i].ownerLifetime.reset();
-    if (ownerAlive && call) {
-      const HookScope scope(*this);
+    const Component* owner = std::exchange(delayedCalls_[i].owner, {}).Get();
+    if (owner != nullptr && !owner->IsInert() && call) {
       GuardGameCode(call);
     }
   }
   if (anyDone || !delayedCalls_.empty()) {
-    std::erase_if(delayedCalls_, [](const DelayedCall& call) { return !call.ownerLifetime || !call.ownerLifetime->alive; });
+    std::erase_if(delayedCalls_, [](const DelayedCall& call) { return !call.owner; });
   }
 }
 
@@ -522,108 +219,8 @@ void Engine::RunDestroys() {
     DestroyPendingObjects();
   }
   ApplyDeferredReparents();
-  routines_.Collect();
+  routines_.Collect();  // routines that finished or were stopped in this frame
   CompactHookLists();
-}
-
-void Engine::DestroyPendingComponents() {
-  std::vector<Ref<Component>> batch;
-  batch.swap(pendingComponentDestroys_);
-  std::vector<Ref<SceneObject>> owners;
-  for (const Ref<Component>& ref : batch) {
-    if (Component* component = ref.Get()) {
-      owners.emplace_back(component->Object());
-      TearDownComponent(*component);
-    }
-  }
-  // One sweep per object, however many of its components went.
-  for (const Ref<SceneObject>& ref : owners) {
-    if (SceneObject* owner = ref.Get()) {
-      std::erase_if(owner->components_, [](const auto& entry) { return entry->tornDown_; });
-    }
-  }
-}
-
-void Engine::DestroyPendingObjects() {
-  std::vector<Ref<SceneObject>> batch;
-  batch.swap(pendingObjectDestroys_);
-  std::vector<Ref<SceneObject>> parents;
-  std::vector<Scene*> scenes;
-  for (const Ref<SceneObject>& ref : batch) {
-    SceneObject* object = ref.Get();
-    if (object == nullptr) {
-      continue;  // went with a destroyed parent
-    }
-    if (object->parent_ != nullptr) {
-      parents.emplace_back(*object->parent_);
-    } else if (std::find(scenes.begin(), scenes.end(), object->scene_) == scenes.end()) {
-      scenes.push_back(object->scene_);
-    }
-    TearDownTree(*object);
-  }
-  // Freed only now, each list swept once: erasing one by one would make a mass destroy quadratic.
-  auto isGone = [](const std::unique_ptr<SceneObject>& entry) { return !entry->lifetime_->alive; };
-  for (const Ref<SceneObject>& ref : parents) {
-    if (SceneObject* parent = ref.Get()) {
-      std::erase_if(parent->children_, isGone);
-    }
-  }
-  for (Scene* scene : scenes) {
-    std::erase_if(scene->roots_, isGone);
-  }
-}
-
-// Runs the disabled and destroyed hooks of a tree, children first, and cuts every link to it.
-void Engine::TearDownTree(SceneObject& root) {
-  if (!root.destroyRequested_) {
-    MarkForDestruction(root);  // a scene going as a whole; destroyed trees were marked when asked
-  }
-  TearDownObject(root);
-}
-
-void Engine::TearDownObject(SceneObject& object) {
-  if (!object.lifetime_->alive) {
-    return;
-  }
-  // By index, and again until nothing new turns up: hooks may only append (a child made or moved under
-  // an object that is being torn down is torn down too; moving one out waits until the destroys are done).
-  std::size_t child = 0;
-  std::size_t component = 0;
-  while (child < object.children_.size() || component < object.components_.size()) {
-    for (; child < object.children_.size(); ++child) {
-      TearDownObject(*object.children_[child]);
-    }
-    for (; component < object.components_.size(); ++component) {
-      TearDownComponent(*object.components_[component]);
-    }
-  }
-  object.lifetime_->alive = false;
-}
-
-void Engine::TearDownComponent(Component& component) {
-  if (component.tornDown_) {
-    return;
-  }
-  component.tornDown_ = true;
-  component.dying_ = true;
-  if (component.created_) {
-    DisableIfDue(component, true);
-    RunHook(component, [](Component& c) { c.OnDestroyed(); });
-  }
-  component.lifetime_->alive = false;  // its routines and delayed calls end with this
-  Unregister(component);
-}
-
-void Engine::Unregister(Component& component) {
-  pendingStart_.Remove(component);
-  frameHooks_.Remove(component);
-  lateHooks_.Remove(component);
-  physicsHooks_.Remove(component);
-}
-
-void Engine::Forget(Component& component) {
-  component.lifetime_->alive = false;
-  Unregister(component);
 }
 
 void Engine::CompactHookLists() {
@@ -637,40 +234,32 @@ void Engine::CompactHookLists() {
 
 // ----------------------------------------------------------------------------------------- application
 
-// A snapshot of every component that may hear an application hook, taken before any of them runs.
-void Engine::CollectHookTargets(std::vector<Ref<Component>>& targets) const {
+// Every component that may hear an application hook, as they were before the first of them runs.
+template <class Hook>
+void Engine::TellEveryComponent(Hook hook) {
+  std::vector<Ref<Component>> targets;
   ForEachObject([&targets](SceneObject& object) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
       targets.emplace_back(object.ComponentAt(i));
     }
   });
-}
-
-void Engine::RunQuitHooks() {
-  if (quitHooksRan_) {
-    return;
-  }
-  quitHooksRan_ = true;
-  std::vector<Ref<Component>> targets;
-  CollectHookTargets(targets);
   for (const Ref<Component>& ref : targets) {
     Component* component = ref.Get();
     if (component != nullptr && component->IsCreated() && !component->IsInert() && !component->IsDestroying()) {
-      RunHook(*component, [](Component& c) { c.OnApplicationQuit(); });
+      GuardGameCode([&] { hook(*component); });
     }
+  }
+}
+
+void Engine::RunQuitHooks() {
+  if (!std::exchange(quitHooksRan_, true)) {
+    TellEveryComponent([](Component& component) { component.OnApplicationQuit(); });
   }
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-  paused_ = paused;
-  std::vector<Ref<Component>> targets;
-  CollectHookTargets(targets);
-  for (const Ref<Component>& ref : targets) {
-    Component* component = ref.Get();
-    if (component != nullptr && component->IsCreated() && !component->IsInert() && !component->IsDestroying()) {
-      RunHook(*component, [paused](Component& c) { c.OnApplicationPause(paused); });
-    }
-  }
+  clock_.SetPaused(paused);
+  TellEveryComponent([paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 }  // namespace jg

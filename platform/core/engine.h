@@ -26,13 +26,28 @@
 //   trigger or visibility hooks; its disabled and destroyed hooks still run at teardown.
 // - Exactly one OnEnabled per activation, and one OnDisabled for each OnEnabled (a component left
 //   inert by a failed set-up included).
-// - Game code never throws out of a frame (see game_code_guard.h).
-// - LoadScene asked for while a frame or a hook runs is carried out at the end of that frame.
+// - Game code never throws out of a frame (see game_code_guard.h). Each routine resume and each
+//   WaitUntil test is guarded on its own: a condition that throws ends its own routine, no other.
+// - Deactivating an object stops its components' routines before their OnDisabled, so an OnDisabled
+//   that turns the object back on keeps what its new OnEnabled starts.
+// - LoadScene asked for while a frame runs, or by any game code (hooks, routines, delayed calls,
+//   clicks, callbacks, scene builders), from inside a frame or between frames, is carried out at the
+//   end of the frame (between frames: of the next one). Only code outside all game code, such as
+//   start-up and tests, loads at once.
+// - Every coroutine frame of a routine is freed before the memory of its owner, and of the owner of
+//   any routine it awaits; a routine whose chain loses an owner ends as a whole.
+// - A component left inert by a set-up error gets no hooks but its OnDisabled and OnDestroyed, no
+//   routines and no delayed calls.
+// - Pausing the application stops game time: routines' Seconds, delayed calls and everything else
+//   timed in game time wait through the pause; real time goes on.
+// - Every frame ends: its time is finite and non-negative whatever game code sets (see frame_clock.h),
+//   and physics catches up by a bounded number of steps.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -45,6 +60,7 @@
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine_scheduler.h"
+#include "platform/core/scoped_count.h"
 #include "platform/core/scene.h"
 
 namespace jg {
@@ -70,7 +86,7 @@ class Engine {
 
   // Scenes.
   void RegisterScene(std::string name, SceneBuilder builder);
-  bool LoadScene(std::string_view name);       // now outside frames and hooks (start-up, tests); else at frame end
+  bool LoadScene(std::string_view name);       // now outside frames and game code (start-up, tests); else at frame end
   bool LoadSceneAsync(std::string_view name);  // at the end of this frame
   Scene& ActiveScene() { return *activeScene_; }
 
@@ -109,16 +125,18 @@ class Engine {
   template <class T>
   T* GetSystem() const;
 
-  // Scoped deferral of creation hooks (used by scene builders and templates).
+  // Scoped deferral of creation hooks (used by scene builders and templates): creation hooks asked
+  // for inside wait until the outermost scope ends.
   class ConstructionScope {
    public:
-    explicit ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
+    explicit ConstructionScope(Engine& engine);
     ~ConstructionScope();
     ConstructionScope(const ConstructionScope&) = delete;
     ConstructionScope& operator=(const ConstructionScope&) = delete;
 
    private:
     Engine& engine_;
+    std::optional<ScopedCount> count_;
   };
 
  private:
@@ -126,7 +144,7 @@ class Engine {
   friend class SceneObject;
 
   struct DelayedCall {
-    LifetimeToken ownerLifetime;
+    Ref<Component> owner;
     std::function<void()> call;
     double dueTime;
   };
@@ -140,33 +158,36 @@ class Engine {
     Ref<SceneObject> parent;  // empty with toRoot: to the scene root
     bool toRoot;
   };
-  // Counts a hook in progress, so that a scene load asked for by it waits for the frame end.
-  class HookScope {
-   public:
-    explicit HookScope(Engine& engine) : engine_(engine) { ++engine_.hookDepth_; }
-    ~HookScope() { --engine_.hookDepth_; }
-    HookScope(const HookScope&) = delete;
-    HookScope& operator=(const HookScope&) = delete;
 
-   private:
-    Engine& engine_;
-  };
-
-  // Component bookkeeping, called by SceneObject and Component.
+  // The component lifecycle's transitions (component_lifecycle.cpp), called by SceneObject, Component
+  // and the frame.
   void OnComponentAttached(Component& component);
+  void ActivateOrDefer(Component& component);
   void ActivateComponent(Component& component);
   void EnableIfDue(Component& component);
   void DisableIfDue(Component& component, bool tearingDown);
-  template <class Hook>
-  GuardOutcome RunHook(Component& component, Hook hook);
+  void StartComponent(Component& component);
+  void MakeInert(Component& component);
+  static void MarkDying(Component& component);
+  void TearDownComponent(Component& component);
+  void Unregister(Component& component);
   void Forget(Component& component);
-  void DeferReparent(SceneObject& object, SceneObject* parent);
-  void ApplyDeferredReparents();
-  static void MarkForDestruction(SceneObject& object);
+  void FlushPendingCreates();
   void OnObjectActivated(SceneObject& object);
   void OnObjectDeactivated(SceneObject& object);
   void OnComponentEnabledChanged(Component& component);
-  void ScheduleCall(const Component& owner, std::function<void()> call, float seconds);
+
+  // Objects (engine_objects.cpp).
+  void DeferReparent(SceneObject& object, SceneObject* parent);
+  void ApplyDeferredReparents();
+  static void MarkForDestruction(SceneObject& object);
+  void DestroyPendingComponents();
+  void DestroyPendingObjects();
+  void TearDownTree(SceneObject& root);
+  void TearDownObject(SceneObject& object);
+
+  // Delayed calls.
+  void ScheduleCall(Component& owner, std::function<void()> call, float seconds);
   void CancelCalls(const Component& owner);
 
   // Frame steps.
@@ -178,18 +199,13 @@ class Engine {
   void TickSystems(Tick tick);
   void RunDelayedCalls();
   void RunDestroys();
-  void DestroyPendingComponents();
-  void DestroyPendingObjects();
-  void TearDownTree(SceneObject& root);
-  void TearDownObject(SceneObject& object);
-  void TearDownComponent(Component& component);
   void TearDownScene(Scene& scene);
-  void Unregister(Component& component);
   void CompactHookLists();
   void SwapScene(const std::string& name);
-  void FlushPendingCreates();
-  bool MustDeferSceneLoad() const { return inFrame_ || hookDepth_ > 0 || swapping_; }
-  void CollectHookTargets(std::vector<Ref<Component>>& targets) const;
+  // Swapping now would free the objects whose code is running and the lists being walked.
+  bool MustDeferSceneLoad() const { return frameDepth_ > 0 || swapDepth_ > 0 || InGameCode(); }
+  template <class Hook>
+  void TellEveryComponent(Hook hook);
 
   EngineConfig config_;
   FrameClock clock_;
@@ -216,13 +232,11 @@ class Engine {
   std::vector<Ref<SceneObject>> walkStack_;
   std::string pendingSceneLoad_;
   int constructionDepth_ = 0;
-  int hookDepth_ = 0;
   int dispatchDepth_ = 0;
-  bool inFrame_ = false;
-  bool swapping_ = false;
+  int frameDepth_ = 0;
+  int swapDepth_ = 0;
   bool quitRequested_ = false;
   bool quitHooksRan_ = false;
-  bool paused_ = false;
 };
 
 template <class T>

@@ -1,12 +1,14 @@
 #pragma once
-// The one guard around game code: hooks, system ticks, multicast handlers, delayed calls, service and
-// SDK callbacks. Whatever game code throws is logged as an exception entry and play goes on; nothing
-// escapes into the frame loop.
+// The one guard around game code: hooks, system ticks, multicast handlers, delayed calls, routine
+// resumes, clicks, service and SDK callbacks. Whatever game code throws is logged as an exception
+// entry and play goes on; nothing escapes into the frame loop. The guard also counts how deep game
+// code runs on this thread, so the engine can tell that a scene load asked for now must wait.
 
 #include <exception>
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/scoped_count.h"
 #include "platform/core/setup_error.h"
 
 namespace jg {
@@ -17,8 +19,14 @@ enum class GuardOutcome {
   SetupFailed,  // threw a SetupError; logged, and the caller leaves the component inert
 };
 
+// How many guarded calls of game code are in progress on this thread.
+inline thread_local int gameCodeDepth = 0;
+
+inline bool InGameCode() { return gameCodeDepth > 0; }
+
 template <class Call>
 GuardOutcome GuardGameCode(Call&& call) noexcept {
+  const ScopedCount running(gameCodeDepth);
   try {
     std::forward<Call>(call)();
     return GuardOutcome::Ran;

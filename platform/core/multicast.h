@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/core/game_code_guard.h"
+#include "platform/core/scoped_count.h"
 #include "platform/core/lifetime.h"
 
 namespace jg {
@@ -61,15 +62,18 @@ class Multicast {
 
   void Raise(Args... args) {
     const std::uint64_t raiseStamp = ++stamp_;
-    const RaiseScope raising(*this);
-    // Entries is a deque: handlers that add subscribers never move the entries being walked.
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      const Entry& entry = entries_[i];
-      if (entry.addedAt < raiseStamp && entry.removedAt > raiseStamp && IsOwnerAlive(entry)) {
-        GuardGameCode([&] { entry.handler(args...); });
+    {
+      const ScopedCount raising(raiseDepth_);
+      // Entries is a deque: handlers that add subscribers never move the entries being walked.
+      const std::size_t count = entries_.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        const Entry& entry = entries_[i];
+        if (entry.addedAt < raiseStamp && entry.removedAt > raiseStamp && IsOwnerAlive(entry)) {
+          GuardGameCode([&] { entry.handler(args...); });  // a handler never throws out of here
+        }
       }
     }
+    Compact();
   }
 
   void Clear() {
@@ -122,21 +126,6 @@ class Multicast {
     }
     return entry;
   }
-
-  // Ends a raise however it ends, so that the list is compacted again afterwards.
-  class RaiseScope {
-   public:
-    explicit RaiseScope(Multicast& multicast) : multicast_(multicast) { ++multicast_.raiseDepth_; }
-    ~RaiseScope() {
-      --multicast_.raiseDepth_;
-      multicast_.Compact();
-    }
-    RaiseScope(const RaiseScope&) = delete;
-    RaiseScope& operator=(const RaiseScope&) = delete;
-
-   private:
-    Multicast& multicast_;
-  };
 
   static bool IsOwnerAlive(const Entry& entry) { return !entry.lifetime || entry.lifetime->alive; }
 

@@ -12,8 +12,11 @@
 // A routine belongs to the component that started it and ends when it returns, when that component is
 // destroyed or its scene object deactivated, or when the component calls StopAllRoutines(). Routines
 // can await one another (`co_await Other();` runs Other to its end first) and anything that offers a
-// readiness test through WaitUntil, which is how web requests are awaited.
+// readiness test through WaitUntil, which is how web requests are awaited. A member routine of another
+// component (`co_await other->Work();`) is tied to that component too: when it goes, the whole chain
+// of routines waiting on it ends. Every frame of a routine is freed before the memory of its owner.
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -40,8 +43,18 @@ class Routine {
   };
 
   struct promise_type {
-    RoutineRecord* record = nullptr;        // the root routine's bookkeeping, shared by nested routines
-    std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+    RoutineRecord* record = nullptr;  // the root routine's bookkeeping, shared by nested routines
+    Handle continuation;              // the routine awaiting this one, if any
+    // The lifetime of the object a member routine runs on (a component's `Work()`), so that a routine
+    // awaited by another one still ends with its own object.
+    LifetimeToken selfLifetime;
+
+    promise_type() = default;
+    template <class Self, class... Args>
+      requires requires(const Self& self) {
+        { self.LifeToken() } -> std::convertible_to<LifetimeToken>;
+      }
+    explicit promise_type(const Self& self, const Args&... /*arguments*/) : selfLifetime(self.LifeToken()) {}
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -77,7 +90,7 @@ enum class RoutineWait { Running, NextFrame, Seconds, EndOfFrame, Condition, Fin
 struct RoutineRecord {
   RoutineScheduler* scheduler = nullptr;
   Routine::Handle root;
-  std::coroutine_handle<> current;  // the innermost routine, the one to resume
+  Routine::Handle current;  // the innermost routine, the one to resume
   Component* owner = nullptr;     // compared only; read nothing through it
   LifetimeToken ownerLifetime;    // an owner that is gone ends the routine
   RoutineWait wait = RoutineWait::Running;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component.h"
+#include "platform/core/game_code_guard.h"
 #include "platform/core/log.h"
 
 namespace jg {
@@ -15,6 +16,10 @@ bool RoutineScheduler::Start(Component* owner, Routine routine) {
   if (owner != nullptr && !owner->LifeToken()->alive) {
     Log::Warning("Routine not started: its component is already destroyed");
     return false;  // the Routine goes out of scope here and frees its frame unrun
+  }
+  if (owner != nullptr && owner->IsInert()) {
+    Log::Warning("Routine not started: its component was stopped by a set-up error");
+    return false;
   }
   Routine::Handle root = routine.Release();
   if (!root) {
@@ -50,11 +55,22 @@ void RoutineScheduler::Suspend(Routine::Handle waiting, RoutineWait wait, double
 
 void RoutineScheduler::Resume(RoutineRecord& record) {
   record.wait = RoutineWait::Running;
-  record.current.resume();
+  // Each resume is guarded on its own: what one routine does never keeps the others waiting.
+  GuardGameCode([&record] { record.current.resume(); });
 }
 
 bool RoutineScheduler::OwnerGone(const RoutineRecord& record) {
-  return record.ownerLifetime && !record.ownerLifetime->alive;
+  if (record.ownerLifetime && !record.ownerLifetime->alive) {
+    return true;
+  }
+  // Every routine of the chain that runs on an object of its own ends with that object.
+  for (Routine::Handle link = record.current; link; link = link.promise().continuation) {
+    const LifetimeToken& self = link.promise().selfLifetime;
+    if (self && !self->alive) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool RoutineScheduler::OwnedBy(const RoutineRecord& record, const Component* owner) {
@@ -62,7 +78,7 @@ bool RoutineScheduler::OwnedBy(const RoutineRecord& record, const Component* own
   return owner != nullptr && record.ownerLifetime == owner->LifeToken();
 }
 
-bool RoutineScheduler::IsDue(const RoutineRecord& record) const {
+bool RoutineScheduler::IsDue(RoutineRecord& record) const {
   if (OwnerGone(record)) {
     return false;
   }
@@ -72,9 +88,19 @@ bool RoutineScheduler::IsDue(const RoutineRecord& record) const {
   switch (record.wait) {
     case RoutineWait::NextFrame: return true;
     case RoutineWait::Seconds: return gameTime_ >= record.wakeTime;
-    case RoutineWait::Condition: return record.ready(record.readyContext);
+    case RoutineWait::Condition: return ConditionHolds(record);
     default: return false;
   }
+}
+
+// A condition is game code like the routine that waits on it: one that throws ends its routine.
+bool RoutineScheduler::ConditionHolds(RoutineRecord& record) {
+  bool holds = false;
+  if (GuardGameCode([&] { holds = record.ready(record.readyContext); }) != GuardOutcome::Ran) {
+    record.wait = RoutineWait::Finished;
+    return false;
+  }
+  return holds;
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -114,14 +140,22 @@ void RoutineScheduler::StopAll() {
 }
 
 void RoutineScheduler::Collect() {
-  std::erase_if(records_, [](const std::unique_ptr<RoutineRecord>& record) {
-    if (record->wait != RoutineWait::Finished && !OwnerGone(*record)) {
-      return false;
+  // Taken off the list before any frame goes: freeing a frame runs its locals' destructors, which are
+  // game code and may start or stop routines.
+  std::vector<std::unique_ptr<RoutineRecord>> ended;
+  for (std::unique_ptr<RoutineRecord>& record : records_) {
+    if (record->wait == RoutineWait::Finished || OwnerGone(*record)) {
+      record->wait = RoutineWait::Finished;
+      ended.push_back(std::move(record));
     }
-    record->wait = RoutineWait::Finished;
-    record->root.destroy();
-    return true;
-  });
+  }
+  if (ended.empty()) {
+    return;
+  }
+  std::erase(records_, nullptr);
+  for (const std::unique_ptr<RoutineRecord>& record : ended) {
+    GuardGameCode([&record] { record->root.destroy(); });  // nested routines go with the root's frame
+  }
 }
 
 std::size_t RoutineScheduler::RunningCount() const {

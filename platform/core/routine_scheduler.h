@@ -29,7 +29,8 @@ class RoutineScheduler {
   void StopOwnedBy(const Component* owner);
   void StopAll();
 
-  // Frees the frames of finished routines and of routines whose owner is gone.
+  // Frees the frames of finished routines and of routines whose owner is gone. The engine calls it
+  // after the destroyed hooks and before any owner's memory is released.
   void Collect();
 
   void SetClock(double gameTime, std::int64_t frame) {
@@ -49,7 +50,8 @@ class RoutineScheduler {
   void Resume(RoutineRecord& record);
   static bool OwnerGone(const RoutineRecord& record);
   static bool OwnedBy(const RoutineRecord& record, const Component* owner);
-  bool IsDue(const RoutineRecord& record) const;
+  bool IsDue(RoutineRecord& record) const;
+  static bool ConditionHolds(RoutineRecord& record);
 
   std::vector<std::unique_ptr<RoutineRecord>> records_;
   double gameTime_ = 0.0;

@@ -137,6 +137,13 @@ void SceneObject::SetSceneRecursive(Scene& scene) {
   }
 }
 
+void SceneObject::MarkChainChanged() {
+  ++chainVersion_;
+  for (const auto& child : children_) {
+    child->MarkChainChanged();
+  }
+}
+
 void SceneObject::SetLocalPosition(Vector3 position) {
   localPosition_ = position;
   MarkTransformChanged();

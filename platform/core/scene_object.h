@@ -68,6 +68,10 @@ class SceneObject {
   Vector3 InverseTransformPoint(Vector3 world) const;
   // Grows whenever this object's own transform is written; physics uses it to spot teleports.
   std::uint32_t TransformVersion() const { return transformVersion_; }
+  // Grows whenever this object's world transform may have changed: its own transform or an
+  // ancestor's was written, or it moved to another parent. What is cached from the world transform
+  // (a picture's world bounds) stays good while this stays the same.
+  std::uint64_t ChainVersion() const { return chainVersion_; }
 
   // Components.
   template <class T, class... Args>
@@ -97,7 +101,11 @@ class SceneObject {
 
   void AttachComponent(std::unique_ptr<Component> component, const struct HookSet& hooks);
   void RefreshActiveInHierarchy(bool parentActive);
-  void MarkTransformChanged() { ++transformVersion_; }
+  void MarkTransformChanged() {
+    ++transformVersion_;
+    MarkChainChanged();
+  }
+  void MarkChainChanged();
   void SetSceneRecursive(Scene& scene);
   void MoveUnder(SceneObject* parent);
 
@@ -113,6 +121,7 @@ class SceneObject {
   float localRotation_ = 0.0f;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   std::uint32_t transformVersion_ = 0;
+  std::uint64_t chainVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;  // on it or on an ancestor
@@ -146,7 +155,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->destroyRequested_) {
+    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->lifecycle_.destroyRequested) {
       return match;
     }
   }
@@ -157,7 +166,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> matches;
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->destroyRequested_) {
+    if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->lifecycle_.destroyRequested) {
       matches.push_back(match);
     }
   }
@@ -168,7 +177,7 @@ template <class T, class Predicate>
 T* SceneObject::GetComponentWhere(Predicate&& matches) const {
   for (const auto& component : components_) {
     if (auto* match = dynamic_cast<T*>(component.get());
-        match != nullptr && !component->destroyRequested_ && matches(static_cast<const T&>(*match))) {
+        match != nullptr && !component->lifecycle_.destroyRequested && matches(static_cast<const T&>(*match))) {
       return match;
     }
   }

@@ -83,11 +83,6 @@ void WakeBodiesAround(b2Body& body) {
   }
 }
 
-// Hooks are game code: an exception in one is logged and play goes on, as the engine does.
-void TellComponent(Component& component, Collider& other) {
-  GuardGameCode([&] { component.OnTriggerEntered(other); });
-}
-
 // Every live component on the receiver's object hears that `other` came in. Handlers may disable,
 // destroy or even unload anything, so both sides are checked again before each call.
 void TellObject(const Ref<Collider>& receiver, const Ref<Collider>& other) {
@@ -102,7 +97,7 @@ void TellObject(const Ref<Collider>& receiver, const Ref<Collider>& other) {
     }
     Component& component = object->ComponentAt(i);
     if (component.ReceivesHooks()) {  // an object marked for destruction hears no more entries
-      TellComponent(component, *other);
+      GuardGameCode([&] { component.OnTriggerEntered(*other); });
     }
   }
 }

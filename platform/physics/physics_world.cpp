@@ -16,7 +16,10 @@ PhysicsWorld::~PhysicsWorld() {
   lifetime_->alive = false;
 }
 
-void PhysicsWorld::PhysicsStep(float step) { simulation_->Step(step); }
+void PhysicsWorld::PhysicsStep(float step) {
+  const TimeSpent::Scope timed(stepTime_);
+  simulation_->Step(step);
+}
 
 Vector2 PhysicsWorld::Gravity() const { return simulation_->Gravity(); }
 

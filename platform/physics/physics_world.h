@@ -16,6 +16,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/lifetime.h"
+#include "platform/core/time_spent.h"
 #include "platform/core/vector.h"
 
 namespace jg {
@@ -45,6 +46,9 @@ class PhysicsWorld final : public EngineSystem {
 
   const LifetimeToken& LifeToken() const { return lifetime_; }
 
+  // The time the simulation steps took (Box2D, transforms written back, trigger notifications).
+  TimeSpent& StepTime() { return stepTime_; }
+
  private:
   friend class Collider;
   friend class RigidBody;
@@ -56,6 +60,7 @@ class PhysicsWorld final : public EngineSystem {
 
   LifetimeToken lifetime_ = MakeLifetime();
   std::unique_ptr<PhysicsSimulation> simulation_;
+  TimeSpent stepTime_;
 };
 
 }  // namespace jg

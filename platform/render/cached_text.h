@@ -18,11 +18,11 @@ class CachedText {
     if (text.empty()) {
       return nullptr;
     }
-    if (!texture_ || owner_ != &renderer || text != text_ || pixelSize != pixelSize_ || !(color == color_)) {
+    if (!texture_ || owner_ != renderer.Identity() || text != text_ || pixelSize != pixelSize_ || !(color == color_)) {
       text_.assign(text);
       pixelSize_ = pixelSize;
       color_ = color;
-      owner_ = &renderer;
+      owner_ = renderer.Identity();
       texture_ = renderer.RenderText(text, pixelSize, color);
       ++renderCount_;
     }
@@ -35,7 +35,7 @@ class CachedText {
   std::string text_;
   int pixelSize_ = 0;
   Color color_;
-  const Renderer* owner_ = nullptr;
+  std::uint64_t owner_ = 0;  // the renderer's identity
   std::shared_ptr<Texture> texture_;
   int renderCount_ = 0;
 };

@@ -89,10 +89,14 @@ void RenderSystem::RequestScreenshot(std::int64_t frame, std::string path) {
 // ------------------------------------------------------------------------------------------ the frame
 
 void RenderSystem::Present() {
-  DropGoneCameras();
-  UpdateVisibility();
+  {
+    const TimeSpent::Scope timed(visibilityTime_);
+    DropGoneCameras();
+    UpdateVisibility();
+  }
   if (renderer_ != nullptr) {
     if (!drawOnlyScreenshots_ || ScreenshotDue()) {
+      const TimeSpent::Scope timed(drawTime_);
       Draw(*renderer_);
     }
   } else {
@@ -115,7 +119,7 @@ void RenderSystem::UpdateVisibility() {
     WorldRenderer& renderer = *renderers_[i].renderer;
     bool nowVisible = false;
     if (renderer.wanted_) {
-      renderers_[i].bounds = renderer.WorldBounds();
+      renderers_[i].bounds = renderer.CachedWorldBounds();
       nowVisible = SeenByAnyCamera(renderers_[i].bounds, renderer.layer);
     } else {
       renderers_[i].renderer = nullptr;

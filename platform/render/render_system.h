@@ -17,6 +17,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/lifetime.h"
+#include "platform/core/time_spent.h"
 #include "platform/core/ref.h"
 #include "platform/render/renderer.h"
 #include "platform/render/world_rect.h"
@@ -50,6 +51,10 @@ class RenderSystem final : public EngineSystem {
   bool PicturesWanted() const { return !screenshots_.empty(); }
 
   Camera* MainCamera() const;
+
+  // The time the visibility pass and the drawing took.
+  TimeSpent& VisibilityTime() { return visibilityTime_; }
+  TimeSpent& DrawTime() { return drawTime_; }
 
   void Present() override;
 
@@ -124,6 +129,8 @@ class RenderSystem final : public EngineSystem {
   std::vector<CameraDraw> cameraDraws_;
   std::vector<LayerDraw> layerDraws_;
   Image capture_;
+  TimeSpent visibilityTime_;
+  TimeSpent drawTime_;
 };
 
 }  // namespace jg

@@ -19,9 +19,9 @@ class RenderTexture {
   // Null when the renderer cannot make render targets.
   const Texture* TextureFor(Renderer& renderer) const { return TargetFor(renderer); }
   Texture* TargetFor(Renderer& renderer) const {
-    if (!texture_ || owner_ != &renderer) {
+    if (!texture_ || owner_ != renderer.Identity()) {
       texture_ = renderer.CreateTarget(width_, height_);
-      owner_ = &renderer;
+      owner_ = renderer.Identity();
     }
     return texture_.get();
   }
@@ -30,7 +30,7 @@ class RenderTexture {
   int width_;
   int height_;
   mutable std::shared_ptr<Texture> texture_;
-  mutable const Renderer* owner_ = nullptr;
+  mutable std::uint64_t owner_ = 0;  // the renderer's identity
 };
 
 }  // namespace jg

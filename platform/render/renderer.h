@@ -6,6 +6,7 @@
 // Coordinates are screen pixels with the origin at the bottom-left and y up, like the rest of the
 // engine; the backends flip to SDL's top-left origin themselves.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -55,7 +56,14 @@ class Texture {
 
 class Renderer {
  public:
+  Renderer() = default;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
   virtual ~Renderer() = default;
+
+  // Unique for the life of the process: what caches of textures are keyed by. A renderer made where
+  // a destroyed one lived shares its address, never its identity, so nothing reuses a dead texture.
+  std::uint64_t Identity() const { return identity_; }
 
   // Output size in pixels.
   virtual int Width() const = 0;
@@ -93,6 +101,14 @@ class Renderer {
   // Text in DejaVu Sans. Rasterising is slow: callers cache the texture while the text is unchanged.
   virtual std::shared_ptr<Texture> RenderText(std::string_view utf8, int pixelSize, Color color) = 0;
   virtual Vector2 MeasureText(std::string_view utf8, int pixelSize) = 0;
+
+ private:
+  static std::uint64_t NextIdentity() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
+
+  const std::uint64_t identity_ = NextIdentity();
 };
 
 // Something drawn each frame through the renderer, in increasing DrawOrder (the world, then the UI).

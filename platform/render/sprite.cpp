@@ -26,7 +26,7 @@ bool WorthACopy(const Image& image, int width, int height) {
 }  // namespace
 
 void Sprite::ForgetOtherRenderers(Renderer& renderer) const {
-  if (textureOwner_ == &renderer) {
+  if (textureOwner_ == renderer.Identity()) {
     return;
   }
   texture_.reset();
@@ -34,7 +34,7 @@ void Sprite::ForgetOtherRenderers(Renderer& renderer) const {
   askedWidth_ = 0;
   askedHeight_ = 0;
   askedInARow_ = 0;
-  textureOwner_ = &renderer;
+  textureOwner_ = renderer.Identity();
 }
 
 const Texture& Sprite::TextureFor(Renderer& renderer) const {

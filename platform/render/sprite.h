@@ -64,7 +64,7 @@ class Sprite {
   float pixelsPerUnit_;
   Vector2 pivot_;
   mutable std::shared_ptr<Texture> texture_;
-  mutable const Renderer* textureOwner_ = nullptr;
+  mutable std::uint64_t textureOwner_ = 0;  // the renderer's identity
   mutable std::array<ScaledCopy, kScaledCopies> scaled_{};
   mutable std::uint64_t uses_ = 0;
   mutable int askedWidth_ = 0;

@@ -83,6 +83,13 @@ WorldRect SpriteRenderer::WorldBounds() const {
   return WorldRect::AroundTurnedRect(placement.center, {-half.x, -half.y}, half, placement.rotation);
 }
 
+bool SpriteRenderer::BoundsInputsChanged() {
+  const bool changed = sprite.get() != boundsSprite_ || flipX != boundsFlipX_;
+  boundsSprite_ = sprite.get();
+  boundsFlipX_ = flipX;
+  return changed;
+}
+
 void SpriteRenderer::Draw(Renderer& renderer, const ViewTransform& view) {
   if (!sprite) {
     return;

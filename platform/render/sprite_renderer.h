@@ -28,6 +28,9 @@ class SpriteRenderer final : public WorldRenderer, public Tintable {
   WorldRect WorldBounds() const override;
   void Draw(Renderer& renderer, const ViewTransform& view) override;
 
+ protected:
+  bool BoundsInputsChanged() override;
+
  private:
   // The sprite's rectangle in the world: its centre, unsigned size, turn and mirroring.
   struct Placement {
@@ -37,6 +40,10 @@ class SpriteRenderer final : public WorldRenderer, public Tintable {
     bool mirrored = false;
   };
   Placement WorldPlacement() const;
+
+  // What the cached bounds were made from.
+  const Sprite* boundsSprite_ = nullptr;
+  bool boundsFlipX_ = false;
 };
 
 }  // namespace jg

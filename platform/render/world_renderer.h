@@ -4,6 +4,8 @@
 // render system works out from its world bounds whether any camera sees it, tells the object's
 // components when that changes, and asks it to draw.
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/render/renderer.h"
 #include "platform/render/view_transform.h"
@@ -27,8 +29,21 @@ class WorldRenderer : public Component {
   void OnEnabled() final;
   void OnDisabled() final;
 
+ protected:
+  // Whether what the bounds are made of besides the world transform (the picture, the text, its
+  // size) changed since the last call; false lets the visibility pass keep the bounds it has while the
+  // object's transform chain stays the same. Bounds that change by themselves answer true always.
+  virtual bool BoundsInputsChanged() { return true; }
+
  private:
   friend class RenderSystem;
+
+  // WorldBounds, recomputed only when the transform chain or the inputs changed.
+  const WorldRect& CachedWorldBounds();
+
+  WorldRect cachedBounds_;
+  std::uint64_t cachedChainVersion_ = 0;
+  bool boundsCached_ = false;
 
   bool visible_ = false;
   bool wanted_ = false;  // enabled on an active object

@@ -45,8 +45,23 @@ void WorldText::RememberSize(float scaledFontSize, Vector2 worldSize) {
   if (measuredText_ != text) {
     measuredText_ = text;
   }
+  if (measuredFontSize_ != scaledFontSize || !(measuredSize_ == worldSize)) {
+    ++measurements_;
+  }
   measuredFontSize_ = scaledFontSize;
   measuredSize_ = worldSize;
+}
+
+bool WorldText::BoundsInputsChanged() {
+  const bool changed = text != boundsText_ || fontSize != boundsFontSize_ || alignment != boundsAlignment_ ||
+                       measurements_ != boundsMeasurements_;
+  if (changed) {
+    boundsText_ = text;
+    boundsFontSize_ = fontSize;
+    boundsAlignment_ = alignment;
+    boundsMeasurements_ = measurements_;
+  }
+  return changed;
 }
 
 WorldRect WorldText::WorldBounds() const {

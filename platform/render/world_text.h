@@ -4,6 +4,7 @@
 // when drawn, so colour animations never rasterise again; nor does anything else while the text and
 // its pixel size stay the same.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/tintable.h"
@@ -32,6 +33,10 @@ class WorldText final : public WorldRenderer, public Tintable {
   WorldRect WorldBounds() const override;
   void Draw(Renderer& renderer, const ViewTransform& view) override;
 
+ protected:
+  bool BoundsInputsChanged() override;
+
+ public:
   // How many times this text was rasterised.
   int RasterCount() const { return cache_.RenderCount(); }
 
@@ -45,6 +50,12 @@ class WorldText final : public WorldRenderer, public Tintable {
   std::string measuredText_;
   float measuredFontSize_ = 0.0f;
   Vector2 measuredSize_;
+  // What the cached bounds were made from; the measured size counts as changed each time it is redone.
+  std::string boundsText_;
+  float boundsFontSize_ = 0.0f;
+  Alignment boundsAlignment_ = Alignment::Center;
+  std::uint64_t measurements_ = 0;
+  std::uint64_t boundsMeasurements_ = 0;
 };
 
 }  // namespace jg

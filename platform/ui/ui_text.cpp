@@ -52,7 +52,7 @@ int UIText::RasterSize(float canvasScale) const {
 }
 
 bool UIText::LayoutIsCurrent(const Renderer& renderer, int pixelSize, float width) const {
-  return !textChanged_ && laidOutFor_ == &renderer && laidOutPixelSize_ == pixelSize &&
+  return !textChanged_ && laidOutFor_ == renderer.Identity() && laidOutPixelSize_ == pixelSize &&
          std::abs(laidOutWidth_ - width) <= kWidthTolerance;
 }
 
@@ -66,7 +66,7 @@ void UIText::LayOut(Renderer& renderer, int pixelSize, float width) {
     lineTextures_.resize(lineCount_);
   }
   textChanged_ = false;
-  laidOutFor_ = &renderer;
+  laidOutFor_ = renderer.Identity();
   laidOutPixelSize_ = pixelSize;
   laidOutWidth_ = width;
 }

@@ -7,6 +7,7 @@
 // only when the text, the font size, the wrapping or the rectangle's (unscaled) width changes.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,7 +71,7 @@ class UIText : public UIGraphic {
 
   // What the current lines were laid out for.
   bool textChanged_ = true;
-  const Renderer* laidOutFor_ = nullptr;
+  std::uint64_t laidOutFor_ = 0;  // the renderer's identity
   int laidOutPixelSize_ = 0;  // as asked
   float laidOutWidth_ = 0.0f;
   int drawnPixelSize_ = 0;  // as drawn

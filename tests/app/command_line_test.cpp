@@ -46,7 +46,7 @@ TEST(CommandLineTest, EmptyArgvRunsWithDefaults) {
 TEST(CommandLineTest, EveryOptionReachesItsField) {
   const ParseOutcome outcome =
       Parse({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "18446744073709551615", "--data-dir", "/srv/jg",
-             "--settings", "ops.json", "--log", "run.log", "--screen", "720x1280", "--dev-build", "--input",
+             "--settings", "ops.json", "--log", "run.log", "--stats", "frames.csv", "--screen", "720x1280", "--dev-build", "--input",
              "level1.txt", "--screenshot", "30:a.png"});
   ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
   const CommandLineOptions& options = outcome.options;
@@ -57,6 +57,7 @@ TEST(CommandLineTest, EveryOptionReachesItsField) {
   EXPECT_EQ(options.dataDir, "/srv/jg");
   EXPECT_EQ(options.settingsFile, std::filesystem::path("ops.json"));
   EXPECT_EQ(options.logFile, std::filesystem::path("run.log"));
+  EXPECT_EQ(options.statsFile, std::filesystem::path("frames.csv"));
   EXPECT_EQ(options.screenWidth, 720);
   EXPECT_EQ(options.screenHeight, 1280);
   EXPECT_TRUE(options.devBuild);
@@ -175,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"DataDirEmpty", {"--data-dir", ""}, "--data-dir"},
         BadCommandLine{"SettingsEmpty", {"--settings", ""}, "--settings"},
         BadCommandLine{"LogEmpty", {"--log", ""}, "--log"},
+        BadCommandLine{"StatsEmpty", {"--stats", ""}, "--stats"},
         BadCommandLine{"InputEmpty", {"--input", ""}, "--input"},
         BadCommandLine{"RoundsZero", {"--autoplay", "--rounds", "0"}, "--rounds"},
         BadCommandLine{"RoundsNotANumber", {"--autoplay", "--rounds", "many"}, "--rounds"},

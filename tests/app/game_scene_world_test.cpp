@@ -153,15 +153,15 @@ TEST_F(GameSceneWorldTest, AFullStoreEndsTheRoundThenTheTilesRenewTheTakeIsPaidA
     return count;
   };
   ASSERT_TRUE(RunUntil([&] { return Logged("ShowCollected"); }, 600));
-  EXPECT_EQ(renewed(), 2) << "the lowest at the hand-over, the next at the end of that frame";
+  EXPECT_EQ(renewed(), 1) << "only the lowest in the frame of the hand-over";
   EXPECT_TRUE(tiles.front()->rewards != layouts.front());
   int frames = 0;
   while (renewed() < 151 && frames < 200) {
     RunFrames(1);
     ++frames;
-    ASSERT_EQ(renewed(), std::min(frames + 2, 151));
+    ASSERT_EQ(renewed(), std::min(frames + 1, 151));
   }
-  EXPECT_EQ(frames, 149) << "151 tiles over 150 frames, the highest last";
+  EXPECT_EQ(frames, 150) << "151 tiles over 151 frames, one per frame, the highest last";
 
   // The payout opens with the take; a decline pays it and closes, which reopens the shop; then the
   // next tap plays.

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/round_manager.h"
+#include "game/player/camera_follow.h"
 #include "game/world/bg_camera_looper.h"
 #include "game/world/marks_looper.h"
 #include "game/world/piece_strip.h"
@@ -279,6 +282,40 @@ TEST_F(StripsTest, FollowingALongGlideNeverMakesOrDestroysAnything) {
   EXPECT_EQ(rewards.Strip().CenterIndex(), 75u);
 }
 
+TEST_F(StripsTest, ResettingTheTilesWithTheCameraHighKeepsTheWorldAsSmallAsAtTheStart) {
+  RewardLooper& rewards = AddRewards();
+  const auto slots = [&] {
+    std::size_t count = 0;
+    for (const Ref<SceneObject>& tile : rewards.Strip().Pieces()) count += tile->GetComponent<RewardTile>()->rewards.size();
+    return count;
+  };
+  const std::size_t slotsAtStart = slots();
+  ASSERT_EQ(slotsAtStart, 151u * 4u);
+  const std::size_t bodiesAtStart = physics.BodyCount();
+
+  // The round ends with the camera still high above the rest; a tile must still span one screen.
+  CameraFollow::follow = false;
+  for (const float cameraY : {1000.0f, 2600.0f}) {
+    cameraObject.SetPosition({0.0f, cameraY, -10.0f});
+    rounds->StartRoutine(rewards.ResetTiles());
+    for (int frame = 0; frame <= 151; ++frame) {
+      cameraObject.SetPosition({0.0f, cameraY, -10.0f});
+      Step();
+    }
+    EXPECT_EQ(slots(), slotsAtStart) << "camera at " << cameraY;
+    EXPECT_LE(physics.BodyCount(), bodiesAtStart + bodiesAtStart / 5) << "camera at " << cameraY;
+  }
+}
+
+// Runs its action once, in its first every-frame hook.
+class RunsOnceInAFrame : public Component {
+ public:
+  std::function<void()> action;
+  void OnFrame() override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
 TEST_F(StripsTest, ResettingTheTilesGoesBottomToTopOneTilePerFrame) {
   RewardLooper& rewards = AddRewards();
   std::vector<Ref<SceneObject>> tiles(rewards.Strip().Pieces().begin(), rewards.Strip().Pieces().end());
@@ -293,17 +330,21 @@ TEST_F(StripsTest, ResettingTheTilesGoesBottomToTopOneTilePerFrame) {
   };
   const auto wasReset = [&](std::size_t i) { return tiles[i]->GetComponent<RewardTile>()->rewards != before[i]; };
 
-  rounds->StartRoutine(rewards.ResetTiles());
-  EXPECT_TRUE(wasReset(0)) << "the lowest tile goes at once";
+  // Started from a hook, as the round sequencer does: late in the frame, one tile all the same.
+  engine.CreateObject("starter").AddComponent<RunsOnceInAFrame>().action = [&] {
+    rounds->StartRoutine(rewards.ResetTiles());
+  };
+  Step();
+  EXPECT_TRUE(wasReset(0)) << "the lowest tile goes in the first frame";
   EXPECT_EQ(resetCount(), 1);
-  for (int frame = 1; frame < 150; ++frame) {
+  for (int frame = 2; frame <= 150; ++frame) {
     Step();
-    ASSERT_EQ(resetCount(), frame + 1) << "frame " << frame;
-    ASSERT_TRUE(wasReset(static_cast<std::size_t>(frame)));
+    ASSERT_EQ(resetCount(), frame) << "frame " << frame;
+    ASSERT_TRUE(wasReset(static_cast<std::size_t>(frame - 1)));
   }
   EXPECT_FALSE(wasReset(150));
   Step();
-  EXPECT_TRUE(wasReset(150)) << "the highest tile goes last";
+  EXPECT_TRUE(wasReset(150)) << "the highest tile goes in the 151st frame";
   EXPECT_EQ(resetCount(), 151);
   EXPECT_EQ(world.spawned.destroyed, world.spawned.made - [&] {
     int alive = 0;

@@ -4,6 +4,9 @@
 
 #include <limits>
 
+#include "game/world/value_burst_pool.h"
+#include "platform/anim/animation_system.h"
+#include "platform/anim/animator.h"
 #include "platform/render/world_text.h"
 #include "tests/support/round_scene_fixture.h"
 
@@ -86,6 +89,42 @@ TEST_F(RewardTest, CollectedValueBurstsAtTheRewardForThreeSeconds) {
   EXPECT_NE(engine.Find("Burst"), nullptr);
   Step(1, 0.25f);
   EXPECT_EQ(engine.Find("Burst"), nullptr);
+}
+
+TEST_F(RewardTest, SpentBurstsAreReusedAndOverlappingOnesAreMadeAnew) {
+  engine.AddSystem<AnimationSystem>();
+  // Rises one unit over a second from wherever it is shown.
+  const Template burst{"Burst", [](SceneObject& root) {
+                         root.CreateChild("Text").AddComponent<WorldText>();
+                         AnimationClip rise;
+                         rise.duration = 1.0f;
+                         rise.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 1.0f}}});
+                         AnimatorController controller;
+                         controller.AddState("Rise", std::move(rise));
+                         root.AddComponent<Animator>(std::move(controller));
+                       }};
+  Reward& low = AddReward({1.0f, 10.0f, -1.0f});
+  Reward& high = AddReward({-1.0f, 50.0f, -1.0f});
+  for (Reward* reward : {&low, &high}) reward->RewardTextExplosionPrefab = &burst;
+  low.RewardAmount = 20;
+  high.RewardAmount = 40;
+
+  low.InitializeCollectedText();
+  Step(2, 0.25f);
+  high.InitializeCollectedText();  // the first is still showing: a second one is made
+  ValueBurstPool& pool = ValueBurstPool::Of(engine);
+  EXPECT_EQ(pool.Size(), 2u);
+  Step(12, 0.25f);
+  ASSERT_EQ(engine.Find("Burst"), nullptr) << "both spent";
+
+  high.InitializeCollectedText();
+  SceneObject* again = engine.Find("Burst");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(pool.Size(), 2u) << "a spent one woke instead";
+  EXPECT_EQ(again->GetComponentInChildren<WorldText>()->text, "40");
+  Step(2, 0.25f);
+  EXPECT_FLOAT_EQ(again->Position().x, -1.0f);
+  EXPECT_NEAR(again->Position().y, 50.5f, 1e-4f) << "the rise starts over from where it is shown now";
 }
 
 }  // namespace

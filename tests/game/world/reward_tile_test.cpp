@@ -102,6 +102,50 @@ TEST_F(RewardTileTest, SlotsRunEveryThreeUnitsOverTheScreenAroundTheTileTopInclu
   }
 }
 
+TEST(RewardSlotTest, SlotsAreCountedOnAnIntegerWhateverTheHeight) {
+  const float far = 67108864.0f;  // 2^26: adding the step to a float y there gives y back
+  const struct {
+    float bottom, top;
+    int slots;
+  } cases[] = {
+      {-4.5f, 4.5f, 4},  // the top bound is a slot
+      {95.0f, 105.0f, 4},
+      {7.0f, 7.0f, 1},
+      {7.0f, 6.0f, 0},
+      {far - 5.0f, far + 5.0f, 2},  // 67108860, then 67108864, where adding 3 changes nothing
+      {1e30f - 5.0f, 1e30f + 5.0f, 1},
+      {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0},
+      {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RewardTile::SlotCount(c.bottom, c.top), c.slots) << c.bottom << " .. " << c.top;
+  }
+}
+
+TEST_F(RewardTileTest, AResetKeepsTheSpanTheTileWasMadeWithWhereverTheCameraStands) {
+  const struct {
+    float tileY, cameraY;
+    std::size_t slots;
+    float height;
+  } cases[] = {
+      {2600.0f, 0.0f, 4u, 10.0f},
+      {2600.0f, 1000.0f, 4u, 10.0f},
+      {2600.0f, 2600.0f, 4u, 10.0f},
+      {67108864.0f, 67108864.0f, 2u, 12.0f},  // far up the column still ends
+  };
+  for (const auto& c : cases) {
+    cameraObject.SetPosition({0.0f, 0.0f, -10.0f});  // made with the camera at rest
+    RewardTile& tile = MakeTile(0.0f);
+    tile.Object().SetPosition({0.0f, c.tileY, 0.0f});
+    cameraObject.SetPosition({0.0f, c.cameraY, -10.0f});
+    tile.ResetTile();
+    EXPECT_EQ(tile.rewards.size(), c.slots) << "camera at " << c.cameraY;
+    EXPECT_FLOAT_EQ(tile.TileHeight, c.height);
+    engine.Destroy(tile.Object());
+    Step();
+  }
+}
+
 TEST_F(RewardTileTest, AResetDestroysOnlyWhatTheTileMade) {
   RewardTile& tile = MakeTile(50.0f);
   Step();

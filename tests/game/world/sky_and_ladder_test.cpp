@@ -43,6 +43,7 @@ class SkyObjectTest : public testing::SceneTest {
 TEST_F(SkyObjectTest, DriftsOnlyWhileSeenAndStaysWhereItWasLeft) {
   SkyObject& sky = AddSkyObject({0.0f, 40.0f, 0.0f});  // above the view
   Step(5);
+  const std::size_t bodiesUnseen = physics.BodyCount();
   EXPECT_EQ(sky.Body(), nullptr);
   EXPECT_EQ(sky.Object().GetComponent<RigidBody>(), nullptr);
   EXPECT_FLOAT_EQ(sky.StageLimits().x, kHalfField);
@@ -64,8 +65,11 @@ TEST_F(SkyObjectTest, DriftsOnlyWhileSeenAndStaysWhereItWasLeft) {
     Step();
     EXPECT_EQ(sky.Body(), nullptr);
     Step();
-    EXPECT_EQ(sky.Object().GetComponent<RigidBody>(), nullptr) << "removed again";
-    EXPECT_EQ(sky.Object().GetComponent<PolygonCollider>(), nullptr);
+    const RigidBody* kept = sky.Object().GetComponent<RigidBody>();
+    EXPECT_TRUE(kept == nullptr || !kept->Enabled()) << "out of physics again";
+    const PolygonCollider* keptCollider = sky.Object().GetComponent<PolygonCollider>();
+    EXPECT_TRUE(keptCollider == nullptr || !keptCollider->Enabled());
+    EXPECT_EQ(physics.BodyCount(), bodiesUnseen) << "its body left the world";
     const Vector3 left = sky.Object().Position();
     Step(5);
     EXPECT_EQ(sky.Object().Position(), left) << "still while unseen";

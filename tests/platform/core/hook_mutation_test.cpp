@@ -1,11 +1,14 @@
 // Every hook kind doing every kind of change to the scene it is running in. Whatever the change, the
 // hooks that follow keep their rules: one OnEnabled per activation and an OnDisabled for each, no
-// hook but OnDisabled and OnDestroyed once an object is marked, nothing at all after OnDestroyed, and
-// (in the sanitizer build) no touch of freed memory.
+// hook but OnDisabled and OnDestroyed once an object is marked, nothing at all after OnDestroyed, no
+// routine or delayed call once a component is inert, every routine frame freed before its component,
+// and (in the sanitizer build) no touch of freed memory.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <set>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/routine.h"
+#include "platform/core/setup_error.h"
 #include "tests/support/engine_fixture.h"
 
 namespace jg {
@@ -60,11 +64,13 @@ struct Table {
   std::function<void(Cast&)> act;
   bool acted = false;
   Cast* cast = nullptr;
+  std::set<const Probe*> freed;  // compared only, never read through
 };
 
 class Probe : public Component {
  public:
-  Probe(Table& table, std::string label) : table_(table), label_(std::move(label)) {}
+  Probe(Table& table, std::string label) : table_(table), label_(std::move(label)) { table_.freed.erase(this); }
+  ~Probe() override { table_.freed.insert(this); }
 
   void OnCreate() override {
     Note(Hook::Create);
@@ -74,14 +80,41 @@ class Probe : public Component {
     }
   }
   void OnEnabled() override { Note(Hook::Enabled); }
-  void OnFirstFrame() override { Note(Hook::FirstFrame); }
+  void OnFirstFrame() override {
+    Note(Hook::FirstFrame);
+    // By now every probe of the scene is created.
+    Probe* sibling = table_.cast != nullptr ? ProbeOf(table_.cast->sibling) : nullptr;
+    if (label_ == "self" && sibling != nullptr && IsActiveAndEnabled()) {
+      StartRoutine(Awaiting(*sibling));
+    }
+  }
   void OnFrame() override { Note(Hook::Frame); }
   void OnLateFrame() override { Note(Hook::LateFrame); }
   void OnPhysicsStep() override { Note(Hook::PhysicsStep); }
   void OnDisabled() override { Note(Hook::Disabled); }
   void OnDestroyed() override { Note(Hook::Destroyed); }
 
+  // A local of a routine that touches its component when the routine's frame goes, as scope guards do.
+  class FrameLocal {
+   public:
+    explicit FrameLocal(Probe& probe) : probe_(probe), table_(probe.table_) {}
+    ~FrameLocal() {
+      if (table_.freed.contains(&probe_)) {
+        table_.violations.push_back("a routine frame outlived its component");
+      } else {
+        probe_.localsFreed_ += 1;
+      }
+    }
+    FrameLocal(const FrameLocal&) = delete;
+    FrameLocal& operator=(const FrameLocal&) = delete;
+
+   private:
+    Probe& probe_;
+    Table& table_;
+  };
+
   Routine Ticking() {
+    const FrameLocal local(*this);
     while (true) {
       co_await NextFrame{};
       Note(Hook::Routine);
@@ -91,15 +124,22 @@ class Probe : public Component {
     co_await NextFrame{};
     Note(Hook::Routine);
   }
+  // Runs another component's routine as part of this one: it must end when that component goes.
+  static Routine Awaiting(Probe& other) { co_await other.Ticking(); }
   void Delayed() { Note(Hook::Delayed); }
 
  private:
+  static Probe* ProbeOf(const Ref<SceneObject>& object) { return object ? object->GetComponent<Probe>() : nullptr; }
+
   void Note(Hook hook) {
     table_.journal.push_back({label_, hook});
     const bool teardownHook = hook == Hook::Disabled || hook == Hook::Destroyed;
     const bool runsOnWayOut = teardownHook || hook == Hook::Routine || hook == Hook::Delayed;
     if (IsDestroying() && !runsOnWayOut) {
       table_.violations.push_back(label_ + " got " + NameOf(hook) + " after being marked for destruction");
+    }
+    if (IsInert() && (hook == Hook::Routine || hook == Hook::Delayed)) {
+      table_.violations.push_back(label_ + " got " + NameOf(hook) + " while inert");
     }
     if (label_ == "self" && hook == table_.actAt && !table_.acted && table_.cast != nullptr) {
       table_.acted = true;
@@ -109,6 +149,7 @@ class Probe : public Component {
 
   Table& table_;
   std::string label_;
+  int localsFreed_ = 0;
 };
 
 Probe* ProbeOn(const Ref<SceneObject>& object) { return object ? object->GetComponent<Probe>() : nullptr; }
@@ -146,6 +187,9 @@ const std::vector<Mutation>& Mutations() {
       {"StartRoutineOnElder", [](Cast& c) { if (Probe* p = ProbeOn(c.elder)) p->StartRoutine(p->Once()); }},
       {"Throw", [](Cast&) { throw std::runtime_error("thrown by a hook"); }},
       {"LoadScene", [](Cast& c) { c.engine.LoadScene("Other"); }},
+      {"FailSetUp", [](Cast&) { throw MissingFieldError("a field the probe needs"); }},
+      {"InfiniteTimeScale", [](Cast&) { Time::SetTimeScale(std::numeric_limits<float>::infinity()); }},
+      {"NaNTimeScale", [](Cast&) { Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN()); }},
   };
   return mutations;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/render/offscreen_renderer.h"
 #include "tests/platform/render/render_fixture.h"
 
@@ -188,6 +191,34 @@ TEST_F(OffscreenBackendTest, TexturesMayOutliveTheirRenderer) {
   }
   EXPECT_EQ(survivor->Width(), 2);
   survivor.reset();  // must not free what SDL already freed with the renderer (ASan watches)
+}
+
+TEST(RendererIdentityTest, ARendererMadeWhereADeadOneLivedGetsFreshTextures) {
+  testing::LogCapture log;
+  const Sprite sprite(testing::SolidImage(4, 4, kOpaqueRed), 1.0f);
+  // The same storage twice: the second renderer has the first one's address.
+  std::optional<OffscreenRenderer> renderer;
+  const void* firstAddress = nullptr;
+  std::uint64_t firstIdentity = 0;
+  for (int life = 0; life < 2; ++life) {
+    renderer.emplace(8, 8);
+    if (life == 0) {
+      firstAddress = &*renderer;
+      firstIdentity = renderer->Identity();
+    } else {
+      ASSERT_EQ(&*renderer, firstAddress);
+      EXPECT_NE(renderer->Identity(), firstIdentity);
+    }
+    renderer->BeginFrame(kOpaqueBlack);
+    const Sprite::Draw draw = sprite.DrawFor(*renderer, {0.0f, 0.0f, 8.0f, 8.0f});
+    renderer->DrawTexture(*draw.texture, draw.destination, 0.0f, kOpaqueWhite);
+    Image frame;
+    ASSERT_TRUE(renderer->Capture(frame));
+    EXPECT_EQ(PixelAt(frame, 4, 4), kRed) << "life " << life;
+    renderer->EndFrame();
+    renderer.reset();
+  }
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "another renderer"));
 }
 
 // ------------------------------------------------------------------------------------- whole frames

@@ -203,6 +203,73 @@ TEST_F(VisibilityTest, WorldTextIsCulledByItsEstimatedSizeWhenNothingDraws) {
   EXPECT_FALSE(text.IsVisible()) << "empty text covers nothing";
 }
 
+// The pass keeps the bounds of what did not move; each thing they are made of must still reach it.
+TEST_F(VisibilityTest, KeptBoundsFollowEveryChangeTheyAreMadeOf) {
+  AddCamera();
+  // A picture three levels down, one unit wide; at x 3.2 its left edge is just inside the view's
+  // right edge (2.8125), at 4.2 it is outside.
+  SceneObject& grandparent = engine.CreateObject("band");
+  SceneObject& parent = grandparent.CreateChild("tile");
+  SceneObject& child = parent.CreateChild("reward");
+  SpriteRenderer& sprite = child.AddComponent<SpriteRenderer>(testing::SolidSprite());
+  child.SetLocalPosition({4.2f, 0.0f, 0.0f});
+  const auto seen = [&] {
+    RunFrames(1);
+    return sprite.IsVisible();
+  };
+  ASSERT_FALSE(seen());
+
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    bool visible;
+  } steps[] = {
+      {"the grandparent moves in", [&] { grandparent.SetPosition({-1.0f, 0.0f, 0.0f}); }, true},
+      {"the parent moves out", [&] { parent.SetLocalPosition({20.0f, 0.0f, 0.0f}); }, false},
+      {"the parent moves back", [&] { parent.SetLocalPosition({0.0f, 0.0f, 0.0f}); }, true},
+      {"the grandparent turns it away", [&] { grandparent.SetRotation(180.0f); }, false},
+      {"and back", [&] { grandparent.SetRotation(0.0f); }, true},
+      {"a smaller picture", [&] { sprite.sprite = testing::SolidSprite({}, 10); }, false},
+      {"a wide picture", [&] { sprite.sprite = testing::SolidSprite({}, 300); }, true},
+      {"reparented far away", [&] {
+         SceneObject& far = engine.CreateObject("far");
+         far.SetPosition({100.0f, 0.0f, 0.0f});
+         child.SetParent(&far);
+         child.SetLocalPosition({4.2f, 0.0f, 0.0f});
+       }, false},
+  };
+  for (const auto& step : steps) {
+    step.apply();
+    EXPECT_EQ(seen(), step.visible) << step.change;
+  }
+}
+
+TEST_F(VisibilityTest, KeptTextBoundsFollowTheTextAndItsSize) {
+  AddCamera();
+  SceneObject& label = engine.CreateObject("label");
+  WorldText& text = label.AddComponent<WorldText>("AB", 1.0f);
+  text.alignment = WorldText::Alignment::Left;
+  label.SetPosition({-4.2f, 0.0f});  // two letters end left of the view's edge at -2.8125
+  RunFrames(1);
+  ASSERT_FALSE(text.IsVisible());
+  text.text = "ABCDEFGH";
+  RunFrames(1);
+  EXPECT_TRUE(text.IsVisible()) << "a longer text reaches into view";
+  text.text = "AB";
+  RunFrames(1);
+  EXPECT_FALSE(text.IsVisible());
+  text.fontSize = 3.0f;
+  RunFrames(1);
+  EXPECT_TRUE(text.IsVisible()) << "a bigger font too";
+  text.fontSize = 1.0f;
+  label.SetPosition({-3.0f, 0.0f});
+  RunFrames(1);
+  EXPECT_TRUE(text.IsVisible()) << "from -3 to -1.8";
+  text.alignment = WorldText::Alignment::Right;
+  RunFrames(1);
+  EXPECT_FALSE(text.IsVisible()) << "from -4.2 to -3: the alignment alone moves it";
+}
+
 // --------------------------------------------------------------------------------------- sprite bounds
 
 struct BoundsCase {

@@ -266,5 +266,24 @@ TEST_F(ButtonTest, ScriptedClicksFindOnlyButtonsAPlayerCouldPress) {
   }
 }
 
+// The public pointer functions may be driven between frames; a click that asks for a scene load
+// still finishes on the button and its click list before the scene goes.
+TEST_F(ButtonTest, AClickBetweenFramesLoadsItsSceneAtTheNextFrameEnd) {
+  engine.RegisterScene("Next", [](Scene&) {});
+  const std::string before = engine.ActiveScene().Name();
+  bool laterActionSawTheButton = false;
+  a->onClick.AddCall([this] { engine.LoadScene("Next"); });
+  a->onClick.AddCall([&] { laterActionSawTheButton = a->Interactable(); });
+  EventSystem& events = *EventSystem::Current();
+  const Vector2 onA{330, 300};
+  events.PointerDown(onA);
+  events.PointerUp(onA);
+  EXPECT_EQ(clicksOnA, 1);
+  EXPECT_TRUE(laterActionSawTheButton);
+  EXPECT_EQ(engine.ActiveScene().Name(), before);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Next");
+}
+
 }  // namespace
 }  // namespace jg

@@ -18,23 +18,6 @@ namespace {
 
 using testing::ReceivedEvent;
 
-class AdUnitTest : public testing::AdsTest {
- public:
-  template <class Unit>
-  Unit& AddUnit(const std::string& unitId = "unit-1") {
-    Unit& unit = engine.CreateObject("QelManager").AddComponent<Unit>();
-    unit.Init(unitId);
-    return unit;
-  }
-
- protected:
-  void SetFill(float fillRate) {
-    AdsSimulation simulation = sdk.Simulation();
-    simulation.fillRate = fillRate;
-    sdk.SetSimulation(simulation);
-  }
-};
-
 // Which frames asked the SDK for an interstitial, counted from the test's first frame.
 struct LoadWatcher {
   const MediationSdk& sdk;
@@ -51,13 +34,35 @@ struct LoadWatcher {
   }
 };
 
+class AdUnitTest : public testing::AdsTest {
+ public:
+  template <class Unit>
+  Unit& AddUnit(const std::string& unitId = "unit-1") {
+    Unit& unit = engine.CreateObject("QelManager").AddComponent<Unit>();
+    unit.Init(unitId);
+    return unit;
+  }
+
+ protected:
+  void SetFill(float fillRate) {
+    AdsSimulation simulation = sdk.Simulation();
+    simulation.fillRate = fillRate;
+    sdk.SetSimulation(simulation);
+  }
+  // An interstitial on an SDK that fills nothing, asked for its first ad.
+  AppLovinInter& StartUnfilledInter(LoadWatcher& loads) {
+    StartSdk();
+    SetFill(0.0f);
+    AppLovinInter& inter = AddUnit<AppLovinInter>();
+    inter.LoadAd();
+    loads.Check();
+    return inter;
+  }
+};
+
 TEST_F(AdUnitTest, FailedLoadsRetryAfterCountTimesFourSecondsAndALoadResetsTheCount) {
-  StartSdk();
-  SetFill(0.0f);
-  AppLovinInter& inter = AddUnit<AppLovinInter>();
   LoadWatcher loads{sdk, 0, {}};
-  inter.LoadAd();
-  loads.Check();
+  AppLovinInter& inter = StartUnfilledInter(loads);
   for (int frame = 0; frame < 64 * 25 && inter.NumberOfFailes() < 3; ++frame) {
     Run(1);
     loads.Check();
@@ -90,6 +95,21 @@ TEST_F(AdUnitTest, FailedLoadsRetryAfterCountTimesFourSecondsAndALoadResetsTheCo
   EXPECT_EQ(values, (std::vector<std::string>{"1", "2", "3", "1"}));
   EXPECT_EQ(failures[0].comment, "error message: No fill");
   EXPECT_EQ(EventsNamed("AD_LOADED_INTER"), (std::vector<ReceivedEvent>{{"AD_LOADED_INTER", "-1", ""}}));
+}
+
+TEST_F(AdUnitTest, APauseHoldsTheRetryWait) {
+  LoadWatcher loads{sdk, 0, {}};
+  AppLovinInter& inter = StartUnfilledInter(loads);
+  loads.RunSeconds([this] { Run(1); }, 2.0f);
+  ASSERT_EQ(inter.NumberOfFailes(), 1);
+  engine.SetApplicationPaused(true);
+  loads.RunSeconds([this] { Run(1); }, 10.0f);
+  EXPECT_EQ(loads.frames.size(), 1u) << "no retry while the application is paused";
+  engine.SetApplicationPaused(false);
+  loads.RunSeconds([this] { Run(1); }, 2.2f);
+  ASSERT_EQ(loads.frames.size(), 2u);
+  // The answer a frame after the request, four seconds of play, and the ten paused seconds on top.
+  EXPECT_EQ(loads.frames[1] - loads.frames[0], 1 + 4 * 64 + 10 * 64);
 }
 
 TEST_F(AdUnitTest, TwoBannerFailuresReportOneAndTwoWithTheSdksMessage) {

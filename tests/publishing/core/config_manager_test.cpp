@@ -227,6 +227,25 @@ TEST_F(ConfigManagerTest, TimeServiceDownGivesMinusOneUntilARefreshAnswers) {
   EXPECT_EQ(delivered->ServerEpochUTC, 1700000000);
 }
 
+TEST_F(ConfigManagerTest, APauseHoldsTheRefreshWaitAndKeepsTheValueFromBefore) {
+  Load();
+  ASSERT_TRUE(RunUntilJoined());
+  ASSERT_EQ(delivered->ServerEpochUTC, 1700000000);
+  const int requestsBefore = server.timeRequests;
+  RunGameSeconds(10.0);
+  engine.SetApplicationPaused(true);
+  server.SetTime(R"({"unixtime": 1700000900})");
+  RunGameSeconds(30.0);  // far past the 20 s refresh, all of it paused
+  EXPECT_EQ(server.timeRequests, requestsBefore) << "paused waits do not count";
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(delivered->ServerEpochUTC, 1700000000) << "the value from before the pause";
+  RunGameSeconds(9.0);
+  EXPECT_EQ(server.timeRequests, requestsBefore) << "19 s of play so far";
+  ASSERT_TRUE(RunUntilTimeRequests(requestsBefore + 1));
+  RunFrames(2);
+  EXPECT_EQ(delivered->ServerEpochUTC, 1700000900) << "until the next refresh answers";
+}
+
 TEST_F(ConfigManagerTest, AnAnswerWithoutUnixtimeGivesZeroAndOnlyPositiveRefreshesReplaceIt) {
   server.SetTime(R"({"timezone": "Etc/UTC"})");
   Load();

@@ -1,0 +1,70 @@
+#include "game/world/value_burst_pool.h"
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/frame_clock.h"
+
+namespace jg {
+namespace {
+
+// The running scene's pool; reads empty once its scene is gone.
+Ref<ValueBurstPool>& CurrentPool() {
+  static Ref<ValueBurstPool> pool;
+  return pool;
+}
+
+}  // namespace
+
+ValueBurstPool& ValueBurstPool::Of(Engine& engine) {
+  Ref<ValueBurstPool>& pool = CurrentPool();
+  if (!pool || &pool->GetEngine() != &engine || pool->Object().IsDestroyRequested()) {
+    pool = engine.CreateObject("ValueBursts").AddComponent<ValueBurstPool>();
+  }
+  return *pool;
+}
+
+SceneObject& ValueBurstPool::Show(const Template& burst, Vector3 position, float seconds) {
+  const double freeAt = Time::Now() + static_cast<double>(seconds);
+  if (Kept* kept = FreeBurstOf(burst)) {
+    SceneObject& object = *kept->object;
+    object.SetPosition(position);
+    object.SetActive(true);
+    Restart(object);
+    kept->freeAt = freeAt;
+    kept->inUse = true;
+    return object;
+  }
+  std::erase_if(bursts_, [](const Kept& kept) { return !kept.object; });
+  SceneObject& object = GetEngine().Instantiate(burst, position);
+  bursts_.push_back({object, &burst, freeAt, true});
+  return object;
+}
+
+void ValueBurstPool::OnFrame() {
+  const double now = Time::Now();
+  for (Kept& kept : bursts_) {
+    if (kept.inUse && now >= kept.freeAt) {
+      kept.inUse = false;
+      if (SceneObject* object = kept.object.Get()) {
+        object->SetActive(false);
+      }
+    }
+  }
+}
+
+ValueBurstPool::Kept* ValueBurstPool::FreeBurstOf(const Template& burst) {
+  for (Kept& kept : bursts_) {
+    if (!kept.inUse && kept.madeFrom == &burst && kept.object && !kept.object->IsDestroyRequested()) {
+      return &kept;
+    }
+  }
+  return nullptr;
+}
+
+void ValueBurstPool::Restart(SceneObject& burst) {
+  if (Animator* animator = burst.GetComponent<Animator>()) {
+    animator->Replay();
+  }
+}
+
+}  // namespace jg
