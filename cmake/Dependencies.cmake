@@ -9,6 +9,8 @@ find_package(CURL REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
 # libmicrohttpd serves the local publishing backend: epoll threads and per-connection limits.
 pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
+# libpq lets the backend keep its events in PostgreSQL, for many collectors on one database.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 
 if(JG_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/backend/backend_routes.h"
-#include "tools/backend/event_store.h"
+#include "tools/backend/sqlite_event_store.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ bool SplitRequestLine(std::string_view line, jg::backend::BackendRequest& reques
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  jg::backend::EventStore events(":memory:");
-  const jg::backend::BackendRoutes routes(
-      "{\"show_inter_freq\": 3}", 0.0, [] { return std::chrono::system_clock::time_point{}; }, events);
+  const jg::backend::BackendClock epoch = [] { return std::chrono::system_clock::time_point{}; };
+  jg::backend::SqliteEventStore events({.database = ":memory:", .clock = epoch});
+  const jg::backend::BackendRoutes routes("{\"show_inter_freq\": 3}", 0.0, epoch, events);
   std::string_view input(reinterpret_cast<const char*>(data), size);
   while (!input.empty()) {
     const auto end = input.find("\r\n\r\n");

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -51,16 +52,28 @@ CLI::Validator FiniteClockOffset() {
 int main(int argc, char** argv) {
   CLI::App app{"jellyglide's local publishing backend: configuration, world time and analytics events"};
   jg::backend::BackendOptions options;
-  std::string database;
   std::string configFile;
   app.add_option("--port", options.port, "port to listen on; 0 picks a free one")->required()->check(CLI::Range(0, 65535));
-  app.add_option("--db", database, "SQLite file the events are stored in")->required();
+  app.add_option("--db", options.database,
+                 "SQLite file the events are stored in, or a PostgreSQL connection string "
+                 "(postgresql://USER@HOST:PORT/DB or libpq's key=value form)")
+      ->required();
   app.add_option("--config", configFile, "configuration document to serve (default: the built-in one)");
   app.add_option("--clock-offset-s", options.clockOffsetSeconds, "seconds added to the world time")
       ->check(FiniteClockOffset());
   app.add_option("--host", options.host, "address to bind (default 127.0.0.1)");
+  std::optional<unsigned> threads;
+  app.add_option("--threads", threads,
+                 "server threads (default 4, or 64 on PostgreSQL, where a request holds its thread until its batch commits)")
+      ->check(CLI::Range(1u, 1024u));
+  app.add_option("--max-events", options.maxStoredEvents, "SQLite only: events kept, the oldest dropped first")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+  std::int64_t maxMebibytes = options.maxStoredBytes >> 20;
+  app.add_option("--max-db-mib", maxMebibytes, "SQLite only: the largest the event file may grow, in MiB")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 30));
   CLI11_PARSE(app, argc, argv);
-  options.database = database;
+  options.maxStoredBytes = maxMebibytes << 20;
+  options.limits.threads = threads.value_or(jg::backend::DefaultServerThreads(options.database));
   if (!configFile.empty()) {
     options.configFile = configFile;
   }

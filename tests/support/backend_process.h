@@ -1,65 +1,83 @@
 #pragma once
-// The jellyglide-backend program in a process of its own, on a free port and a fresh database, so
-// that its exit and its memory can be watched from outside.
+// The jellyglide-backend program in a process of its own, on a free port, so that its exit and its
+// memory can be watched from outside and a test may kill it outright or limit the bytes it may
+// write. Without a "--db" among its arguments it stores in a fresh SQLite file, removed afterwards.
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace jg::testing {
 
 class BackendProcess {
  public:
-  BackendProcess() {
-    database_ = std::filesystem::temp_directory_path() /
-                ("jellyglide-backend-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++) + ".sqlite3");
-    int out[2];
-    if (::pipe(out) != 0) {
-      return;
+  explicit BackendProcess(std::vector<std::string> arguments = {}, ChildLimits limits = {})
+      : ownDatabase_(OwnDatabaseUnless(arguments)), process_(JG_BACKEND_BINARY, Complete(arguments), limits) {
+    const std::string prefix = "listening on ";
+    while (const std::optional<std::string> line = process_.ReadLine()) {
+      if (line->starts_with(prefix + "http://")) {
+        baseUrl_ = line->substr(prefix.size());
+        if (baseUrl_.ends_with('/')) {
+          baseUrl_.pop_back();
+        }
+        port_ = std::stoi(baseUrl_.substr(baseUrl_.rfind(':') + 1));
+        return;
+      }
     }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      ::execl(JG_BACKEND_BINARY, JG_BACKEND_BINARY, "--port", "0", "--db", database_.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    // The first line names the port; the rest of the output is not read.
-    std::FILE* lines = ::fdopen(out[0], "r");
-    char line[256] = {};
-    if (std::fgets(line, sizeof line, lines) != nullptr) {
-      std::sscanf(line, "listening on http://127.0.0.1:%d/", &port_);
-    }
-    std::fclose(lines);
+    throw std::runtime_error("jellyglide-backend did not start");
   }
   BackendProcess(const BackendProcess&) = delete;
   BackendProcess& operator=(const BackendProcess&) = delete;
   ~BackendProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-      std::error_code ignored;
-      std::filesystem::remove(database_.string() + suffix, ignored);
+    Kill();
+    if (ownDatabase_) {
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ignored;
+        std::filesystem::remove(ownDatabase_->string() + suffix, ignored);
+      }
     }
   }
 
+  const std::string& BaseUrl() const { return baseUrl_; }  // without a trailing slash
   int Port() const { return port_; }
+
+  void Kill() {
+    process_.Signal(SIGKILL);
+    process_.Wait();
+  }
+
+  // Sends SIGTERM and waits for the exit; its exit code (-1 when a signal ended it).
+  int Stop() {
+    process_.Signal(SIGTERM);
+    return ExitCodeOf(process_.Wait());
+  }
+
+  // Sends SIGTERM and waits for the exit; its exit code, or nothing when the program was still
+  // running after `patience` (it is then killed).
+  std::optional<int> Terminate(std::chrono::seconds patience) {
+    process_.Signal(SIGTERM);
+    const std::optional<int> status = process_.WaitFor(patience);
+    if (!status) {
+      Kill();
+      return std::nullopt;
+    }
+    return ExitCodeOf(*status);
+  }
 
   // "VmRSS" or "VmHWM" of the program, in megabytes.
   double MemoryMegabytes(const std::string& field) const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream status("/proc/" + std::to_string(process_.Pid()) + "/status");
     std::string name;
     double kilobytes = 0.0;
     while (status >> name) {
@@ -72,26 +90,29 @@ class BackendProcess {
     return -1.0;
   }
 
-  // Sends SIGTERM and waits for the exit; its status, or nothing when the program was still running
-  // after `patience` (it is then killed).
-  std::optional<int> Terminate(std::chrono::seconds patience) {
-    ::kill(pid_, SIGTERM);
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < giveUp) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+ private:
+  static int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+  static std::optional<std::filesystem::path> OwnDatabaseUnless(const std::vector<std::string>& arguments) {
+    if (std::find(arguments.begin(), arguments.end(), "--db") != arguments.end()) {
+      return std::nullopt;
     }
-    return std::nullopt;
+    static int counter = 0;
+    return std::filesystem::temp_directory_path() /
+           ("jellyglide-backend-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sqlite3");
   }
 
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path database_;
-  pid_t pid_ = -1;
+  std::vector<std::string> Complete(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"--port", "0"});
+    if (ownDatabase_) {
+      arguments.insert(arguments.end(), {"--db", ownDatabase_->string()});
+    }
+    return arguments;
+  }
+
+  std::optional<std::filesystem::path> ownDatabase_;
+  ChildProcess process_;
+  std::string baseUrl_;
   int port_ = 0;
 };
 

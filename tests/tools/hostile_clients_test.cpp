@@ -179,16 +179,30 @@ TEST_F(HostileClientsTest, ClientsBeyondTheConnectionLimitWaitTheirTurn) {
   EXPECT_EQ(answer->status, 200);
 }
 
-// The program on its own: SIGTERM ends it while clients hang on to their connections.
+TEST_F(HostileClientsTest, MoreThreadsThanConnectionPlacesStillServe) {
+  PublishingBackend& backend = Backend({.maxConnections = 2, .threads = 64});
+  RawConnection client = IdleAfterOneAnswer(backend.Port());
+  EXPECT_TRUE(client.Send(GetRequest(kConfigPath)));
+  const auto answer = client.ReadAnswer(kHangGuard);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+}
+
+// The program on its own: SIGTERM ends it while clients hang on to their connections, with the
+// default threads and with as many as a PostgreSQL collector runs.
 TEST(JellyglideBackendProgramStop, SigtermEndsItWhileClientsAreStuck) {
-  jg::testing::BackendProcess program;
-  ASSERT_GT(program.Port(), 0);
-  std::vector<RawConnection> stuck;
-  for (int i = 0; i < 20; ++i) {
-    stuck.push_back(StartDripping(program.Port()));
-    stuck.push_back(IdleAfterOneAnswer(program.Port()));
+  const std::vector<std::vector<std::string>> runs = {{}, {"--threads", "64"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    jg::testing::BackendProcess program(arguments);
+    ASSERT_GT(program.Port(), 0);
+    std::vector<RawConnection> stuck;
+    for (int i = 0; i < 20; ++i) {
+      stuck.push_back(StartDripping(program.Port()));
+      stuck.push_back(IdleAfterOneAnswer(program.Port()));
+    }
+    EXPECT_EQ(program.Terminate(kHangGuard), 0);
   }
-  EXPECT_EQ(program.Terminate(kHangGuard), 0);
 }
 
 }  // namespace

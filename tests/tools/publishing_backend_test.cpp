@@ -159,6 +159,14 @@ TEST(PublishingBackendOptions, AConfigurationFileThatIsNotJsonIsRefused) {
                std::runtime_error);
 }
 
+// A PostgreSQL request holds its thread until its batch commits, so a collector needs many threads
+// for its batches to grow; a SQLite file keeps the server's own default.
+TEST(PublishingBackendOptions, APostgresDatabaseGetsEnoughThreadsForItsBatches) {
+  EXPECT_EQ(DefaultServerThreads("postgresql://jg@127.0.0.1:5432/events"), 64u);
+  EXPECT_EQ(DefaultServerThreads("host=/tmp dbname=events"), 64u);
+  EXPECT_EQ(DefaultServerThreads("events.sqlite3"), HttpServerLimits{}.threads);
+}
+
 TEST(BackendPages, HtmlEscapeCoversEveryMarkupCharacter) {
   EXPECT_EQ(HtmlEscape(R"(<a href="x">'&'</a>)"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
 }

@@ -81,6 +81,11 @@ EventsView ViewFor(const QueryParameters& query, const EventStore& events) {
   return view;
 }
 
+// The sender may try again later; nothing was stored or read.
+BackendAnswer Unavailable(const std::string& reason) {
+  return {.status = 503, .body = reason + "\n", .headers = {{"Retry-After", "1"}}};
+}
+
 }  // namespace
 
 BackendRoutes::BackendRoutes(std::string configDocument, double clockOffsetSeconds, BackendClock clock,
@@ -122,21 +127,31 @@ BackendAnswer BackendRoutes::Answer(const BackendRequest& request) const {
 
 BackendAnswer BackendRoutes::StoreEvent(const SplitTarget& target, const QueryParameters& query) const {
   try {
-    events_.Add(EventFieldsOf(query), target.rawQuery);
-    return {.body = "ok\n"};
+    if (events_.Add(EventFieldsOf(query), target.rawQuery) == AddOutcome::Stored) {
+      return {.body = "ok\n"};
+    }
+    return Unavailable("the event was not stored");
   } catch (const std::exception& error) {
     return {.status = 500, .body = std::string(error.what()) + "\n"};
   }
 }
 
 BackendAnswer BackendRoutes::EventsAsJson(const QueryParameters& query) const {
-  return Json(EventsJson(ViewFor(query, events_)));
+  try {
+    return Json(EventsJson(ViewFor(query, events_)));
+  } catch (const StoreUnavailable& error) {
+    return Unavailable(error.what());
+  }
 }
 
 BackendAnswer BackendRoutes::EventsAsPage(const QueryParameters& query) const {
-  return {.contentType = "text/html; charset=utf-8",
-          .body = EventsPage(ViewFor(query, events_)),
-          .headers = {{"Content-Security-Policy", kPagePolicy}}};
+  try {
+    return {.contentType = "text/html; charset=utf-8",
+            .body = EventsPage(ViewFor(query, events_)),
+            .headers = {{"Content-Security-Policy", kPagePolicy}}};
+  } catch (const StoreUnavailable& error) {
+    return Unavailable(error.what());
+  }
 }
 
 }  // namespace jg::backend

@@ -25,11 +25,21 @@ std::string ReadConfigFile(const std::filesystem::path& file) {
   return document;
 }
 
+constexpr unsigned kPostgresServerThreads = 64;
+
 }  // namespace
+
+unsigned DefaultServerThreads(const std::string& database) {
+  return IsPostgresConnectionString(database) ? kPostgresServerThreads : HttpServerLimits{}.threads;
+}
 
 PublishingBackend::PublishingBackend(BackendOptions options)
     : options_(std::move(options)),
-      events_(std::make_unique<EventStore>(options_.database, options_.clock)),
+      events_(OpenEventStore({.database = options_.database,
+                              .maxEvents = options_.maxStoredEvents,
+                              .maxBytes = options_.maxStoredBytes,
+                              .log = options_.storeLog,
+                              .clock = options_.clock})),
       routes_(options_.configFile ? ReadConfigFile(*options_.configFile) : kDefaultConfigDocument,
               options_.clockOffsetSeconds, options_.clock, *events_),
       server_([this](const BackendRequest& request) { return routes_.Answer(request); }, options_.limits) {}

@@ -7,11 +7,14 @@
 //   GET /                             a page of the latest events, with counts per name (?session=...)
 //   GET /events.json                  the same for tools
 //   GET /stats.json                   the dashboard's figures (?session=...); GET /dashboard.js its script
-// Anything but GET is answered 405. It binds 127.0.0.1 unless told otherwise and serves on threads
-// of its own, so it can run inside the game's process as well as alone (jellyglide-backend). The
-// routes (BackendRoutes) are apart from the server in front of them (HttpServer), which bounds what
-// any client can make it spend and lets Stop() return at once whatever the clients are doing.
+// An event that could not be stored (database away, disk full) is answered 503, and so are the lists
+// when the database cannot be read. Anything but GET is answered 405. It binds 127.0.0.1 unless told
+// otherwise and serves on threads of its own, so it can run inside the game's process as well as
+// alone (jellyglide-backend). The routes (BackendRoutes) are apart from the server in front of them
+// (HttpServer), which bounds what any client can make it spend and lets Stop() return at once
+// whatever the clients are doing.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,13 +29,23 @@ namespace jg::backend {
 struct BackendOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
-  std::filesystem::path database{};
+  // A SQLite file, or a PostgreSQL connection string ("postgresql://user@host:port/db").
+  std::string database{};
+  // The SQLite log's cap; the oldest events go first.
+  std::int64_t maxStoredEvents = EventStoreOptions{}.maxEvents;
+  std::int64_t maxStoredBytes = EventStoreOptions{}.maxBytes;
+  StoreLog storeLog{};  // empty: standard error
   std::optional<std::filesystem::path> configFile{};
   double clockOffsetSeconds = 0.0;  // added to the world time, to try out absences offline
   HttpServerLimits limits{};
   // Read for the world time and the date an event is received.
   BackendClock clock = std::chrono::system_clock::now;
 };
+
+// Server threads suited to a database. A request for PostgreSQL holds its thread until its batch has
+// committed, so a batch gathers at most as many events as there are threads: a collector needs many.
+// SQLite answers in microseconds and keeps the server's default.
+unsigned DefaultServerThreads(const std::string& database);
 
 class PublishingBackend {
  public:
