@@ -1,5 +1,7 @@
 #include "game/flow/remote_conf.h"
 
+#include "platform/core/application_context.h"
+
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -9,6 +11,9 @@
 #include "platform/services/remote_settings_service.h"
 
 namespace jg {
+
+// Each application context starts from the built-in tuning.
+const ClassWideValues remoteConfValues(RemoteConf::InterFreq, RemoteConf::GravityScale, RemoteConf::Drag);
 
 void RemoteConf::OnFirstFrame() {
   GetEngine().DontDestroyOnLoad(Object());

@@ -1,5 +1,7 @@
 #include "game/world/bg_spawner.h"
 
+#include "platform/core/application_context.h"
+
 #include <string>
 
 #include "game/flow/utils.h"
@@ -9,6 +11,8 @@
 #include "platform/render/world_text.h"
 
 namespace jg {
+
+const ClassWideValues bgSpawnerValues(BgSpawner::MultiplierScale);
 
 void BgSpawner::OnFirstFrame() {
   const Vector3 stage = Utils::StageWorldDimensions();

@@ -1,5 +1,7 @@
 #include "platform/device/device_info.h"
 
+#include "platform/core/application_context.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -85,10 +87,11 @@ constexpr std::pair<std::string_view, std::string_view> kLanguageNames[] = {
     {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"}, {"hi", "Hindi"},      {"ms", "Malay"},
 };
 
-std::optional<DeviceInfo>& Installed() {
-  static std::optional<DeviceInfo> installed;
-  return installed;
-}
+struct InstalledDevice {
+  std::optional<DeviceInfo> info;
+};
+
+std::optional<DeviceInfo>& Installed() { return ApplicationContext::State<InstalledDevice>().info; }
 
 }  // namespace
 

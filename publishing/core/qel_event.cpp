@@ -1,5 +1,7 @@
 #include "publishing/core/qel_event.h"
 
+#include "platform/core/application_context.h"
+
 #include <chrono>
 
 #include "platform/core/number_text.h"
@@ -8,6 +10,9 @@
 #include "platform/net/url_encoding.h"
 
 namespace jg {
+
+// Each application context starts without a user, as a run does until the SDK root makes one.
+const ClassWideValues qelEventUser(QelEvent::User);
 namespace {
 
 // What an event says about the user when no identity has been made yet: every key, no values.

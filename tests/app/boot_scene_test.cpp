@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_systems.h"
+#include "app/game_settings.h"
 #include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
 #include "app/settings.h"
@@ -52,8 +53,8 @@ class BootSceneTest : public ::testing::Test {
   // Events go to the recording server; what the settings leave empty comes from the embedded backend.
   void Boot(nlohmann::json values = nlohmann::json::object(), AdsSimulation ads = {}) {
     values["event_server_url"] = events.EventServerUrl();
-    const Settings settings(GameSettingsSchema(), values, {});
-    services = std::make_unique<PublishingServices>(settings, dir.Path());
+    const GameSettings settings = ReadGameSettings(Settings(GameSettingsSchema(), values, {}));
+    services = std::make_unique<PublishingServices>(settings.publishing, dir.Path());
     GameSystemsSetup setup;
     setup.adsSimulation = ads;
     setup.http = HttpOptionsFrom(settings, "test");

@@ -22,7 +22,6 @@
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/render/offscreen_renderer.h"
-#include "platform/render/render_system.h"
 
 namespace jg {
 namespace {
@@ -42,10 +41,10 @@ class StagedGame {
     RemoteConf::Drag = 0.9f;
     GameSystemsSetup setup;
     setup.renderer = &renderer_;
-    AddGameSystems(engine_, std::move(setup));
     // The staged moments read the renderer's picture directly rather than asking for a screenshot,
     // so every frame must draw.
-    engine_.GetSystem<RenderSystem>()->SetDrawOnlyScreenshots(false);
+    setup.drawOnlyScreenshots = false;
+    AddGameSystems(engine_, std::move(setup));
     RegisterGameScenes(engine_);
     engine_.LoadScene(kGameSceneName);
     Run(0.1f);
