@@ -18,6 +18,7 @@
 #include "app/scenes/scene_catalog.h"
 #include "app/settings.h"
 #include "platform/ads_sdk/mediation_sdk.h"
+#include "platform/core/application_context.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
@@ -39,15 +40,10 @@ class BootSceneTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  BootSceneTest() {
-    Screen::SetSize(1080, 1920);
-    Input::State() = {};
-    PlayerPrefs::Install(prefs.get());
-  }
+  BootSceneTest() { PlayerPrefs::Install(prefs.get()); }
   ~BootSceneTest() override {
     DrainEvents();
     PlayerPrefs::Install(nullptr);
-    QelEvent::User.reset();
   }
 
   // Events go to the recording server; what the settings leave empty comes from the embedded backend.
@@ -82,6 +78,7 @@ class BootSceneTest : public ::testing::Test {
     return events.Received();
   }
 
+  ApplicationContext context;  // a fresh process's state, for this test alone
   testing::LogCapture log;
   testing::TempDir dir;
   testing::RecordingEventServer events;
