@@ -10,6 +10,7 @@
 #include "app/game_settings.h"
 #include "app/publishing_services.h"
 #include "app/settings.h"
+#include "platform/core/application_context.h"
 #include "publishing/core/api_req_handler.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/raw_http_client.h"
@@ -57,6 +58,23 @@ TEST(PublishingServicesTest, GivenAddressesAreUsedAsTheyAre) {
   EXPECT_EQ(ApiReqHandler::EventsEndpoint(), "https://events.example/plom/sendEvent/vesk/events");
   EXPECT_EQ(services.Endpoints().attributionApiKey, "k-123");
   EXPECT_FALSE(log.Contains(LogLevel::Info, "Publishing backend at"));
+}
+
+TEST(PublishingServicesTest, TheRunningServicesBelongToTheirApplicationContext) {
+  const ApplicationContext outer;
+  TempDir dir;
+  const PublishingServices services(
+      SettingsFrom(dir, R"({"config_url": "https://conf.example/app.json", "time_service_url": "https://time.example",
+                            "event_server_url": "https://events.example/plom/sendEvent"})")
+          .publishing,
+      dir.Path());
+  {
+    const ApplicationContext fresh;
+    EXPECT_EQ(PublishingServices::Current().configUrl, "");
+    EXPECT_EQ(ApiReqHandler::EventServerUrl(), "");
+  }
+  EXPECT_EQ(PublishingServices::Current().configUrl, "https://conf.example/app.json");
+  EXPECT_EQ(ApiReqHandler::EventServerUrl(), "https://events.example/plom/sendEvent");
 }
 
 TEST(PublishingServicesTest, HttpLimitsAndTheAdvertisingIdComeFromTheSettings) {
