@@ -83,8 +83,8 @@ TEST(ApplicationContextTest, ANewContextIsAFreshProcessAndTheOneBeforeComesBackW
 }
 
 TEST(ApplicationContextTest, TheLogWritesToTheListenerOfTheCurrentContext) {
-  const ApplicationContext outer;
   std::vector<std::string> heard;
+  const ApplicationContext outer;
   Log::SetStderrEnabled(false);
   Log::SetListener([&heard](LogLevel, std::string_view message) { heard.emplace_back(message); });
   {
@@ -95,7 +95,6 @@ TEST(ApplicationContextTest, TheLogWritesToTheListenerOfTheCurrentContext) {
   }
   Log::Info("outside");
   EXPECT_EQ(heard, std::vector<std::string>{"outside"});
-  Log::SetListener({});
 }
 
 TEST(ApplicationContextTest, StatesAreMadeWhenFirstAskedForAndEndInTheReverseOrder) {
