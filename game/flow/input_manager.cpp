@@ -1,7 +1,6 @@
 #include "game/flow/input_manager.h"
 
 #include "platform/core/application_context.h"
-
 #include "platform/render/camera.h"
 
 namespace jg {

@@ -1,9 +1,8 @@
 #include "game/flow/remote_conf.h"
 
-#include "platform/core/application_context.h"
-
 #include <cmath>
 
+#include "platform/core/application_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"

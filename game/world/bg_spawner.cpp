@@ -1,10 +1,9 @@
 #include "game/world/bg_spawner.h"
 
-#include "platform/core/application_context.h"
-
 #include <string>
 
 #include "game/flow/utils.h"
+#include "platform/core/application_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"

@@ -1,7 +1,5 @@
 #include "platform/device/device_info.h"
 
-#include "platform/core/application_context.h"
-
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/application_context.h"
 #include "platform/device/sha256.h"
 
 namespace jg {

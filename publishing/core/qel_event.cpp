@@ -1,9 +1,8 @@
 #include "publishing/core/qel_event.h"
 
-#include "platform/core/application_context.h"
-
 #include <chrono>
 
+#include "platform/core/application_context.h"
 #include "platform/core/number_text.h"
 #include "platform/core/world_clock.h"
 #include "platform/device/device_info.h"
