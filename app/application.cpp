@@ -26,6 +26,7 @@
 #include "platform/net/url_encoding.h"
 #include "publishing/core/qel_config_manager.h"
 #include "publishing/core/qel_manager.h"
+#include "platform/core/application_context.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
@@ -130,6 +131,8 @@ std::string SettingsDigest(const Settings& settings) {
 }  // namespace
 
 int Application::Main(int argc, const char* const* argv) {
+  // Everything the game shares through its static facades lives, and ends, with this run.
+  const ApplicationContext context;
   const ParseOutcome parsed = ParseCommandLine(argc, argv, Environment::FromProcess());
   if (parsed.kind == ParseOutcome::Kind::Exit) {
     if (parsed.exitCode == 0) {
@@ -176,7 +179,10 @@ int Application::Main(int argc, const char* const* argv) {
 }
 
 Application::Application(CommandLineOptions options, Settings settings, std::optional<InputScript> script)
-    : options_(std::move(options)), settings_(std::move(settings)), script_(std::move(script)) {}
+    : options_(std::move(options)),
+      loadedSettings_(std::move(settings)),
+      settings_(ReadGameSettings(loadedSettings_)),
+      script_(std::move(script)) {}
 
 Application::~Application() {
   stats_.reset();
@@ -189,7 +195,7 @@ Application::~Application() {
 
 int Application::Run() {
   Log::Info("jellyglide " JG_VERSION " starting; data in " + options_.dataDir.string());
-  LogSettings(settings_);
+  LogSettings(loadedSettings_);
   if (!options_.headless && !DisplayLooksAvailable()) {
     return Fail(kNoDisplayMessage);
   }
@@ -211,7 +217,7 @@ int Application::Run() {
       return Fail("cannot write the stats file " + options_.statsFile->string());
     }
   }
-  RegisterGameScenes(*engine_, BootSceneSettings{settings_.GetString("mediation_sdk_key"), true});
+  RegisterGameScenes(*engine_, BootSceneSettings{settings_.mediationSdkKey, true});
   engine_->LoadScene(kFirstSceneName);
   InstallInterruptHandlers();
   if (window_ != nullptr) {
@@ -282,7 +288,7 @@ void Application::StartPublishingServices() {
   Device::Install(DeviceInfo::FromSystem(kProductName, JG_VERSION, kApplicationIdentifier));
   AttributionSdk::SetOutputFile(options_.dataDir / "attribution.jsonl");
   try {
-    publishing_ = std::make_unique<PublishingServices>(settings_, options_.dataDir);
+    publishing_ = std::make_unique<PublishingServices>(settings_.publishing, options_.dataDir);
   } catch (const std::exception& error) {
     // Play goes on; without addresses the configuration cannot load, and the boot says so.
     Log::Error(std::string("The local publishing backend cannot start: ") + error.what());
@@ -292,7 +298,7 @@ void Application::StartPublishingServices() {
 bool Application::CreateRenderer() {
   try {
     if (!options_.headless) {
-      auto window = std::make_unique<SdlWindowRenderer>(WindowOptionsFor(options_, settings_.GetBool("vsync")));
+      auto window = std::make_unique<SdlWindowRenderer>(WindowOptionsFor(options_, settings_.vsync));
       window_ = window.get();
       renderer_ = std::move(window);
     } else if (!options_.screenshots.empty()) {
@@ -314,13 +320,14 @@ void Application::AddEngineSystems() {
   GameSystemsSetup setup;
   setup.input = MakeInputSource();
   setup.renderer = renderer_.get();
-  setup.headless = options_.headless;
-  setup.masterVolume = static_cast<float>(settings_.GetNumber("master_volume"));
-  setup.remoteSettings = RemoteSettingsFrom(settings_);
-  setup.adsSimulation = AdsSimulationFrom(settings_);
+  setup.silentAudio = options_.headless;
+  setup.drawOnlyScreenshots = options_.headless;
+  setup.masterVolume = static_cast<float>(settings_.masterVolume);
+  setup.remoteSettings = settings_.remoteSettings;
+  setup.adsSimulation = settings_.adsSimulation;
   setup.http = HttpOptionsFrom(settings_, JG_VERSION);
   setup.httpLockstep = options_.headless;
-  setup.advertisingId = AdvertisingIdFrom(settings_);
+  setup.advertisingId = settings_.advertisingId;
   AddGameSystems(*engine_, std::move(setup));
   RequestScreenshots();
 }
@@ -347,7 +354,7 @@ std::string Application::RecordingHeader() const {
   inputs["screen"] = std::to_string(options_.screenWidth) + "x" + std::to_string(options_.screenHeight);
   inputs["headless"] = options_.headless;
   inputs["dt"] = options_.dt;
-  inputs["settings_digest"] = SettingsDigest(settings_);
+  inputs["settings_digest"] = SettingsDigest(loadedSettings_);
   return std::string("jellyglide ") + JG_VERSION + " input recording: " + inputs.dump();
 }
 
@@ -432,7 +439,7 @@ void Application::RunHeadless() {
 
 void Application::RunWindowed() {
   using Clock = std::chrono::steady_clock;
-  const bool vsync = settings_.GetBool("vsync");
+  const bool vsync = settings_.vsync;
   auto last = Clock::now();
   while (!ShouldStop()) {
     PumpWindowEventsWhenScripted();

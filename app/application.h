@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/game_settings.h"
 #include "app/settings.h"
 #include "platform/input/input_script.h"
 
@@ -55,7 +56,8 @@ class Application {
   int ExitCodeOfTheQuit() const;
 
   CommandLineOptions options_;
-  Settings settings_;
+  Settings loadedSettings_;  // as read, for the start-up log and the recording's digest
+  GameSettings settings_;
   std::optional<InputScript> script_;
   std::unique_ptr<PrefStore> prefs_;
   // Outlives the engine: its HTTP client closes its connections before the embedded backend stops.

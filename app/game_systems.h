@@ -18,12 +18,13 @@ namespace jg {
 class Engine;
 class InputSource;
 class Renderer;
-class Settings;
 
 struct GameSystemsSetup {
   std::unique_ptr<InputSource> input;  // nullptr: no input at all
   Renderer* renderer = nullptr;        // nullptr: nothing is drawn (the visibility pass still runs)
-  bool headless = true;                // headless runs play sound into a silent recorder
+  bool silentAudio = true;             // sound is played into a silent recorder (headless runs)
+  // The renderer draws only the frames a screenshot captures (headless runs); a window draws every one.
+  bool drawOnlyScreenshots = true;
   float masterVolume = 1.0f;
   std::optional<RemoteSettingsService::Source> remoteSettings;
   AdsSimulation adsSimulation;
@@ -35,11 +36,5 @@ struct GameSystemsSetup {
 };
 
 void AddGameSystems(Engine& engine, GameSystemsSetup setup);
-
-// The remote-settings answer the settings file describes, or nullopt for an unreachable service.
-std::optional<RemoteSettingsService::Source> RemoteSettingsFrom(const Settings& settings);
-
-// The stand-in mediation SDK's behaviour, from "ads_simulation" over the built-in values.
-AdsSimulation AdsSimulationFrom(const Settings& settings);
 
 }  // namespace jg

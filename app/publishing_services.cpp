@@ -1,10 +1,9 @@
 #include "app/publishing_services.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
-#include "app/settings.h"
+#include "platform/core/application_context.h"
 #include "platform/core/log.h"
 #include "platform/core/world_clock.h"
 #include "publishing/core/api_req_handler.h"
@@ -13,9 +12,12 @@
 namespace jg {
 namespace {
 
-PublishingEndpoints* current = nullptr;
+// The endpoints of the services that are running in this application context.
+struct RunningServices {
+  const PublishingEndpoints* endpoints = nullptr;
+};
 
-PublishingEndpoints EmptyEndpoints() { return {}; }
+const PublishingEndpoints*& Running() { return ApplicationContext::State<RunningServices>().endpoints; }
 
 // A path is appended to these two; "http://host/" would otherwise give "http://host//api/...".
 std::string WithoutTrailingSlashes(std::string base) {
@@ -50,11 +52,11 @@ std::unique_ptr<backend::PublishingBackend> StartLocalBackend(const std::filesys
 
 }  // namespace
 
-PublishingServices::PublishingServices(const Settings& settings, const std::filesystem::path& dataDir) {
-  endpoints_.configUrl = settings.GetString("config_url");
-  endpoints_.timeServiceUrl = WithoutTrailingSlashes(settings.GetString("time_service_url"));
-  endpoints_.eventServerUrl = WithoutTrailingSlashes(settings.GetString("event_server_url"));
-  endpoints_.attributionApiKey = settings.GetString("attribution_api_key");
+PublishingServices::PublishingServices(const PublishingSettings& settings, const std::filesystem::path& dataDir) {
+  endpoints_.configUrl = settings.configUrl;
+  endpoints_.timeServiceUrl = WithoutTrailingSlashes(settings.timeServiceUrl);
+  endpoints_.eventServerUrl = WithoutTrailingSlashes(settings.eventServerUrl);
+  endpoints_.attributionApiKey = settings.attributionApiKey;
   if (endpoints_.configUrl.empty() || endpoints_.timeServiceUrl.empty() || endpoints_.eventServerUrl.empty()) {
     backend_ = StartLocalBackend(dataDir);
     const std::string base = backend_->BaseUrl();
@@ -64,40 +66,26 @@ PublishingServices::PublishingServices(const Settings& settings, const std::file
     Log::Info("Publishing backend at " + base + "/");
   }
   ApiReqHandler::SetEventServerUrl(endpoints_.eventServerUrl);
-  current = &endpoints_;
+  Running() = &endpoints_;
 }
 
 PublishingServices::~PublishingServices() {
-  if (current == &endpoints_) {
-    current = nullptr;
+  if (Running() == &endpoints_) {
+    Running() = nullptr;
     ApiReqHandler::SetEventServerUrl("");
   }
 }
 
 const PublishingEndpoints& PublishingServices::Current() {
-  static const PublishingEndpoints none = EmptyEndpoints();
-  return current != nullptr ? *current : none;
+  static const PublishingEndpoints none;
+  const PublishingEndpoints* running = Running();
+  return running != nullptr ? *running : none;
 }
 
-HttpOptions HttpOptionsFrom(const Settings& settings, const std::string& version) {
-  const nlohmann::json& section = settings.Get("http");
-  HttpOptions options;
-  options.connectTimeoutSeconds = section.value("connect_timeout_s", options.connectTimeoutSeconds);
-  options.timeoutSeconds = section.value("timeout_s", options.timeoutSeconds);
-  const double maxBody = section.value("max_body_bytes", static_cast<double>(options.maxBodyBytes));
-  options.maxBodyBytes = static_cast<std::size_t>(std::floor(maxBody));
+HttpOptions HttpOptionsFrom(const GameSettings& settings, const std::string& version) {
+  HttpOptions options = settings.http;
   options.userAgent = "jellyglide/" + version;
   return options;
-}
-
-AdvertisingIdAnswer AdvertisingIdFrom(const Settings& settings) {
-  const nlohmann::json& section = settings.Get("advertising_id");
-  AdvertisingIdAnswer answer;
-  answer.id = section.value("id", std::string());
-  answer.trackingEnabled = section.value("tracking_enabled", false);
-  answer.error = section.value("error", std::string());
-  answer.latencySeconds = section.value("latency_s", 0.0);
-  return answer;
 }
 
 }  // namespace jg

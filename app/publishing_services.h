@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/device/advertising_id_service.h"
+#include "app/game_settings.h"
 #include "platform/net/http_options.h"
 
 namespace jg {
@@ -17,8 +17,6 @@ namespace jg {
 namespace backend {
 class PublishingBackend;
 }
-
-class Settings;
 
 struct PublishingEndpoints {
   std::string configUrl;
@@ -30,7 +28,7 @@ struct PublishingEndpoints {
 class PublishingServices {
  public:
   // Starts the embedded backend when needed; throws std::runtime_error when it cannot.
-  PublishingServices(const Settings& settings, const std::filesystem::path& dataDir);
+  PublishingServices(const PublishingSettings& settings, const std::filesystem::path& dataDir);
   PublishingServices(const PublishingServices&) = delete;
   PublishingServices& operator=(const PublishingServices&) = delete;
   ~PublishingServices();
@@ -46,7 +44,7 @@ class PublishingServices {
   std::unique_ptr<backend::PublishingBackend> backend_;
 };
 
-HttpOptions HttpOptionsFrom(const Settings& settings, const std::string& version);
-AdvertisingIdAnswer AdvertisingIdFrom(const Settings& settings);
+// The settings' request limits, introduced as this version of the game.
+HttpOptions HttpOptionsFrom(const GameSettings& settings, const std::string& version);
 
 }  // namespace jg

@@ -1,8 +1,11 @@
 #include "app/settings_schema.h"
 
+#include "app/game_settings.h"
+#include "app/settings.h"
 #include "platform/ads_sdk/mediation_sdk_key.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -99,7 +102,7 @@ std::optional<std::string> AdvertisingIdShape(const nlohmann::json& value) {
 
 }  // namespace
 
-// The game's settings. Declare a new key here and nowhere else.
+// The game's settings. Declare a new key here, and read it into GameSettings in ReadGameSettings below.
 SettingsSchema GameSettingsSchema() {
   SettingsSchema schema;
   schema.Add({.name = "vsync",
@@ -168,6 +171,74 @@ SettingsSchema GameSettingsSchema() {
                              "false, \"error\": \"\", \"latency_s\": 0}",
               .validator = AdvertisingIdShape});
   return schema;
+}
+
+// The one place that reads keys by name: each object's absent members keep the typed defaults.
+namespace {
+
+std::optional<RemoteSettingsService::Source> RemoteSettingsFrom(const Settings& settings) {
+  if (!settings.Contains("remote_settings")) {
+    return std::nullopt;
+  }
+  const nlohmann::json& section = settings.Get("remote_settings");
+  RemoteSettingsService::Source source;
+  source.values = section.value("values", nlohmann::json::object());
+  source.latencySeconds = section.value("latency_s", 0.5);
+  return source;
+}
+
+AdsSimulation AdsSimulationFrom(const Settings& settings) {
+  const nlohmann::json& section = settings.Get("ads_simulation");
+  AdsSimulation simulation;
+  simulation.initLatencySeconds = section.value("init_latency_s", simulation.initLatencySeconds);
+  simulation.loadLatencySeconds = section.value("load_latency_s", simulation.loadLatencySeconds);
+  simulation.fillRate = section.value("fill_rate", simulation.fillRate);
+  simulation.displayFailureRate = section.value("display_failure_rate", simulation.displayFailureRate);
+  simulation.adDurationSeconds = section.value("ad_duration_s", simulation.adDurationSeconds);
+  simulation.initialises = section.value("initialises", simulation.initialises);
+  return simulation;
+}
+
+PublishingSettings PublishingFrom(const Settings& settings) {
+  return {.configUrl = settings.GetString("config_url"),
+          .timeServiceUrl = settings.GetString("time_service_url"),
+          .eventServerUrl = settings.GetString("event_server_url"),
+          .attributionApiKey = settings.GetString("attribution_api_key")};
+}
+
+HttpOptions HttpLimitsFrom(const Settings& settings) {
+  const nlohmann::json& section = settings.Get("http");
+  HttpOptions options;
+  options.connectTimeoutSeconds = section.value("connect_timeout_s", options.connectTimeoutSeconds);
+  options.timeoutSeconds = section.value("timeout_s", options.timeoutSeconds);
+  const double maxBody = section.value("max_body_bytes", static_cast<double>(options.maxBodyBytes));
+  options.maxBodyBytes = static_cast<std::size_t>(std::floor(maxBody));
+  return options;
+}
+
+AdvertisingIdAnswer AdvertisingIdFrom(const Settings& settings) {
+  const nlohmann::json& section = settings.Get("advertising_id");
+  AdvertisingIdAnswer answer;
+  answer.id = section.value("id", std::string());
+  answer.trackingEnabled = section.value("tracking_enabled", false);
+  answer.error = section.value("error", std::string());
+  answer.latencySeconds = section.value("latency_s", 0.0);
+  return answer;
+}
+
+}  // namespace
+
+GameSettings ReadGameSettings(const Settings& settings) {
+  GameSettings game;
+  game.vsync = settings.GetBool("vsync");
+  game.masterVolume = settings.GetNumber("master_volume");
+  game.remoteSettings = RemoteSettingsFrom(settings);
+  game.adsSimulation = AdsSimulationFrom(settings);
+  game.mediationSdkKey = settings.GetString("mediation_sdk_key");
+  game.publishing = PublishingFrom(settings);
+  game.http = HttpLimitsFrom(settings);
+  game.advertisingId = AdvertisingIdFrom(settings);
+  return game;
 }
 
 std::string_view SettingTypeDescription(SettingType type) {

@@ -48,7 +48,8 @@ class SettingsSchema {
   std::vector<SettingDefinition> definitions_;  // in declaration order, which Describe() keeps
 };
 
-// The game's own settings; new keys are declared at the top of settings_schema.cpp.
+// The game's own settings; a new key is declared in settings_schema.cpp and read into GameSettings
+// (app/game_settings.h) beside its declaration.
 SettingsSchema GameSettingsSchema();
 
 }  // namespace jg

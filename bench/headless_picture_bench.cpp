@@ -11,7 +11,6 @@
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
 #include "platform/render/offscreen_renderer.h"
-#include "platform/render/render_system.h"
 
 namespace {
 
@@ -28,8 +27,8 @@ void GameSceneFrameWithAPicture(benchmark::State& state) {
     jg::Engine engine(jg::EngineConfig{.seed = 1, .headless = true});
     jg::GameSystemsSetup setup;
     setup.renderer = &renderer;
+    setup.drawOnlyScreenshots = drawOnlyScreenshots;
     jg::AddGameSystems(engine, std::move(setup));
-    engine.GetSystem<jg::RenderSystem>()->SetDrawOnlyScreenshots(drawOnlyScreenshots);
     jg::RegisterGameScenes(engine);
     engine.LoadScene(jg::kGameSceneName);
     for (int i = 0; i < 30; ++i) engine.RunFrame(kFrame);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/game_settings.h"
 #include "app/settings.h"
 #include "platform/core/log.h"
 
@@ -49,10 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (load.ok) {
     const std::string described = load.settings.Describe();
-    // Secret settings are never shown, whatever they hold.
-    if (load.settings.Contains("attribution_api_key") && !load.settings.GetString("attribution_api_key").empty() &&
-        load.settings.GetString("attribution_api_key").size() > 12 &&
-        described.find(load.settings.GetString("attribution_api_key")) != std::string::npos) {
+    // Whatever passed the checks reads into the typed settings, and a secret among them is never shown.
+    const std::string& key = jg::ReadGameSettings(load.settings).publishing.attributionApiKey;
+    if (key.size() > 12 && described.find(key) != std::string::npos) {
       std::abort();
     }
   }

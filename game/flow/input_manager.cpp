@@ -1,8 +1,13 @@
 #include "game/flow/input_manager.h"
 
+#include "platform/core/application_context.h"
 #include "platform/render/camera.h"
 
 namespace jg {
+
+// Each application context starts with nobody listening.
+const ClassWideValues inputManagerCallbacks(InputManager::OnTouchBegan, InputManager::OnTouchMove,
+                                            InputManager::OnTouchEnded);
 namespace {
 
 Vector3 ToWorld(Vector3 screenPoint) {

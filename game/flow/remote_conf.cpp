@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/application_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
@@ -9,6 +10,9 @@
 #include "platform/services/remote_settings_service.h"
 
 namespace jg {
+
+// Each application context starts from the built-in tuning.
+const ClassWideValues remoteConfValues(RemoteConf::InterFreq, RemoteConf::GravityScale, RemoteConf::Drag);
 
 void RemoteConf::OnFirstFrame() {
   GetEngine().DontDestroyOnLoad(Object());

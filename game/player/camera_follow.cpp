@@ -1,6 +1,10 @@
 #include "game/player/camera_follow.h"
 
+#include "platform/core/application_context.h"
+
 namespace jg {
+
+const ClassWideValues cameraFollowValues(CameraFollow::follow);
 
 void CameraFollow::ResetOffset() {
   if (player) {

@@ -3,12 +3,15 @@
 #include <string>
 
 #include "game/flow/utils.h"
+#include "platform/core/application_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/render/world_text.h"
 
 namespace jg {
+
+const ClassWideValues bgSpawnerValues(BgSpawner::MultiplierScale);
 
 void BgSpawner::OnFirstFrame() {
   const Vector3 stage = Utils::StageWorldDimensions();

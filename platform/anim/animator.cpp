@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/anim/animation_system.h"
+#include "platform/core/application_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_code_guard.h"
 #include "platform/core/log.h"
@@ -22,10 +23,11 @@ constexpr std::uint64_t kMaxEntriesPerFrame = 32;
 bool IsGone(const LifetimeToken& alive) { return !alive->alive; }
 
 // The system advances animators in the order they were made, as the engine runs its frame hooks.
-std::uint64_t NextCreationIndex() {
-  static std::uint64_t next = 0;
-  return next++;
-}
+struct AnimatorsMade {
+  std::uint64_t count = 0;
+};
+
+std::uint64_t NextCreationIndex() { return ApplicationContext::State<AnimatorsMade>().count++; }
 
 }  // namespace
 

@@ -9,13 +9,8 @@
 
 namespace jg {
 
-std::map<std::string, std::unique_ptr<AttributionSdk>, std::less<>>& AttributionSdk::Instances() {
-  static std::map<std::string, std::unique_ptr<AttributionSdk>, std::less<>> instances;
-  return instances;
-}
-
 AttributionSdk& AttributionSdk::GetInstance(const std::string& apiKey) {
-  auto& instances = Instances();
+  auto& instances = State().instances;
   auto found = instances.find(apiKey);
   if (found == instances.end()) {
     found = instances.emplace(apiKey, std::unique_ptr<AttributionSdk>(new AttributionSdk(!apiKey.empty()))).first;
@@ -24,11 +19,11 @@ AttributionSdk& AttributionSdk::GetInstance(const std::string& apiKey) {
 }
 
 void AttributionSdk::SetOutputFile(std::filesystem::path path) {
-  outputFile_ = std::move(path);
-  outputFailed_ = false;
+  State().outputFile = std::move(path);
+  State().outputFailed = false;
 }
 
-void AttributionSdk::Reset() { Instances().clear(); }
+void AttributionSdk::Reset() { State().instances.clear(); }
 
 void AttributionSdk::Connect() {
   ++connectCount_;
@@ -43,7 +38,8 @@ void AttributionSdk::SendEvent(std::string_view eventName) {
 }
 
 void AttributionSdk::Record(std::string_view call, std::string_view eventName) const {
-  if (outputFile_.empty()) {
+  Shared& shared = State();
+  if (shared.outputFile.empty()) {
     return;
   }
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
@@ -54,12 +50,12 @@ void AttributionSdk::Record(std::string_view call, std::string_view eventName) c
   } else {
     line["api_key_set"] = hasKey_;
   }
-  std::ofstream out(outputFile_, std::ios::app);
+  std::ofstream out(shared.outputFile, std::ios::app);
   out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  if (!out && !outputFailed_) {
-    Log::Error("Attribution call could not be written to " + outputFile_.string() +
+  if (!out && !shared.outputFailed) {
+    Log::Error("Attribution call could not be written to " + shared.outputFile.string() +
                "; further calls go to the log only");
-    outputFailed_ = true;
+    shared.outputFailed = true;
   }
 }
 

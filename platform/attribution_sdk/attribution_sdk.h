@@ -4,6 +4,8 @@
 // ("Attribution connect", "Attribution event <name>") and one JSON line in <data-dir>/attribution.jsonl.
 // The API key is a secret and appears in neither; the line only says whether one was set.
 
+#include "platform/core/application_context.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,7 +21,7 @@ class AttributionSdk {
   static AttributionSdk& GetInstance(const std::string& apiKey);
   // Where the calls are appended; without a file they still go to the log.
   static void SetOutputFile(std::filesystem::path path);
-  // Forgets every instance (between tests).
+  // Forgets every instance; a new application context starts without any as well.
   static void Reset();
 
   void Connect();
@@ -32,9 +34,13 @@ class AttributionSdk {
   explicit AttributionSdk(bool hasKey) : hasKey_(hasKey) {}
   void Record(std::string_view call, std::string_view eventName) const;
 
-  static inline std::filesystem::path outputFile_;
-  static inline bool outputFailed_ = false;  // reported once
-  static std::map<std::string, std::unique_ptr<AttributionSdk>, std::less<>>& Instances();
+  // The instances and where their calls go, per application context.
+  struct Shared {
+    std::map<std::string, std::unique_ptr<AttributionSdk>, std::less<>> instances;
+    std::filesystem::path outputFile;
+    bool outputFailed = false;  // reported once
+  };
+  static Shared& State() { return ApplicationContext::State<Shared>(); }
 
   bool hasKey_ = false;
   int connectCount_ = 0;

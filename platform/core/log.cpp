@@ -1,5 +1,6 @@
 #include "platform/core/log.h"
 
+#include "platform/core/application_context.h"
 #include "platform/core/printable_text.h"
 
 #include <cstdio>
@@ -20,10 +21,7 @@ struct LogState {
   Log::Listener listener;
 };
 
-LogState& State() {
-  static LogState state;
-  return state;
-}
+LogState& State() { return ApplicationContext::State<LogState>(); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/application_context.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/pref_transaction.h"
 
@@ -15,38 +16,47 @@ class PlayerPrefs {
   // The writes of one operation, committed together when it ends (see PrefTransaction).
   class Batch : public PrefTransaction {
    public:
-    Batch() : PrefTransaction(store_) {}
+    Batch() : PrefTransaction(Installed()) {}
   };
 
   // The store stays owned by the caller; pass nullptr to uninstall it.
-  static void Install(PrefStore* store) { store_ = store; }
-  static PrefStore* Store() { return store_; }
+  static void Install(PrefStore* store) { Installed() = store; }
+  static PrefStore* Store() { return Installed(); }
 
   static int GetInt(std::string_view key, int defaultValue = 0) {
-    return store_ ? store_->GetInt(key, defaultValue) : defaultValue;
+    PrefStore* store = Store();
+    return store ? store->GetInt(key, defaultValue) : defaultValue;
   }
   static float GetFloat(std::string_view key, float defaultValue = 0.0f) {
-    return store_ ? store_->GetFloat(key, defaultValue) : defaultValue;
+    PrefStore* store = Store();
+    return store ? store->GetFloat(key, defaultValue) : defaultValue;
   }
   static std::string GetString(std::string_view key, std::string_view defaultValue = "") {
-    return store_ ? store_->GetString(key, defaultValue) : std::string(defaultValue);
+    PrefStore* store = Store();
+    return store ? store->GetString(key, defaultValue) : std::string(defaultValue);
   }
   static void SetInt(std::string_view key, int value) {
-    if (store_) store_->SetInt(key, value);
+    if (PrefStore* store = Store()) store->SetInt(key, value);
   }
   static void SetFloat(std::string_view key, float value) {
-    if (store_) store_->SetFloat(key, value);
+    if (PrefStore* store = Store()) store->SetFloat(key, value);
   }
   static void SetString(std::string_view key, std::string_view value) {
-    if (store_) store_->SetString(key, value);
+    if (PrefStore* store = Store()) store->SetString(key, value);
   }
-  static bool HasKey(std::string_view key) { return store_ && store_->HasKey(key); }
+  static bool HasKey(std::string_view key) {
+    PrefStore* store = Store();
+    return store && store->HasKey(key);
+  }
   static void DeleteKey(std::string_view key) {
-    if (store_) store_->DeleteKey(key);
+    if (PrefStore* store = Store()) store->DeleteKey(key);
   }
 
  private:
-  static inline PrefStore* store_ = nullptr;
+  struct InstalledStore {
+    PrefStore* store = nullptr;
+  };
+  static PrefStore*& Installed() { return ApplicationContext::State<InstalledStore>().store; }
 };
 
 }  // namespace jg

@@ -2,20 +2,22 @@
 // The size of the picture the game draws, in pixels (the window's drawable size, or --screen in
 // headless runs). Screen coordinates have their origin at the bottom-left with y up.
 
+#include "platform/core/application_context.h"
+
 namespace jg {
 
 class Screen {
  public:
-  static int Width() { return width_; }
-  static int Height() { return height_; }
-  static void SetSize(int width, int height) {
-    width_ = width;
-    height_ = height;
-  }
+  static int Width() { return Size().width; }
+  static int Height() { return Size().height; }
+  static void SetSize(int width, int height) { Size() = {width, height}; }
 
  private:
-  static inline int width_ = 1080;
-  static inline int height_ = 1920;
+  struct PictureSize {
+    int width = 1080;
+    int height = 1920;
+  };
+  static PictureSize& Size() { return ApplicationContext::State<PictureSize>(); }
 };
 
 }  // namespace jg

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/application_context.h"
 #include "platform/device/sha256.h"
 
 namespace jg {
@@ -85,10 +86,11 @@ constexpr std::pair<std::string_view, std::string_view> kLanguageNames[] = {
     {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"}, {"hi", "Hindi"},      {"ms", "Malay"},
 };
 
-std::optional<DeviceInfo>& Installed() {
-  static std::optional<DeviceInfo> installed;
-  return installed;
-}
+struct InstalledDevice {
+  std::optional<DeviceInfo> info;
+};
+
+std::optional<DeviceInfo>& Installed() { return ApplicationContext::State<InstalledDevice>().info; }
 
 }  // namespace
 

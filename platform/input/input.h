@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/core/application_context.h"
 #include "platform/core/vector.h"
 
 namespace jg {
@@ -45,10 +46,7 @@ class Input {
   // The mouse, or the primary touch while a finger is down.
   static Vector3 MousePosition() { return Vector3(State().mousePosition); }
 
-  static InputState& State() {
-    static InputState state;
-    return state;
-  }
+  static InputState& State() { return ApplicationContext::State<InputState>(); }
 };
 
 }  // namespace jg

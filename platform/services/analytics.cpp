@@ -40,16 +40,17 @@ std::string Analytics::ParametersJson(const AnalyticsParameters& parameters) { r
 AnalyticsResult Analytics::CustomEvent(std::string_view name, const AnalyticsParameters& parameters) {
   const nlohmann::ordered_json object = ToJsonObject(parameters);
   Log::Info("Analytics event " + std::string(name) + " " + object.dump());
-  if (!outputFile_.empty()) {
-    std::ofstream out(outputFile_, std::ios::app);
+  OutputFile& output = Output();
+  if (!output.path.empty()) {
+    std::ofstream out(output.path, std::ios::app);
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["event"] = std::string(name);
     line["parameters"] = object;
     out << line.dump() << '\n';
-    if (!out && !outputFailed_) {
-      Log::Error("Analytics event " + std::string(name) + " could not be written to " + outputFile_.string() +
+    if (!out && !output.failed) {
+      Log::Error("Analytics event " + std::string(name) + " could not be written to " + output.path.string() +
                  "; further events go to the log only");
-      outputFailed_ = true;
+      output.failed = true;
     }
   }
   return AnalyticsResult::Ok;

@@ -2,6 +2,8 @@
 // Analytics: the engine's custom-event call. Each event is one info entry
 // "Analytics event <name> <parameters as JSON>" and one JSON line in <data-dir>/analytics.jsonl.
 
+#include "platform/core/application_context.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,10 +22,7 @@ class Analytics {
  public:
   // Where events are appended; without a file the events still go to the log.
   // A file that cannot be written is reported once; the events go on to the log.
-  static void SetOutputFile(std::filesystem::path path) {
-    outputFile_ = std::move(path);
-    outputFailed_ = false;
-  }
+  static void SetOutputFile(std::filesystem::path path) { Output() = {std::move(path), false}; }
 
   static AnalyticsResult CustomEvent(std::string_view name, const AnalyticsParameters& parameters);
 
@@ -31,8 +30,11 @@ class Analytics {
   static std::string ParametersJson(const AnalyticsParameters& parameters);
 
  private:
-  static inline std::filesystem::path outputFile_;
-  static inline bool outputFailed_ = false;
+  struct OutputFile {
+    std::filesystem::path path;
+    bool failed = false;  // reported once
+  };
+  static OutputFile& Output() { return ApplicationContext::State<OutputFile>(); }
 };
 
 }  // namespace jg

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/application_context.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 
@@ -12,15 +13,18 @@ namespace jg {
 class ApiReqHandler : public Component {
  public:
   // The event server's base address (its path is "/plom/sendEvent"), from the settings.
-  static void SetEventServerUrl(std::string baseUrl) { eventServerUrl_ = std::move(baseUrl); }
-  static const std::string& EventServerUrl() { return eventServerUrl_; }
+  static void SetEventServerUrl(std::string baseUrl) { BaseUrl().url = std::move(baseUrl); }
+  static const std::string& EventServerUrl() { return BaseUrl().url; }
   // The base with "/vesk/events" appended.
-  static std::string EventsEndpoint() { return eventServerUrl_ + "/vesk/events"; }
+  static std::string EventsEndpoint() { return EventServerUrl() + "/vesk/events"; }
 
   static Routine SendEventRequest(std::string getQuery);
 
  private:
-  static inline std::string eventServerUrl_;
+  struct EventServer {
+    std::string url;
+  };
+  static EventServer& BaseUrl() { return ApplicationContext::State<EventServer>(); }
 };
 
 }  // namespace jg

@@ -2,12 +2,16 @@
 
 #include <chrono>
 
+#include "platform/core/application_context.h"
 #include "platform/core/number_text.h"
 #include "platform/core/world_clock.h"
 #include "platform/device/device_info.h"
 #include "platform/net/url_encoding.h"
 
 namespace jg {
+
+// Each application context starts without a user, as a run does until the SDK root makes one.
+const ClassWideValues qelEventUser(QelEvent::User);
 namespace {
 
 // What an event says about the user when no identity has been made yet: every key, no values.

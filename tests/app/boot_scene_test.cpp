@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "app/game_systems.h"
+#include "app/game_settings.h"
 #include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
 #include "app/settings.h"
 #include "platform/ads_sdk/mediation_sdk.h"
+#include "platform/core/application_context.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
@@ -38,22 +40,17 @@ class BootSceneTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  BootSceneTest() {
-    Screen::SetSize(1080, 1920);
-    Input::State() = {};
-    PlayerPrefs::Install(prefs.get());
-  }
+  BootSceneTest() { PlayerPrefs::Install(prefs.get()); }
   ~BootSceneTest() override {
     DrainEvents();
     PlayerPrefs::Install(nullptr);
-    QelEvent::User.reset();
   }
 
   // Events go to the recording server; what the settings leave empty comes from the embedded backend.
   void Boot(nlohmann::json values = nlohmann::json::object(), AdsSimulation ads = {}) {
     values["event_server_url"] = events.EventServerUrl();
-    const Settings settings(GameSettingsSchema(), values, {});
-    services = std::make_unique<PublishingServices>(settings, dir.Path());
+    const GameSettings settings = ReadGameSettings(Settings(GameSettingsSchema(), values, {}));
+    services = std::make_unique<PublishingServices>(settings.publishing, dir.Path());
     GameSystemsSetup setup;
     setup.adsSimulation = ads;
     setup.http = HttpOptionsFrom(settings, "test");
@@ -81,6 +78,7 @@ class BootSceneTest : public ::testing::Test {
     return events.Received();
   }
 
+  ApplicationContext context;  // a fresh process's state, for this test alone
   testing::LogCapture log;
   testing::TempDir dir;
   testing::RecordingEventServer events;

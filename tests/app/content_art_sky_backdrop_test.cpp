@@ -29,15 +29,12 @@ class SkyBackdropTest : public testing::EngineTest {
     cameraObject.SetTag(Camera::kMainCameraTag);
     camera.orthographicSize = 4.5f;
   }
-  ~SkyBackdropTest() override { Screen::SetSize(screenWidth, screenHeight); }
 
   void RiseTo(float height) {
     cameraObject.SetPosition({0.3f, height, 0.0f});
     RunFrames(1);
   }
 
-  const int screenWidth = Screen::Width();
-  const int screenHeight = Screen::Height();
   // Before the camera, which registers with it when enabled.
   RenderSystem& renderSystem = engine.AddSystem<RenderSystem>();
   SceneObject& cameraObject = engine.CreateObject("Main Camera");

@@ -7,8 +7,10 @@
 #include <regex>
 #include <string>
 
+#include "app/game_settings.h"
 #include "app/publishing_services.h"
 #include "app/settings.h"
+#include "platform/core/application_context.h"
 #include "publishing/core/api_req_handler.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/raw_http_client.h"
@@ -19,17 +21,17 @@ namespace {
 
 using testing::TempDir;
 
-Settings SettingsFrom(const TempDir& dir, const std::string& json) {
+GameSettings SettingsFrom(const TempDir& dir, const std::string& json) {
   std::ofstream(dir / "settings.json") << json;
   SettingsLoad load = LoadSettings(GameSettingsSchema(), dir.Path() / "settings.json", dir.Path());
   EXPECT_TRUE(load.ok) << load.error;
-  return load.settings;
+  return ReadGameSettings(load.settings);
 }
 
 TEST(PublishingServicesTest, EmptyAddressesAreServedByTheEmbeddedBackend) {
   testing::LogCapture log;
   TempDir dir;
-  const PublishingServices services(SettingsFrom(dir, "{}"), dir.Path());
+  const PublishingServices services(SettingsFrom(dir, "{}").publishing, dir.Path());
   ASSERT_TRUE(services.EmbeddedBackendRunning());
   const PublishingEndpoints& endpoints = PublishingServices::Current();
   std::smatch base;
@@ -47,7 +49,8 @@ TEST(PublishingServicesTest, GivenAddressesAreUsedAsTheyAre) {
   const PublishingServices services(
       SettingsFrom(dir, R"({"config_url": "https://conf.example/app.json", "time_service_url": "https://time.example/",
                             "event_server_url": "https://events.example/plom/sendEvent/",
-                            "attribution_api_key": "k-123"})"),
+                            "attribution_api_key": "k-123"})")
+          .publishing,
       dir.Path());
   EXPECT_FALSE(services.EmbeddedBackendRunning());
   EXPECT_EQ(services.Endpoints().configUrl, "https://conf.example/app.json");
@@ -57,9 +60,26 @@ TEST(PublishingServicesTest, GivenAddressesAreUsedAsTheyAre) {
   EXPECT_FALSE(log.Contains(LogLevel::Info, "Publishing backend at"));
 }
 
+TEST(PublishingServicesTest, TheRunningServicesBelongToTheirApplicationContext) {
+  const ApplicationContext outer;
+  TempDir dir;
+  const PublishingServices services(
+      SettingsFrom(dir, R"({"config_url": "https://conf.example/app.json", "time_service_url": "https://time.example",
+                            "event_server_url": "https://events.example/plom/sendEvent"})")
+          .publishing,
+      dir.Path());
+  {
+    const ApplicationContext fresh;
+    EXPECT_EQ(PublishingServices::Current().configUrl, "");
+    EXPECT_EQ(ApiReqHandler::EventServerUrl(), "");
+  }
+  EXPECT_EQ(PublishingServices::Current().configUrl, "https://conf.example/app.json");
+  EXPECT_EQ(ApiReqHandler::EventServerUrl(), "https://events.example/plom/sendEvent");
+}
+
 TEST(PublishingServicesTest, HttpLimitsAndTheAdvertisingIdComeFromTheSettings) {
   TempDir dir;
-  const Settings settings = SettingsFrom(
+  const GameSettings settings = SettingsFrom(
       dir, R"({"http": {"timeout_s": 2.5}, "advertising_id": {"id": "a-1", "tracking_enabled": true, "latency_s": 1}})");
   const HttpOptions http = HttpOptionsFrom(settings, "9.9.9");
   EXPECT_EQ(http.timeoutSeconds, 2.5);
@@ -67,7 +87,7 @@ TEST(PublishingServicesTest, HttpLimitsAndTheAdvertisingIdComeFromTheSettings) {
   EXPECT_EQ(http.maxBodyBytes, 1048576u);
   EXPECT_EQ(http.maxRedirects, 3);
   EXPECT_EQ(http.userAgent, "jellyglide/9.9.9");
-  const AdvertisingIdAnswer answer = AdvertisingIdFrom(settings);
+  const AdvertisingIdAnswer& answer = settings.advertisingId;
   EXPECT_EQ(answer.id, "a-1");
   EXPECT_TRUE(answer.trackingEnabled);
   EXPECT_EQ(answer.error, "");
@@ -89,7 +109,7 @@ TEST(PublishingServicesTest, AHeadlessRunStartsTheEmbeddedBackendAndHidesTheKey)
 // must not hold that up.
 TEST(PublishingServicesTest, TheEmbeddedBackendStopsWhileAClientDripsARequest) {
   TempDir dir;
-  auto services = std::make_unique<PublishingServices>(SettingsFrom(dir, "{}"), dir.Path());
+  auto services = std::make_unique<PublishingServices>(SettingsFrom(dir, "{}").publishing, dir.Path());
   std::smatch port;
   ASSERT_TRUE(std::regex_search(services->Endpoints().configUrl, port, std::regex(R"(:(\d+)/)")));
   testing::RawConnection dripper(std::stoi(port[1].str()));

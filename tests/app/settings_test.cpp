@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "platform/core/application_context.h"
 #include "platform/core/log.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ SettingsSchema TestSchema() {
   return schema;
 }
 
-// A fresh folder per test, with warnings captured instead of printed.
+// A fresh folder per test, in an application context of its own, with warnings captured instead of printed.
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,8 +57,6 @@ class SettingsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    Log::SetListener({});
-    Log::SetStderrEnabled(true);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
@@ -72,6 +71,7 @@ class SettingsTest : public ::testing::Test {
   SettingsLoad LoadFile(const fs::path& file) const { return LoadSettings(schema_, file, dir_ / "data"); }
   SettingsLoad LoadFromDataDir() const { return LoadSettings(schema_, std::nullopt, dir_ / "data"); }
 
+  ApplicationContext context_;
   fs::path dir_;
   SettingsSchema schema_ = TestSchema();
   std::vector<std::string> warnings_;

@@ -1,11 +1,13 @@
 #pragma once
-// A headless engine for tests, with the log captured instead of printed.
+// A headless engine for tests, with the log captured instead of printed, in an application context of
+// its own: every test starts from the state a fresh process has.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/core/application_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -62,6 +64,7 @@ class EngineTest : public ::testing::Test {
     }
   }
 
+  ApplicationContext context;  // first made, last ended: the log and the engine live inside it
   LogCapture log;
   Engine engine{EngineConfig{.seed = 1234, .headless = true}};
 };

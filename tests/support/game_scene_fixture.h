@@ -1,6 +1,6 @@
 #pragma once
-// The real game scene in a headless engine, with input the test writes frame by frame, a store in
-// memory and the log captured.
+// The real game scene in a headless engine, in an application context of its own, with input the test
+// writes frame by frame, a store in memory and the log captured.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "app/game_systems.h"
 #include "app/scenes/scene_catalog.h"
 #include "game/flow/remote_conf.h"
+#include "platform/core/application_context.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
@@ -60,12 +61,7 @@ class GameSceneTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   GameSceneTest() {
-    Screen::SetSize(1080, 1920);
-    Input::State() = {};
     PlayerPrefs::Install(prefs.get());
-    RemoteConf::InterFreq = 1;
-    RemoteConf::GravityScale = 1.0f;
-    RemoteConf::Drag = 0.9f;
     auto source = std::make_unique<TestInput>();
     input = source.get();
     GameSystemsSetup setup;
@@ -73,7 +69,6 @@ class GameSceneTest : public ::testing::Test {
     AddGameSystems(engine, std::move(setup));
     RegisterGameScenes(engine);
   }
-  ~GameSceneTest() override { PlayerPrefs::Install(nullptr); }
 
   void LoadGameScene() { ASSERT_TRUE(engine.LoadScene(kGameSceneName)); }
 
@@ -102,6 +97,7 @@ class GameSceneTest : public ::testing::Test {
   }
   bool Logged(std::string_view text) const { return CountLines(text) > 0; }
 
+  ApplicationContext context;  // a fresh process's state, for this test alone
   LogCapture log;
   std::unique_ptr<PrefStore> prefs = PrefStore::OpenInMemory();
   Engine engine{EngineConfig{.seed = 7, .headless = true}};

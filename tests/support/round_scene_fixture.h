@@ -3,9 +3,9 @@
 //
 // SceneTest: the engine with scripted input, physics, silent audio, visibility and UI, a main camera
 // at the origin (orthographic size 5 on 1080x1920: 192 pixels per world unit), a canvas with an event
-// system and an in-memory preference store. The game's class-wide state is put back around each test;
-// the single instances are held by Refs that empty with the previous test's engine, so each scene
-// claims them afresh.
+// system and an in-memory preference store. Each test runs in a fresh application context, so the
+// game's class-wide state starts as the program's does; the single instances are held by Refs that
+// empty with the previous test's engine, so each scene claims them afresh.
 //
 // RoundSceneTest adds what a round needs, wired as the game scene does: the player (controller, launch,
 // steering, rigid body, body child with its trigger), the launcher, the managers, the tap hint, the
@@ -97,41 +97,9 @@ class FakeInput : public EngineSystem {
   InputState next_;
 };
 
-// The class-wide values as the program started with them, before any test could change them.
-struct RemoteConfValues {
-  int interFreq;
-  float gravityScale;
-  float drag;
-};
-inline const RemoteConfValues kRemoteConfAtStartup{RemoteConf::InterFreq, RemoteConf::GravityScale, RemoteConf::Drag};
-inline const bool kCameraFollowAtStartup = CameraFollow::follow;
-
-inline void ResetClassWideGameState() {
-  InputManager::OnTouchBegan.Clear();
-  InputManager::OnTouchMove.Clear();
-  InputManager::OnTouchEnded.Clear();
-  CameraFollow::follow = kCameraFollowAtStartup;
-  RemoteConf::InterFreq = kRemoteConfAtStartup.interFreq;
-  RemoteConf::GravityScale = kRemoteConfAtStartup.gravityScale;
-  RemoteConf::Drag = kRemoteConfAtStartup.drag;
-  Input::State() = {};
-  Screen::SetSize(1080, 1920);
-}
-
-// A base constructed before the engine and destroyed after it, so that the store and the reset state
-// outlast every hook the engine's teardown runs.
+// A base constructed before the engine and destroyed after it, so that the store outlasts every hook
+// the engine's teardown runs.
 struct GameStateGuard {
-  GameStateGuard() {
-    ResetClassWideGameState();
-    PlayerPrefs::Install(prefs.get());
-  }
-  ~GameStateGuard() {
-    PlayerPrefs::Install(nullptr);
-    ResetClassWideGameState();
-  }
-  GameStateGuard(const GameStateGuard&) = delete;
-  GameStateGuard& operator=(const GameStateGuard&) = delete;
-
   const std::unique_ptr<PrefStore> prefs = PrefStore::OpenInMemory();
 };
 
@@ -172,6 +140,7 @@ class SceneTest : public GameStateGuard, public EngineTest {
   static constexpr float kStep = 1.0f / 64.0f;
 
   SceneTest() {
+    PlayerPrefs::Install(prefs.get());
     auto backend = std::make_unique<SilentAudioBackend>();
     silent = backend.get();
     engine.AddSystem<AudioSystem>(std::move(backend));

@@ -11,41 +11,40 @@
 #include "app/scenes/scene_catalog.h"
 #include "app/scenes/sky_templates.h"
 #include "game/economy/upgrade_base.h"
-#include "game/flow/remote_conf.h"
 #include "game/player/canon_player.h"
 #include "game/screens/end_round_panel.h"
 #include "game/screens/free_upgrade_offer_trigger.h"
 #include "game/screens/offline_gains_panel.h"
+#include "platform/core/application_context.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "platform/core/screen.h"
-#include "platform/input/input.h"
 #include "platform/render/offscreen_renderer.h"
-#include "platform/render/render_system.h"
 
 namespace jg {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The game scene on its own, as a player sees it after the boot, with the store the moment needs.
+// The game scene on its own, as a player sees it after the boot, with the store the moment needs. Each
+// moment is staged in an application context of its own, so none inherits what the one before left.
 class StagedGame {
  public:
   StagedGame(OffscreenRenderer& renderer, int width, int height, const std::function<void(PrefStore&)>& seedStore)
       : renderer_(renderer) {
+    // The staged scene has no publishing layer, and says so on every render; the pictures are the point.
+    Log::SetStderrEnabled(false);
     Screen::SetSize(width, height);
-    Input::State() = {};
     seedStore(*prefs_);
     PlayerPrefs::Install(prefs_.get());
-    RemoteConf::GravityScale = 1.0f;
-    RemoteConf::Drag = 0.9f;
     GameSystemsSetup setup;
     setup.renderer = &renderer_;
-    AddGameSystems(engine_, std::move(setup));
     // The staged moments read the renderer's picture directly rather than asking for a screenshot,
     // so every frame must draw.
-    engine_.GetSystem<RenderSystem>()->SetDrawOnlyScreenshots(false);
+    setup.drawOnlyScreenshots = false;
+    AddGameSystems(engine_, std::move(setup));
     RegisterGameScenes(engine_);
     engine_.LoadScene(kGameSceneName);
     Run(0.1f);
@@ -78,6 +77,7 @@ class StagedGame {
   }
 
  private:
+  ApplicationContext context_;
   std::unique_ptr<PrefStore> prefs_ = PrefStore::OpenInMemory();
   OffscreenRenderer& renderer_;
   Engine engine_{EngineConfig{.seed = 11, .headless = true}};

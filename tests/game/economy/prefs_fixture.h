@@ -1,5 +1,6 @@
 #pragma once
-// A fresh in-memory preference store installed for each test, with the log captured.
+// A fresh in-memory preference store installed for each test, in an application context of its own,
+// with the log captured.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/application_context.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/pref_store.h"
 #include "tests/support/engine_fixture.h"
@@ -16,7 +18,6 @@ namespace jg::testing {
 class PrefsTest : public ::testing::Test {
  protected:
   PrefsTest() { PlayerPrefs::Install(store.get()); }
-  ~PrefsTest() override { PlayerPrefs::Install(nullptr); }
 
   std::vector<std::string> InfoLines() const {
     std::vector<std::string> lines;
@@ -26,6 +27,7 @@ class PrefsTest : public ::testing::Test {
     return lines;
   }
 
+  ApplicationContext context;  // the store is installed in this test's own context, and leaves with it
   const std::unique_ptr<PrefStore> store = PrefStore::OpenInMemory();
   LogCapture log;
 };

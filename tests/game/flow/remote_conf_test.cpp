@@ -34,9 +34,10 @@ class RemoteConfTest : public testing::SceneTest {
 };
 
 TEST_F(RemoteConfTest, ClassDefaultsHoldWhileTheServiceNeverAnswers) {
-  EXPECT_EQ(testing::kRemoteConfAtStartup.interFreq, 1);
-  EXPECT_FLOAT_EQ(testing::kRemoteConfAtStartup.gravityScale, 1.0f);
-  EXPECT_FLOAT_EQ(testing::kRemoteConfAtStartup.drag, 0.9f);
+  // A fresh application context holds the values the class declares.
+  EXPECT_EQ(RemoteConf::InterFreq, 1);
+  EXPECT_FLOAT_EQ(RemoteConf::GravityScale, 1.0f);
+  EXPECT_FLOAT_EQ(RemoteConf::Drag, 0.9f);
 
   StartService(std::nullopt);
   Step(200);

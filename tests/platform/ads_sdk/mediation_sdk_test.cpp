@@ -9,6 +9,7 @@
 #include "platform/ads_sdk/fullscreen_ad_view.h"
 #include "platform/ads_sdk/mediation_sdk.h"
 #include "platform/ads_sdk/mediation_sdk_key.h"
+#include "platform/core/application_context.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
@@ -64,8 +65,6 @@ class MediationSdkTest : public ::testing::Test {
       : engine(EngineConfig{.seed = 99, .headless = headless}),
         input(engine.AddSystem<NextInput>()),
         sdk(engine.AddSystem<MediationSdk>(engine, simulation)) {
-    Screen::SetSize(1080, 1920);
-    Input::State() = {};
     sdk.Interstitial.OnAdLoadedEvent.Add([this](const std::string&, const AdInfo*) { calls.push_back("loaded"); });
     sdk.Interstitial.OnAdLoadFailedEvent.Add(
         [this](const std::string&, const AdErrorInfo& error) { calls.push_back("failed " + error.Message); });
@@ -104,6 +103,7 @@ class MediationSdkTest : public ::testing::Test {
     engine.RunFrame(kTick);
   }
 
+  ApplicationContext context;  // a fresh process's screen and input, for this test alone
   testing::LogCapture log;
   Engine engine;
   NextInput& input;

@@ -63,15 +63,9 @@ class ScriptedMouse : public EngineSystem {
 class UITest : public EngineTest {
  protected:
   UITest() : mouse(engine.AddSystem<ScriptedMouse>()), ui(engine.AddSystem<UISystem>()) {
-    Input::State() = {};
     canvas = &engine.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
   }
-  ~UITest() override {
-    Screen::SetSize(1080, 1920);
-    Input::State() = {};
-  }
-
   static SceneObject& AddCanvas(Engine& engine, const std::string& name, int sortingOrder) {
     SceneObject& object = engine.CreateObject(name);
     object.AddComponent<Canvas>().sortingOrder = sortingOrder;

@@ -35,7 +35,6 @@ class AdsTest : public EngineTest {
   }
   ~AdsTest() override {
     Events();  // a request cut off half-way would hold the server's one worker until it times out
-    ApiReqHandler::SetEventServerUrl("");
   }
 
   void Run(int frames) { RunFrames(frames, kAdFrame); }
@@ -93,7 +92,6 @@ class AdsRootTest : public AdsTest {
     ads->MediationSdkKey = "a-key";
     root = &object.AddComponent<QelManager>();
   }
-  ~AdsRootTest() override { QelEvent::User.reset(); }
 
   // Mediation started and every unit loaded.
   void StartAds() {

@@ -42,9 +42,7 @@ class PublishingTest : public HttpEngineTest {
   ~PublishingTest() override {
     RunFramesUntil([&] { return client.InFlight() == 0; }, 5.0);
     client.CloseIdleConnections();
-    QelEvent::User.reset();
-    ApiReqHandler::SetEventServerUrl("");
-    PlayerPrefs::Install(nullptr);
+    PlayerPrefs::Install(nullptr);  // the store ends before the engine does
   }
 
   // Waits until the backend has stored this many events.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/attribution_sdk/attribution_sdk.h"
+#include "platform/core/application_context.h"
 #include "platform/net/http_client.h"
 #include "publishing/core/api_req_handler.h"
 #include "publishing/core/qel_config_json.h"
@@ -49,12 +50,9 @@ class ScoreTrackerTest : public ::testing::Test {
     backend_.Start();
     WaitUntilTheBackendServes();
     ApiReqHandler::SetEventServerUrl(backend_.BaseUrl() + backend::kEventServerPath);
-    AttributionSdk::Reset();
     client.SetLockstep(true);
   }
   ~ScoreTrackerTest() override {
-    ApiReqHandler::SetEventServerUrl("");
-    AttributionSdk::Reset();
     backend_.Stop();
     std::filesystem::remove_all(directory_);
   }
@@ -107,6 +105,7 @@ class ScoreTrackerTest : public ::testing::Test {
   }
   std::vector<std::string> AttributionEvents() { return AttributionSdk::GetInstance(kKey).SentEvents(); }
 
+  ApplicationContext context;  // the event server's address and the attribution SDK, for this test alone
   std::filesystem::path directory_;
   backend::PublishingBackend backend_;
   testing::LogCapture log;

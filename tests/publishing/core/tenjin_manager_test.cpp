@@ -14,13 +14,8 @@ namespace {
 class TenjinManagerTest : public testing::EngineTest {
  protected:
   TenjinManagerTest() {
-    AttributionSdk::Reset();
     AttributionSdk::SetOutputFile(dir.Path() / "attribution.jsonl");
     tenjin.APIKEY = "very-secret-key";
-  }
-  ~TenjinManagerTest() override {
-    AttributionSdk::SetOutputFile({});
-    AttributionSdk::Reset();
   }
   AttributionSdk& Sdk() { return AttributionSdk::GetInstance("very-secret-key"); }
   std::string Recorded() {
