@@ -1,14 +1,15 @@
 #include "app/scenes/game_scene.h"
 
-#include "app/content/art_library.h"
 #include "app/content/jelly_animations.h"
-#include "app/content/sky_backdrop.h"
 #include "app/content/sound_library.h"
 #include "app/scenes/game_scene_layout.h"
+#include "app/scenes/game_scene_names.h"
 #include "app/scenes/game_scene_sky.h"
 #include "app/scenes/game_scene_ui.h"
+#include "app/scenes/scene_kit.h"
 #include "app/scenes/sky_templates.h"
 #include "game/economy/player_props_base.h"
+#include "game/economy/specs/height.h"
 #include "game/economy/specs/upgradeable_base.h"
 #include "game/economy/storage_left_round.h"
 #include "game/economy/upgrade_base.h"
@@ -35,7 +36,6 @@
 #include "platform/physics/polygon_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
 #include "publishing/core/score_tracker.h"
 
 namespace jg {
@@ -51,49 +51,38 @@ struct WorldObjects {
   GameSceneSky sky;
 };
 
-SpriteRenderer& AddSprite(SceneObject& object, std::string_view art, int sortingOrder) {
-  SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>(ArtLibrary::Get(art));
-  renderer.sortingOrder = sortingOrder;
-  return renderer;
-}
-
 // Made first: the fitted camera size must be in place before anything reads the stage's size.
 SceneObject& BuildCamera(Engine& engine) {
-  SceneObject& object = engine.CreateObject("Main Camera");
-  object.SetTag(Camera::kMainCameraTag);
-  object.SetPosition(layout::kCameraRest);
-  Camera& camera = object.AddComponent<Camera>();
-  camera.orthographicSize = layout::kCameraSceneSize;
-  camera.backgroundColor = {0.55f, 0.78f, 0.98f, 1.0f};
+  Camera& camera = BuildMainCamera(engine);
   camera.cullingMask = Camera::kAllLayers & ~(1u << layout::kConfettiLayer);
-  object.AddComponent<CameraZoom>();
-  object.CreateChild("Sky").AddComponent<SkyBackdrop>();
-  return object;
+  camera.Object().AddComponent<CameraZoom>();
+  AddSky(camera);
+  return camera.Object();
 }
 
 Canon& BuildLauncher(Engine& engine) {
   SceneObject& ground = engine.CreateObject("Ground");
   ground.SetPosition(layout::kGround);
   ground.SetLocalScale({1.3f, 2.4f, 1.0f});  // down past the bottom of the tallest screens
-  AddSprite(ground, "ground", -10);
+  AddSprite(ground, "ground", sorting::kGround);
   SceneObject& base = engine.CreateObject("LauncherBase");
   base.SetPosition(layout::kLauncher + Vector3{0.0f, -0.12f, 0.1f});
-  AddSprite(base, "launcher_base", -2);
+  AddSprite(base, "launcher_base", sorting::kLauncherBase);
 
   SceneObject& object = engine.CreateObject("Jello");
   object.SetPosition(layout::kLauncher);
-  AddSprite(object, "launcher", -1);
+  AddSprite(object, "launcher", sorting::kLauncher);
   Canon& launcher = object.AddComponent<Canon>();
   object.AddComponent<Animator>(MakeLauncherController(launcher));
   return launcher;
 }
 
 void BuildBody(SceneObject& player) {
-  SceneObject& body = player.CreateChild("Body");
-  AddSprite(body, "jelly_body", 10);
-  AddSprite(body.CreateChild("Face"), "jelly_face", 11);
+  SceneObject& body = player.CreateChild(StringOf(names::kPlayerBody));
+  AddSprite(body, "jelly_body", sorting::kJellyBody);
+  AddSprite(body.CreateChild("Face"), "jelly_face", sorting::kJellyFace);
   SceneObject& eatingFace = body.CreateChild("FaceEat");
-  AddSprite(eatingFace, "jelly_face_eat", 11);
+  AddSprite(eatingFace, "jelly_face_eat", sorting::kJellyFace);
   eatingFace.SetActive(false);
   PolygonCollider& collider = body.AddComponent<PolygonCollider>();
   collider.SetBox(0.8f, 0.7f, {0.0f, 0.38f});
@@ -114,8 +103,8 @@ void AddRestingBody(SceneObject& player) {
 }
 
 SceneObject& BuildPlayer(Engine& engine, SceneObject& followPoint, SceneObject& returnPoint) {
-  SceneObject& player = engine.CreateObject("Player");
-  player.SetTag("Player");
+  SceneObject& player = engine.CreateObject(StringOf(names::kPlayer));
+  player.SetTag(StringOf(PlayerBase::kTag));
   player.SetPosition(layout::kPlayerRest);
   BuildBody(player);  // the body must be the first child
   AddRestingBody(player);
@@ -130,9 +119,9 @@ SceneObject& BuildPlayer(Engine& engine, SceneObject& followPoint, SceneObject& 
 }
 
 TapToBounce& BuildTapHint(Engine& engine) {
-  SceneObject& hint = engine.CreateObject("TapToBounce");
+  SceneObject& hint = engine.CreateObject(StringOf(names::kTapHint));
   hint.SetPosition(layout::kTapHint);
-  AddSprite(hint, "tap_hint", 30);
+  AddSprite(hint, "tap_hint", sorting::kTapHint);
   hint.AddComponent<Animator>(MakeTapHintController());
   return hint.AddComponent<TapToBounce>();
 }
@@ -140,7 +129,7 @@ TapToBounce& BuildTapHint(Engine& engine) {
 WorldObjects BuildWorld(Engine& engine) {
   WorldObjects world;
   world.camera = &BuildCamera(engine);
-  world.followPoint = &engine.CreateObject("CameraFollowPoint");
+  world.followPoint = &engine.CreateObject(StringOf(names::kCameraFollowPoint));
   world.followPoint->SetPosition(layout::kCameraFollowPoint);
   world.returnPoint = &engine.CreateObject("ReturnPoint");
   world.returnPoint->SetPosition(layout::kPlayerRest);
@@ -175,7 +164,7 @@ void AddOfflineEarnings(SceneObject& managers, const GameSceneUi& ui) {
 
 int PlayerHeightValue() {
   const CanonPlayer* player = CanonPlayer::Instance();
-  const UpgradeableSpecBase* height = player != nullptr && player->Props ? player->Props->GetSpecFieldByName("HEIGHT")
+  const UpgradeableSpecBase* height = player != nullptr && player->Props ? player->Props->GetSpecFieldByName(HeightSpec::SpecName)
                                                                          : nullptr;
   return height != nullptr ? height->GetSpecIntValue() : 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/game_scene_names.h"
 #include "app/scenes/sky_templates.h"
 #include "game/economy/storage_left_round.h"
 #include "game/flow/round_manager.h"
@@ -42,7 +43,7 @@ class GameSceneWorldTest : public testing::GameSceneTest {
     RunFrames(3);
     Player().OnRewardCollected.Add([this](Reward& reward) {
       eatenValues.push_back(reward.RewardAmount);
-      meterTexts.push_back(engine.Find("StorageLeft")->GetComponent<UIText>()->Text());
+      meterTexts.push_back(engine.Find(names::kStorageLeft)->GetComponent<UIText>()->Text());
     });
   }
 
@@ -66,7 +67,7 @@ class GameSceneWorldTest : public testing::GameSceneTest {
                          true);
     return found;
   }
-  bool HintVisible() { return engine.Find("TapToBounce")->GetComponent<SpriteRenderer>()->Enabled(); }
+  bool HintVisible() { return engine.Find(names::kTapHint)->GetComponent<SpriteRenderer>()->Enabled(); }
 
   void TapToGlide() {
     const int glides = CountLines("CanonPlayer StartGlide ");
@@ -141,7 +142,7 @@ TEST_F(GameSceneWorldTest, AFullStoreEndsTheRoundThenTheTilesRenewTheTakeIsPaidA
   EXPECT_EQ(Take(), sum);
   EXPECT_EQ(Plays("eat"), 5);
   EXPECT_EQ(Plays("reward_collected"), 5);
-  EXPECT_EQ(engine.Find("StorageLeft")->GetComponent<UIText>()->Text(), "5") << "reset by the full store";
+  EXPECT_EQ(engine.Find(names::kStorageLeft)->GetComponent<UIText>()->Text(), "5") << "reset by the full store";
 
   // The return hands over at the follow point; the tiles renew one per frame while the jelly rolls.
   const std::vector<RewardTile*> tiles = Tiles();
@@ -172,7 +173,7 @@ TEST_F(GameSceneWorldTest, AFullStoreEndsTheRoundThenTheTilesRenewTheTakeIsPaidA
   EXPECT_FLOAT_EQ(Balance(), balanceBefore + static_cast<float>(sum));
   EXPECT_EQ(PlayerPrefs::GetFloat("PLAYER_BALANCE", -1.0f), balanceBefore + static_cast<float>(sum));
   ASSERT_TRUE(RunUntil([&] { return HintVisible(); }, 300));
-  EXPECT_TRUE(engine.Find("UpgradesPanel")->GetComponent<Animator>()->GetBool("Show"));
+  EXPECT_TRUE(engine.Find(names::kUpgradesPanel)->GetComponent<Animator>()->GetBool("Show"));
   EXPECT_FALSE(FindAny("EndOfRoundPanel")->ActiveSelf());
   TapToGlide();
   EXPECT_EQ(Take(), 0);
