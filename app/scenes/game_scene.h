@@ -7,10 +7,16 @@
 namespace jg {
 
 class Engine;
+class RoundManager;
 class Scene;
+struct GameSceneUi;
+struct GameSceneWorld;
 
 inline constexpr std::string_view kGameSceneName = "GameScene";
 
 void BuildGameScene(Engine& engine, Scene& scene);
+
+// The round's sequencer wired to the world's objects and the UI's panels, as the scene wires it.
+void ConnectRound(RoundManager& rounds, const GameSceneWorld& world, const GameSceneUi& ui);
 
 }  // namespace jg
