@@ -8,9 +8,10 @@
 // claims them afresh.
 //
 // RoundSceneTest adds what a round needs: the game scene's own jelly, launcher, camera follow point,
-// return point and tap hint, built by the scene's builders; the managers, with the sequencer wired as
-// the scene wires it; stand-ins for the panels it switches, and one shop button. Nothing animates (the
-// engine has no animation system): the tests call the animation events where the clips would.
+// return point, tap hint and round-end panels (payout, revive, offline gains), built by the scene's
+// builders; the managers, with the sequencer wired as the scene wires it; stand-ins for the shop's
+// panels, which the sequencer only slides, and one shop button. Nothing animates (the engine has no
+// animation system): the tests call the animation events where the clips would.
 //
 // Frames are 1/64 s unless a test says otherwise, so that game time adds up without rounding.
 
@@ -28,6 +29,7 @@
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/game_scene_names.h"
 #include "app/scenes/game_scene_ui.h"
+#include "app/scenes/round_end_panels.h"
 #include "app/scenes/game_scene_world.h"
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/reward_pop_and_of_round.h"
@@ -320,12 +322,14 @@ class RoundSceneTest : public SceneTest {
   SceneObject& launcherObject = world_.launcher->Object();
   SceneObject& managers = engine.CreateObject("Managers");
   SceneObject& tapHint = BuildTapHint(engine).Object();
-  // The panels stand in for the UI's: what the sequencer switches, without the shop's contents.
+  // The shop's panels stand in for the UI's: what the sequencer switches, without their contents.
   SceneObject& upgradesPanel = engine.CreateObject(std::string(names::kUpgradesPanel));
   SceneObject& balancePanel = engine.CreateObject(std::string(names::kBalancePanel));
   SceneObject& storagePanel = engine.CreateObject(std::string(names::kStoragePanel));
-  SceneObject& endOfRoundPanel = engine.CreateObject(std::string(names::kEndOfRoundPanel));
-  SceneObject& revivePanel = engine.CreateObject(std::string(names::kRevivePanel));
+  // The scene's own payout, revive and offline gains panels, on the canvas.
+  RoundEndPanels roundEndPanels = BuildRoundEndPanels(engine, canvas);
+  SceneObject& endOfRoundPanel = *roundEndPanels.endOfRoundPanel;
+  SceneObject& revivePanel = *roundEndPanels.revivePanel;
   SceneObject& tutorialPanel = engine.CreateObject(std::string(names::kTutorialPanel));
   SceneObject& shopButton = AddUiButton("UpgradeButton", {540.0f, 200.0f});
 
@@ -360,12 +364,10 @@ class RoundSceneTest : public SceneTest {
   }
 
   // The sequencer's panels as the scene starts them: the shop shown, the meter hidden, the rest closed.
-  GameSceneUi StandInPanels() {
+  GameSceneUi Panels() {
     upgradesPanel.AddComponent<Animator>(BoolsOnly({{"Show", true}}));
     balancePanel.AddComponent<Animator>(BoolsOnly({{"Show", true}}));
     storagePanel.AddComponent<Animator>(BoolsOnly({{"Show", false}}));
-    endOfRoundPanel.SetActive(false);
-    revivePanel.SetActive(false);
     tutorialPanel.SetActive(false);
     tutorialPanel.AddComponent<TutorialPanel>();
     GameSceneUi ui;
@@ -382,7 +384,7 @@ class RoundSceneTest : public SceneTest {
   }
 
   void BuildManagers() {
-    const GameSceneUi ui = StandInPanels();
+    const GameSceneUi ui = Panels();
     managers.AddComponent<InputManager>();
     gameManager = &managers.AddComponent<GameManager>();
     managers.AddComponent<RewardPopAndOfRound>();
