@@ -54,8 +54,8 @@ void AddOfflineEarnings(SceneObject& managers, const GameSceneUi& ui) {
 
 int PlayerHeightValue() {
   const CanonPlayer* player = CanonPlayer::Instance();
-  const UpgradeableSpecBase* height = player != nullptr && player->Props ? player->Props->GetSpecFieldByName(HeightSpec::SpecName)
-                                                                         : nullptr;
+  const UpgradeableSpecBase* height =
+      player != nullptr && player->Props ? player->Props->GetSpecFieldByName(HeightSpec::SpecName) : nullptr;
   return height != nullptr ? height->GetSpecIntValue() : 0;
 }
 

@@ -50,7 +50,7 @@ TEST_F(GameScenePanelsTest, ThePayoutThrowsConfettiAsItOpensAndClearsItAsItClose
 TEST_F(GameScenePanelsTest, AnEnemyHitFlashesShakesTheViewAndBlushesTheJellyUntilThePanelCloses) {
   LoadGameScene();
   RunFrames(3);
-  SceneObject* panel = FindAny("RevivePanel");
+  SceneObject* panel = FindAny(names::kRevivePanel);
   SceneObject* camera = FindAny("Main Camera");
   SceneObject* body = FindAny(names::kPlayerBody);
   ASSERT_NE(panel, nullptr);

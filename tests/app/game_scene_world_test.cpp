@@ -166,15 +166,15 @@ TEST_F(GameSceneWorldTest, AFullStoreEndsTheRoundThenTheTilesRenewTheTakeIsPaidA
 
   // The payout opens with the take; a decline pays it and closes, which reopens the shop; then the
   // next tap plays.
-  ASSERT_TRUE(RunUntil([&] { return FindAny("EndOfRoundPanel")->ActiveSelf(); }, 300));
-  EndRoundPanel& payout = *FindAny("EndOfRoundPanel")->GetComponent<EndRoundPanel>();
+  ASSERT_TRUE(RunUntil([&] { return FindAny(names::kEndOfRoundPanel)->ActiveSelf(); }, 300));
+  EndRoundPanel& payout = *FindAny(names::kEndOfRoundPanel)->GetComponent<EndRoundPanel>();
   EXPECT_EQ(payout.TotalRewardCollected(), sum);
   payout.NoThanksPressed();
   EXPECT_FLOAT_EQ(Balance(), balanceBefore + static_cast<float>(sum));
   EXPECT_EQ(PlayerPrefs::GetFloat("PLAYER_BALANCE", -1.0f), balanceBefore + static_cast<float>(sum));
   ASSERT_TRUE(RunUntil([&] { return HintVisible(); }, 300));
   EXPECT_TRUE(engine.Find(names::kUpgradesPanel)->GetComponent<Animator>()->GetBool("Show"));
-  EXPECT_FALSE(FindAny("EndOfRoundPanel")->ActiveSelf());
+  EXPECT_FALSE(FindAny(names::kEndOfRoundPanel)->ActiveSelf());
   TapToGlide();
   EXPECT_EQ(Take(), 0);
 }
@@ -192,12 +192,12 @@ TEST_F(GameSceneWorldTest, AnEnemyFreezesTheJellyAndTheDeclinedReviveEndsTheRoun
   EXPECT_EQ(body.GravityScale(), 0.0f);
   EXPECT_EQ(body.Velocity(), (Vector2{0.0f, 0.0f}));
   EXPECT_FALSE(Player().Object().Child(0).GetComponent<PolygonCollider>()->Enabled());
-  EXPECT_TRUE(FindAny("RevivePanel")->ActiveSelf());
-  FindAny("RevivePanel")->GetComponent<RevivePanel>()->NoThanksPressed();
+  EXPECT_TRUE(FindAny(names::kRevivePanel)->ActiveSelf());
+  FindAny(names::kRevivePanel)->GetComponent<RevivePanel>()->NoThanksPressed();
   EXPECT_TRUE(Logged("EndOfRoundStorageFull"));
   ASSERT_TRUE(RunUntil([&] { return Logged("ShowCollected"); }, 600));
   ASSERT_TRUE(RunUntil([&] { return HintVisible(); }, 600)) << "the round never settled back to waiting";
-  EXPECT_FALSE(FindAny("RevivePanel")->ActiveSelf());
+  EXPECT_FALSE(FindAny(names::kRevivePanel)->ActiveSelf());
   TapToGlide();
 }
 
