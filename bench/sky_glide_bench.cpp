@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/scenes/game_scene_names.h"
 #include "tests/support/allocation_counter.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ void GlideAllocations(benchmark::State& state) {
   GlidingScene scene(1080, 1920, false);
   jg::CanonPlayer::Instance()->Object().Child(0).GetComponent<jg::PolygonCollider>()->SetEnabled(false);
   if (state.range(0) == 0) {
-    scene.Engine().Find("SkyObjects")->SetActive(false);
+    scene.Engine().Find(jg::names::kSkyObjects)->SetActive(false);
   }
   scene.Engine().RunFrame(kFrame);
   const float startLowest = scene.LowestTileY();

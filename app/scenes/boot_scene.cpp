@@ -1,17 +1,12 @@
 #include "app/scenes/boot_scene.h"
 
-#include "app/content/art_library.h"
-#include "app/content/sky_backdrop.h"
 #include "app/publishing_services.h"
-#include "app/scenes/game_scene_layout.h"
 #include "app/scenes/save_notice.h"
-#include "app/scenes/ui_builder.h"
+#include "app/scenes/scene_kit.h"
 #include "game/flow/game_loader.h"
 #include "game/flow/remote_conf.h"
 #include "game/flow/rotating_loading_spinner.h"
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "publishing/ads/qel_ad_manager.h"
 #include "publishing/core/qel_config_manager.h"
@@ -22,26 +17,19 @@ namespace jg {
 namespace {
 
 constexpr Vector3 kSpinnerPosition{0.0f, -0.4f, 0.0f};
+constexpr int kSpinnerOrder = 10;
 // Stand in until the configuration names the units; they never reach the SDK in a normal start.
 constexpr const char* kFallbackBannerId = "jellyglide-banner";
 constexpr const char* kFallbackInterId = "jellyglide-inter";
 constexpr const char* kFallbackRvId = "jellyglide-rv";
 
 // The same sky the game opens on, so that the boot hands over without a jump.
-void BuildSky(Engine& engine) {
-  SceneObject& object = engine.CreateObject("Main Camera");
-  object.SetTag(Camera::kMainCameraTag);
-  object.SetPosition(layout::kCameraRest);
-  Camera& camera = object.AddComponent<Camera>();
-  camera.orthographicSize = layout::kCameraSceneSize;
-  camera.backgroundColor = {0.55f, 0.78f, 0.98f, 1.0f};
-  object.CreateChild("Sky").AddComponent<SkyBackdrop>();
-}
+void BuildSky(Engine& engine) { AddSky(BuildMainCamera(engine)); }
 
 void BuildSpinner(Engine& engine) {
   SceneObject& spinner = engine.CreateObject("LoadingSpinner");
   spinner.SetPosition(kSpinnerPosition);
-  spinner.AddComponent<SpriteRenderer>(ArtLibrary::Get("loading_spinner")).sortingOrder = 10;
+  AddSprite(spinner, "loading_spinner", kSpinnerOrder);
   spinner.AddComponent<RotatingLoadingSpinner>();
 }
 
@@ -50,20 +38,20 @@ void BuildSpinner(Engine& engine) {
 void BuildTitle(Engine& engine) {
   SceneObject& canvas = engine.CreateObject("BootCanvas");
   canvas.AddComponent<Canvas>();
-  SceneObject& logo = ui::Element(canvas, "Logo", {0.5f, 0.5f}, {0.0f, 430.0f}, {900.0f, 300.0f});
+  SceneObject& logo = ui::Element(canvas, "Logo", anchor::kCentre, {0.0f, 430.0f}, {900.0f, 300.0f});
   ui::Image(logo, "logo_plaque");
-  SceneObject& jelly = ui::Element(logo, "Jelly", {0.5f, 1.0f}, {0.0f, 60.0f}, {225.0f, 200.0f});
+  SceneObject& jelly = ui::Element(logo, "Jelly", anchor::kTop, {0.0f, 60.0f}, {225.0f, 200.0f});
   ui::Image(jelly, "jelly_body");
   ui::Image(ui::Stretched(jelly, "Face"), "jelly_face");
-  ui::Text(ui::Element(logo, "Shadow", {0.5f, 0.5f}, {4.0f, -22.0f}, {820.0f, 160.0f}), "JELLYGLIDE", 124.0f,
+  ui::Text(ui::Element(logo, "Shadow", anchor::kCentre, {4.0f, -22.0f}, {820.0f, 160.0f}), "JELLYGLIDE", 124.0f,
            {0.32f, 0.03f, 0.2f, 0.8f})
       .SetShrinkToFit(true);
-  ui::Text(ui::Element(logo, "Title", {0.5f, 0.5f}, {0.0f, -16.0f}, {820.0f, 160.0f}), "JELLYGLIDE", 124.0f,
+  ui::Text(ui::Element(logo, "Title", anchor::kCentre, {0.0f, -16.0f}, {820.0f, 160.0f}), "JELLYGLIDE", 124.0f,
            ui::kWhite)
       .SetShrinkToFit(true);
-  SceneObject& pill = ui::Element(canvas, "LoadingPill", {0.5f, 0.5f}, {0.0f, -300.0f}, {480.0f, 110.0f});
+  SceneObject& pill = ui::Element(canvas, "LoadingPill", anchor::kCentre, {0.0f, -300.0f}, {480.0f, 110.0f});
   ui::Image(pill, "panel_small");
-  ui::Text(ui::Element(pill, "Loading", {0.5f, 0.5f}, {0.0f, 0.0f}, {440.0f, 80.0f}), "Loading...", 52.0f, ui::kInk);
+  ui::Text(ui::Element(pill, "Loading", anchor::kCentre, {0.0f, 0.0f}, {440.0f, 80.0f}), "Loading...", 52.0f, ui::kInk);
 }
 
 // The publishing root and its components; the root adds the event sender itself.

@@ -34,3 +34,22 @@ inline constexpr Vector2 kHiddenBelow{0.0f, -700.0f};
 inline constexpr Vector2 kHiddenAbove{0.0f, 400.0f};
 
 }  // namespace jg::layout
+
+// Sorting orders of the world, back to front (higher is drawn in front of lower); the sky backdrop is
+// behind them all at SkyBackdrop::kSkySortingOrder.
+namespace jg::sorting {
+
+inline constexpr int kBackground = -900;  // the cloud banks down both edges of the screen
+inline constexpr int kSkyObject = -500;   // the drifting clouds, balloons, satellites and planets
+inline constexpr int kHeightMark = -300;  // the height labels; their lines lie two below
+inline constexpr int kGround = -10;
+inline constexpr int kLauncherBase = -2;
+inline constexpr int kLauncher = -1;
+inline constexpr int kGlow = 4;  // the special reward's marker, just behind the reward
+inline constexpr int kPickup = 5;  // rewards and enemies
+inline constexpr int kJellyBody = 10;
+inline constexpr int kJellyFace = 11;
+inline constexpr int kBurst = 20;  // the value bursts and the collected-rewards replay
+inline constexpr int kTapHint = 30;
+
+}  // namespace jg::sorting

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "app/content/art_library.h"
+#include "app/scenes/game_scene_layout.h"
+#include "app/scenes/game_scene_names.h"
+#include "app/scenes/scene_kit.h"
 #include "app/scenes/sky_templates.h"
 #include "game/world/bg_camera_looper.h"
 #include "game/world/marks_looper.h"
@@ -14,8 +17,6 @@
 
 namespace jg {
 namespace {
-
-constexpr int kSkyObjectOrder = -500;
 
 // One band of decorations: a picture repeated every `every` units from `from` to `to`, swinging
 // from side to side so that neighbours never line up.
@@ -37,7 +38,7 @@ constexpr SkyBand kSkyBands[] = {
 };
 
 void BuildSkyObjects(Engine& engine) {
-  SceneObject& holder = engine.CreateObject("SkyObjects");
+  SceneObject& holder = engine.CreateObject(StringOf(names::kSkyObjects));
   // An irrational step spreads the objects across the screen without a visible pattern.
   constexpr float kGoldenStep = 0.618034f;
   float swing = 0.3f;
@@ -48,9 +49,7 @@ void BuildSkyObjects(Engine& engine) {
       SceneObject& object = holder.CreateChild(std::string(band.art) + "_" + std::to_string(index++));
       object.SetPosition({(swing * 2.0f - 1.0f) * 2.1f, y, 0.5f});
       object.SetLocalScale({band.scale, band.scale, 1.0f});
-      SpriteRenderer& picture = object.AddComponent<SpriteRenderer>(ArtLibrary::Get(band.art));
-      picture.sortingOrder = kSkyObjectOrder;
-      picture.color.a = band.alpha;
+      AddSprite(object, band.art, sorting::kSkyObject).color.a = band.alpha;
       object.AddComponent<SkyObject>();
     }
   }

@@ -4,8 +4,9 @@
 #include "app/content/button_palette.h"
 #include "app/content/jelly_animations.h"
 #include "app/scenes/game_scene_layout.h"
+#include "app/scenes/game_scene_names.h"
 #include "app/scenes/round_end_panels.h"
-#include "app/scenes/ui_builder.h"
+#include "app/scenes/scene_kit.h"
 #include "game/economy/balance_text_script.h"
 #include "game/economy/height_cost_text_script.h"
 #include "game/economy/height_text_script.h"
@@ -41,34 +42,28 @@
 namespace jg {
 namespace {
 
-constexpr Vector2 kBottom{0.5f, 0.0f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kCentre{0.5f, 0.5f};
 
 struct UpgradeCard {
-  const char* objectName;
-  const char* specName;
+  names::UpgradeButtonName name;
   const char* title;
   const char* icon;
   float x;
 };
 
-constexpr UpgradeCard kUpgradeCards[] = {
-    {"UpgradeHeightButton", "HEIGHT", "HEIGHT", "icon_height", -320.0f},
-    {"UpgradeStorageButton", "STORAGE", "STORAGE", "icon_storage", 0.0f},
-    {"UpgradeOfflineButton", "OFFLINE", "OFFLINE", "icon_offline", 320.0f},
-};
+constexpr UpgradeCard kHeightCard{names::kHeightButton, "HEIGHT", "icon_height", -320.0f};
+constexpr UpgradeCard kStorageCard{names::kStorageButton, "STORAGE", "icon_storage", 0.0f};
+constexpr UpgradeCard kOfflineCard{names::kOfflineButton, "OFFLINE", "icon_offline", 320.0f};
 
 // Every label of the shop stays on one line, shrinking its font for long numbers ("1000x10²⁴ EVO"):
 // a wrapped or spilled price would run into the coin or off the card.
 template <class ValueLabel, class CostLabel>
 void AddStatLabels(SceneObject& button) {
-  SceneObject& value = ui::Element(button, "Value", kCentre, {0.0f, -5.0f}, {260.0f, 64.0f});
+  SceneObject& value = ui::Element(button, "Value", anchor::kCentre, {0.0f, -5.0f}, {260.0f, 64.0f});
   ui::Text(value, "", 50.0f, palette::kCardInk).SetShrinkToFit(true);
   value.AddComponent<ValueLabel>();
   // The coin sits left of the price, clear of it: the price starts where the coin ends.
-  ui::Image(ui::Element(button, "Coin", kBottom, {-112.0f, 48.0f}, {44.0f, 44.0f}), "icon_evo");
-  SceneObject& price = ui::Element(button, "Cost", kBottom, {23.0f, 48.0f}, {214.0f, 50.0f});
+  ui::Image(ui::Element(button, "Coin", anchor::kBottom, {-112.0f, 48.0f}, {44.0f, 44.0f}), "icon_evo");
+  SceneObject& price = ui::Element(button, "Cost", anchor::kBottom, {23.0f, 48.0f}, {214.0f, 50.0f});
   UIText& priceText = ui::Text(price, "", 38.0f, palette::kCardInk, HorizontalAlignment::Left);
   priceText.SetShrinkToFit(true);
   price.AddComponent<CostLabel>();
@@ -78,10 +73,10 @@ void AddStatLabels(SceneObject& button) {
 // A card of the shop: a click buys the upgrade; the labels show the value and the next price. It is
 // dimmed while the price is out of reach and shakes when a tap is refused.
 SceneObject& BuildUpgradeButton(SceneObject& panel, const UpgradeCard& card) {
-  SceneObject& object = ui::Element(panel, card.objectName, kCentre, {card.x, -30.0f}, {300.0f, 260.0f});
+  SceneObject& object = ui::Element(panel, StringOf(card.name.object), anchor::kCentre, {card.x, -30.0f}, {300.0f, 260.0f});
   ui::Image(object, "button");
   UpgradeBase& upgrade = object.AddComponent<UpgradeBase>();
-  upgrade.SpecName = card.specName;
+  upgrade.SpecName = card.name.spec;
   UpgradeButton& sounds = object.AddComponent<UpgradeButton>();
   UpgradeCardLook& look = object.AddComponent<UpgradeCardLook>();
   look.outOfReachFace = ArtLibrary::Get("button_grey");
@@ -90,19 +85,19 @@ SceneObject& BuildUpgradeButton(SceneObject& panel, const UpgradeCard& card) {
   upgrade.CantUpgrade.AddCall(&sounds, &UpgradeButton::OnCantUpgrade);
   upgrade.CantUpgrade.AddCall(&look, &UpgradeCardLook::Shake);
   object.AddComponent<Button>().onClick.AddCall(&upgrade, &UpgradeBase::OnUpgradeClicked);
-  ui::Image(ui::Element(object, "Icon", kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), card.icon);
-  ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, palette::kCardInk);
+  ui::Image(ui::Element(object, StringOf(names::kCardIcon), anchor::kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), card.icon);
+  ui::Text(ui::Element(object, StringOf(names::kCardName), anchor::kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, palette::kCardInk);
   return object;
 }
 
 SceneObject& BuildUpgradesPanel(SceneObject& canvas, GameSceneUi& ui) {
-  SceneObject& panel = ui::Element(canvas, "UpgradesPanel", kBottom, {0.0f, layout::kUpgradesPanelY},
+  SceneObject& panel = ui::Element(canvas, StringOf(names::kUpgradesPanel), anchor::kBottom, {0.0f, layout::kUpgradesPanelY},
                                    layout::kUpgradesPanelSize);
   ui::Image(panel, "panel");
-  ui::Text(ui::Element(panel, "Title", kTop, {0.0f, -42.0f}, {900.0f, 60.0f}), "UPGRADES", 46.0f, ui::kInk);
-  SceneObject& height = BuildUpgradeButton(panel, kUpgradeCards[0]);
-  SceneObject& storage = BuildUpgradeButton(panel, kUpgradeCards[1]);
-  SceneObject& offline = BuildUpgradeButton(panel, kUpgradeCards[2]);
+  ui::Text(ui::Element(panel, "Title", anchor::kTop, {0.0f, -42.0f}, {900.0f, 60.0f}), "UPGRADES", 46.0f, ui::kInk);
+  SceneObject& height = BuildUpgradeButton(panel, kHeightCard);
+  SceneObject& storage = BuildUpgradeButton(panel, kStorageCard);
+  SceneObject& offline = BuildUpgradeButton(panel, kOfflineCard);
   AddStatLabels<HeightTextScript, HeightCostTextScript>(height);
   AddStatLabels<StorageTextScript, StorageCostTextScript>(storage);
   AddStatLabels<OfflineTextScript, OfflineCostTextScript>(offline);
@@ -120,41 +115,41 @@ SceneObject& BuildUpgradesPanel(SceneObject& canvas, GameSceneUi& ui) {
 }
 
 SceneObject& BuildBalancePanel(SceneObject& canvas, GameSceneUi& ui) {
-  SceneObject& panel = ui::Element(canvas, "BalancePanel", kTop, {0.0f, layout::kBalancePanelY},
+  SceneObject& panel = ui::Element(canvas, StringOf(names::kBalancePanel), anchor::kTop, {0.0f, layout::kBalancePanelY},
                                    layout::kBalancePanelSize);
   ui::Image(panel, "panel_small");
-  ui::Image(ui::Element(panel, "Icon", {0.0f, 0.5f}, {85.0f, 0.0f}, {90.0f, 90.0f}), "icon_evo");
+  ui::Image(ui::Element(panel, "Icon", anchor::kLeft, {85.0f, 0.0f}, {90.0f, 90.0f}), "icon_evo");
   // Right-aligned against the unit and starting clear of the coin, shrinking when it would reach it.
-  SceneObject& amount = ui::Element(panel, "Balance", kCentre, {-17.5f, 0.0f}, {245.0f, 90.0f});
+  SceneObject& amount = ui::Element(panel, "Balance", anchor::kCentre, {-17.5f, 0.0f}, {245.0f, 90.0f});
   ui::Text(amount, "", 64.0f, ui::kInk, HorizontalAlignment::Right).SetShrinkToFit(true);
   amount.AddComponent<BalanceTextScript>();
-  ui::Text(ui::Element(panel, "Unit", {1.0f, 0.5f}, {-80.0f, -4.0f}, {140.0f, 70.0f}), "EVO", 46.0f, ui::kInkSoft,
+  ui::Text(ui::Element(panel, "Unit", anchor::kRight, {-80.0f, -4.0f}, {140.0f, 70.0f}), "EVO", 46.0f, ui::kInkSoft,
            HorizontalAlignment::Left);
   ui.balancePanelAnimator = &panel.AddComponent<Animator>(MakePanelController(layout::kHiddenAbove, true, nullptr));
   return panel;
 }
 
 SceneObject& BuildStoragePanel(SceneObject& canvas, GameSceneUi& ui) {
-  SceneObject& panel = ui::Element(canvas, "StoragePanel", kTop, {0.0f, layout::kStoragePanelY},
+  SceneObject& panel = ui::Element(canvas, StringOf(names::kStoragePanel), anchor::kTop, {0.0f, layout::kStoragePanelY},
                                    layout::kStoragePanelSize);
   ui::Image(panel, "panel_small");
-  SceneObject& bar = ui::Element(panel, "BarBack", kCentre, {-40.0f, 0.0f}, {700.0f, 70.0f});
+  SceneObject& bar = ui::Element(panel, "BarBack", anchor::kCentre, {-40.0f, 0.0f}, {700.0f, 70.0f});
   ui::Image(bar, "bar_back");
   // The fill is masked from the top: the meter lowers the top inset as the store fills.
-  SceneObject& fillMask = ui::Stretched(bar, "FillMask");
+  SceneObject& fillMask = ui::Stretched(bar, StringOf(names::kStorageFillMask));
   RectMask& mask = fillMask.AddComponent<RectMask>();
   ui::Image(ui::Stretched(fillMask, "Fill"), "bar_fill");
-  SceneObject& left = ui::Element(panel, "StorageLeft", {1.0f, 0.5f}, {-80.0f, 0.0f}, {140.0f, 80.0f});
+  SceneObject& left = ui::Element(panel, StringOf(names::kStorageLeft), anchor::kRight, {-80.0f, 0.0f}, {140.0f, 80.0f});
   ui::Text(left, "", 56.0f, ui::kInk);
   StorageLeftRound& meter = left.AddComponent<StorageLeftRound>();
   meter.FillMask = mask;
   meter.progressTransform = bar.GetComponent<RectTransform>();
   ui.storageLeftRound = &meter;
   // The take so far hangs under the meter, counting up as the jelly eats and while it returns.
-  SceneObject& take = ui::Element(panel, "Take", kBottom, {0.0f, -50.0f}, {340.0f, 90.0f});
+  SceneObject& take = ui::Element(panel, "Take", anchor::kBottom, {0.0f, -50.0f}, {340.0f, 90.0f});
   ui::Image(take, "panel_small");
-  ui::Image(ui::Element(take, "Coin", {0.0f, 0.5f}, {50.0f, 0.0f}, {56.0f, 56.0f}), "icon_evo");
-  UIText& takeText = ui::Text(ui::Element(take, "Amount", kCentre, {30.0f, 0.0f}, {240.0f, 70.0f}), "+0", 50.0f,
+  ui::Image(ui::Element(take, "Coin", anchor::kLeft, {50.0f, 0.0f}, {56.0f, 56.0f}), "icon_evo");
+  UIText& takeText = ui::Text(ui::Element(take, "Amount", anchor::kCentre, {30.0f, 0.0f}, {240.0f, 70.0f}), "+0", 50.0f,
                               ui::kInk);
   takeText.SetShrinkToFit(true);
   take.AddComponent<RoundTakeText>().label = takeText;
@@ -163,14 +158,14 @@ SceneObject& BuildStoragePanel(SceneObject& canvas, GameSceneUi& ui) {
 }
 
 SceneObject& BuildTutorialPanel(SceneObject& canvas) {
-  SceneObject& panel = ui::Stretched(canvas, "TutorialPanel");
+  SceneObject& panel = ui::Stretched(canvas, StringOf(names::kTutorialPanel));
   panel.AddComponent<UIImage>(Color{0.1f, 0.05f, 0.2f, 0.35f});
-  SceneObject& card = ui::Element(panel, "Card", kCentre, {0.0f, -120.0f}, {900.0f, 520.0f});
+  SceneObject& card = ui::Element(panel, "Card", anchor::kCentre, {0.0f, -120.0f}, {900.0f, 520.0f});
   ui::Image(card, "card");
-  ui::Text(ui::Element(card, "Title", kTop, {0.0f, -80.0f}, {820.0f, 90.0f}), "Steer the jelly!", 64.0f, ui::kInk);
-  ui::Text(ui::Element(card, "Hint", kBottom, {0.0f, 80.0f}, {820.0f, 70.0f}),
+  ui::Text(ui::Element(card, "Title", anchor::kTop, {0.0f, -80.0f}, {820.0f, 90.0f}), "Steer the jelly!", 64.0f, ui::kInk);
+  ui::Text(ui::Element(card, "Hint", anchor::kBottom, {0.0f, 80.0f}, {820.0f, 70.0f}),
            "Drag left and right. Tap to glide!", 44.0f, ui::kInk);
-  SceneObject& hand = ui::Element(card, "Hand", kCentre, {0.0f, 0.0f}, {260.0f, 200.0f});
+  SceneObject& hand = ui::Element(card, "Hand", anchor::kCentre, {0.0f, 0.0f}, {260.0f, 200.0f});
   ui::Image(hand, "hand_swipe");
   hand.AddComponent<HandLeftRight>();
   hand.AddComponent<Animator>(MakeSwipeHandController());
@@ -186,9 +181,9 @@ QelAdManager* FindAdManager(const Engine& engine) {
 }
 
 SceneObject& BuildAdCheckButton(SceneObject& canvas, std::string name, const char* label, float y) {
-  SceneObject& object = ui::Element(canvas, std::move(name), {0.0f, 1.0f}, {130.0f, y}, {220.0f, 96.0f});
+  SceneObject& object = ui::Element(canvas, std::move(name), anchor::kTopLeft, {130.0f, y}, {220.0f, 96.0f});
   ui::Image(object, "button");
-  ui::Text(ui::Element(object, "Label", kCentre, {0.0f, 0.0f}, {200.0f, 80.0f}), label, 36.0f, ui::kWhite);
+  ui::Text(ui::Element(object, "Label", anchor::kCentre, {0.0f, 0.0f}, {200.0f, 80.0f}), label, 36.0f, ui::kWhite);
   return object;
 }
 

@@ -8,7 +8,7 @@
 #include "app/scenes/confetti_burst.h"
 #include "app/scenes/game_scene_layout.h"
 #include "app/scenes/game_scene_names.h"
-#include "app/scenes/ui_builder.h"
+#include "app/scenes/scene_kit.h"
 #include "game/feedback/hit_feedback.h"
 #include "game/feedback/render_particles_effect.h"
 #include "game/screens/end_round_panel.h"
@@ -31,12 +31,10 @@
 namespace jg {
 namespace {
 
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Color kDim{0.08f, 0.04f, 0.18f, 0.6f};
 constexpr Color kSeeThrough{1.0f, 1.0f, 1.0f, 0.0f};
-
-std::string StringOf(std::string_view name) { return std::string(name); }
+// The decline's label, which its fade-in animates by name.
+constexpr std::string_view kNoThanksLabel = "Label";
 
 SceneObject& BuildPanelRoot(SceneObject& canvas, std::string_view name) {
   SceneObject& panel = ui::Stretched(canvas, StringOf(name));
@@ -45,51 +43,63 @@ SceneObject& BuildPanelRoot(SceneObject& canvas, std::string_view name) {
 }
 
 SceneObject& BuildCard(SceneObject& panel, float height) {
-  SceneObject& card = ui::Element(panel, "Card", kCentre, {0.0f, 60.0f}, {900.0f, height});
+  SceneObject& card = ui::Element(panel, "Card", anchor::kCentre, {0.0f, 60.0f}, {900.0f, height});
   ui::Image(card, "card_tall");
   return card;
 }
 
 void AddTitle(SceneObject& card, const std::string& title) {
-  ui::Text(ui::Element(card, "Title", kTop, {0.0f, -115.0f}, {820.0f, 110.0f}), title, 78.0f, ui::kInk);
+  ui::Text(ui::Element(card, "Title", anchor::kTop, {0.0f, -115.0f}, {820.0f, 110.0f}), title, 78.0f, ui::kInk);
 }
 
 // The amount in big type on one line with the coin just before it: the text starts where the coin
 // ends and shrinks when a long amount ("1000x10²⁴ EVO") would run past the card, so it never wraps
 // over the labels above or the buttons below. The text is what the panel writes to.
 UIText& BuildAmount(SceneObject& card, float y) {
-  ui::Image(ui::Element(card, "Coin", kCentre, {-335.0f, y}, {120.0f, 120.0f}), "icon_evo");
-  SceneObject& amount = ui::Element(card, "Reward", kCentre, {75.0f, y}, {670.0f, 150.0f});
+  ui::Image(ui::Element(card, "Coin", anchor::kCentre, {-335.0f, y}, {120.0f, 120.0f}), "icon_evo");
+  SceneObject& amount = ui::Element(card, "Reward", anchor::kCentre, {75.0f, y}, {670.0f, 150.0f});
   UIText& text = ui::Text(amount, "0 EVO", 118.0f, ui::kInk, HorizontalAlignment::Left);
   text.SetShrinkToFit(true);
   return text;
 }
 
+struct VideoButton {
+  QelRvButton& video;
+  UIText& label;
+};
+
 // An orange video button: the play mark and a label ("x2", "REVIVE"). Usable once a video is ready.
-QelRvButton& BuildVideoButton(SceneObject& card, std::string_view name, float y, const std::string& label) {
-  SceneObject& object = ui::Element(card, StringOf(name), kCentre, {0.0f, y}, {640.0f, 190.0f});
+VideoButton BuildVideoButton(SceneObject& card, std::string_view name, float y, const std::string& label) {
+  SceneObject& object = ui::Element(card, StringOf(name), anchor::kCentre, {0.0f, y}, {640.0f, 190.0f});
   ui::Image(object, "button_video");
   Button& button = object.AddComponent<Button>();
   button.SetInteractable(false);
   QelRvButton& video = object.AddComponent<QelRvButton>();
   button.onClick.AddCall(&video, &QelRvButton::ShowRv);
-  ui::Image(ui::Element(object, "Play", kCentre, {-190.0f, 10.0f}, {110.0f, 110.0f}), "icon_play");
-  ui::Text(ui::Element(object, "Label", kCentre, {60.0f, 10.0f}, {360.0f, 120.0f}), label, 84.0f, ui::kWhite);
+  ui::Image(ui::Element(object, "Play", anchor::kCentre, {-190.0f, 10.0f}, {110.0f, 110.0f}), "icon_play");
+  UIText& text = ui::Text(ui::Element(object, "Label", anchor::kCentre, {60.0f, 10.0f}, {360.0f, 120.0f}), label, 84.0f,
+                          ui::kWhite);
   object.AddComponent<Animator>(MakePulseController());
-  return video;
+  return {video, text};
 }
 
-std::string MultiplierLabel(const QelRvButton& video) { return "x" + std::to_string(video.RvMultiplier); }
+// A video button labelled with what its video multiplies the amount by ("x2").
+QelRvButton& BuildMultiplierButton(SceneObject& card, std::string_view name, float y) {
+  const VideoButton button = BuildVideoButton(card, name, y, "");
+  button.label.SetText("x" + std::to_string(button.video.RvMultiplier));
+  return button.video;
+}
 
 // The decline: plain text that fades in after its delay; until then it cannot be pressed.
 Button& BuildNoThanksButton(SceneObject& card, std::string_view name, float y) {
-  SceneObject& object = ui::Element(card, StringOf(name), kCentre, {0.0f, y}, {520.0f, 120.0f});
+  SceneObject& object = ui::Element(card, StringOf(name), anchor::kCentre, {0.0f, y}, {520.0f, 120.0f});
   object.AddComponent<UIImage>(kSeeThrough);  // the pressable area
   Button& button = object.AddComponent<Button>();
   SceneObject& fade = ui::Stretched(object, "FadeIn");
   NoThanksButton& delay = fade.AddComponent<NoThanksButton>();
-  ui::Text(ui::Stretched(fade, "Label"), "No, thanks", 56.0f, ui::kInkSoft);
-  fade.AddComponent<Animator>(MakeFadeInController("Label", BindCall(delay, &NoThanksButton::OnNoThanksVisible)));
+  ui::Text(ui::Stretched(fade, StringOf(kNoThanksLabel)), "No, thanks", 56.0f, ui::kInkSoft);
+  fade.AddComponent<Animator>(
+      MakeFadeInController(StringOf(kNoThanksLabel), BindCall(delay, &NoThanksButton::OnNoThanksVisible)));
   return button;
 }
 
@@ -123,14 +133,13 @@ SceneObject& BuildEndOfRoundPanel(Engine& engine, SceneObject& canvas) {
   SceneObject& panel = BuildPanelRoot(canvas, names::kEndOfRoundPanel);
   SceneObject& card = BuildCard(panel, 1000.0f);
   // Made before the texts, so the confetti flies behind them.
-  SceneObject& confettiImage = ui::Element(card, "Confetti", kTop, {0.0f, -260.0f}, {900.0f, 600.0f});
+  SceneObject& confettiImage = ui::Element(card, "Confetti", anchor::kTop, {0.0f, -260.0f}, {900.0f, 600.0f});
   UIRawImage& picture = confettiImage.AddComponent<UIRawImage>();
   picture.raycastTarget = false;
   AddTitle(card, "ROUND COMPLETE!");
-  ui::Text(ui::Element(card, "TakeLabel", kTop, {0.0f, -215.0f}, {820.0f, 60.0f}), "YOUR TAKE", 42.0f, ui::kInkSoft);
+  ui::Text(ui::Element(card, "TakeLabel", anchor::kTop, {0.0f, -215.0f}, {820.0f, 60.0f}), "YOUR TAKE", 42.0f, ui::kInkSoft);
   UIText& amount = BuildAmount(card, 150.0f);
-  QelRvButton& video = BuildVideoButton(card, names::kEndOfRoundVideoButton, -110.0f, "");
-  video.Object().FindChild("Label")->GetComponent<UIText>()->SetText(MultiplierLabel(video));
+  QelRvButton& video = BuildMultiplierButton(card, names::kEndOfRoundVideoButton, -110.0f);
   Button& decline = BuildNoThanksButton(card, names::kEndOfRoundNoThanksButton, -330.0f);
 
   EndRoundPanel& payout = panel.AddComponent<EndRoundPanel>();
@@ -144,8 +153,8 @@ SceneObject& BuildEndOfRoundPanel(Engine& engine, SceneObject& canvas) {
 
 // The jelly's body as the world builds it, for the hit to blush.
 SpriteRenderer* FindJellyBody(const Engine& engine) {
-  const SceneObject* player = engine.Find("Player");
-  const SceneObject* body = player != nullptr ? player->FindChild("Body") : nullptr;
+  const SceneObject* player = engine.Find(names::kPlayer);
+  const SceneObject* body = player != nullptr ? player->FindChild(names::kPlayerBody) : nullptr;
   return body != nullptr ? body->GetComponent<SpriteRenderer>() : nullptr;
 }
 
@@ -154,11 +163,11 @@ SceneObject& BuildRevivePanel(Engine& engine, SceneObject& canvas) {
   SceneObject& panel = BuildPanelRoot(canvas, names::kRevivePanel);
   SceneObject& card = BuildCard(panel, 760.0f);
   AddTitle(card, "OUCH!");
-  ui::Text(ui::Element(card, "Hint", kTop, {0.0f, -230.0f}, {820.0f, 120.0f}), "Watch a video to keep gliding", 50.0f,
+  ui::Text(ui::Element(card, "Hint", anchor::kTop, {0.0f, -230.0f}, {820.0f, 120.0f}), "Watch a video to keep gliding", 50.0f,
            ui::kInkSoft)
       .SetWordWrap(true);
-  QelRvButton& video = BuildVideoButton(card, names::kReviveVideoButton, -10.0f, "REVIVE");
-  ui::Text(ui::Element(card, "Kept", kCentre, {0.0f, -150.0f}, {820.0f, 60.0f}), "Your take is safe either way",
+  QelRvButton& video = BuildVideoButton(card, names::kReviveVideoButton, -10.0f, "REVIVE").video;
+  ui::Text(ui::Element(card, "Kept", anchor::kCentre, {0.0f, -150.0f}, {820.0f, 60.0f}), "Your take is safe either way",
            40.0f, ui::kInkSoft)
       .SetShrinkToFit(true);
   Button& decline = BuildNoThanksButton(card, names::kReviveNoThanksButton, -255.0f);
@@ -176,18 +185,17 @@ SceneObject& BuildOfflineGainsPanel(SceneObject& canvas, RoundEndPanels& panels)
   SceneObject& panel = BuildPanelRoot(canvas, names::kOfflineGainsPanel);
   SceneObject& card = BuildCard(panel, 1000.0f);
   AddTitle(card, "WELCOME BACK!");
-  UIText& away = ui::Text(ui::Element(card, "Away", kTop, {0.0f, -200.0f}, {820.0f, 70.0f}), "While you were away",
+  UIText& away = ui::Text(ui::Element(card, "Away", anchor::kTop, {0.0f, -200.0f}, {820.0f, 70.0f}), "While you were away",
                           46.0f, ui::kInkSoft);
   away.SetShrinkToFit(true);
   // The clock between the words and the amount, clear of both.
-  ui::Image(ui::Element(card, "Icon", kCentre, {0.0f, 178.0f}, {110.0f, 110.0f}), "icon_offline", ui::kInkSoft);
+  ui::Image(ui::Element(card, "Icon", anchor::kCentre, {0.0f, 178.0f}, {110.0f, 110.0f}), "icon_offline", ui::kInkSoft);
   UIText& amount = BuildAmount(card, 35.0f);
-  QelRvButton& video = BuildVideoButton(card, names::kOfflineVideoButton, -160.0f, "");
-  video.Object().FindChild("Label")->GetComponent<UIText>()->SetText(MultiplierLabel(video));
-  SceneObject& claimObject = ui::Element(card, StringOf(names::kOfflineClaimButton), kCentre, {0.0f, -360.0f},
+  QelRvButton& video = BuildMultiplierButton(card, names::kOfflineVideoButton, -160.0f);
+  SceneObject& claimObject = ui::Element(card, StringOf(names::kOfflineClaimButton), anchor::kCentre, {0.0f, -360.0f},
                                          {520.0f, 150.0f});
   ui::Image(claimObject, "button_wide_grey");
-  ui::Text(ui::Element(claimObject, "Label", kCentre, {0.0f, 8.0f}, {480.0f, 110.0f}), "CLAIM", 62.0f, ui::kWhite);
+  ui::Text(ui::Element(claimObject, "Label", anchor::kCentre, {0.0f, 8.0f}, {480.0f, 110.0f}), "CLAIM", 62.0f, ui::kWhite);
   Button& claim = claimObject.AddComponent<Button>();
 
   OfflineGainsPanel& gains = panel.AddComponent<OfflineGainsPanel>();
@@ -212,19 +220,19 @@ RoundEndPanels BuildRoundEndPanels(Engine& engine, SceneObject& canvas) {
 
 FreeUpgradeOfferTrigger& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const std::vector<Button*>& cards) {
   // A sibling of the cards with their anchor, so that taking a card's position covers it exactly.
-  SceneObject& object = ui::Element(upgradesPanel, StringOf(names::kUpgradeAdButton), kCentre, {0.0f, -30.0f},
+  SceneObject& object = ui::Element(upgradesPanel, StringOf(names::kUpgradeAdButton), anchor::kCentre, {0.0f, -30.0f},
                                     {300.0f, 260.0f});
   ui::Image(object, "button_free");
   Button& button = object.AddComponent<Button>();
   QelRvButton& video = object.AddComponent<QelRvButton>();
   button.onClick.AddCall(&video, &QelRvButton::ShowRv);
   // The covered card's icon and name, so the player sees which upgrade is free; filled per offer.
-  UIImage& icon = ui::Image(ui::Element(object, "Icon", kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), "icon_height");
-  UIText& name = ui::Text(ui::Element(object, "Name", kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), "", 34.0f,
+  UIImage& icon = ui::Image(ui::Element(object, StringOf(names::kCardIcon), anchor::kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), "icon_height");
+  UIText& name = ui::Text(ui::Element(object, StringOf(names::kCardName), anchor::kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), "", 34.0f,
                           palette::kFreeCardInk);
   name.SetShrinkToFit(true);
-  ui::Image(ui::Element(object, "Play", {0.5f, 0.0f}, {-75.0f, 80.0f}, {80.0f, 80.0f}), "icon_play");
-  ui::Text(ui::Element(object, "Label", {0.5f, 0.0f}, {40.0f, 80.0f}, {170.0f, 70.0f}), "FREE", 54.0f,
+  ui::Image(ui::Element(object, "Play", anchor::kBottom, {-75.0f, 80.0f}, {80.0f, 80.0f}), "icon_play");
+  ui::Text(ui::Element(object, "Label", anchor::kBottom, {40.0f, 80.0f}, {170.0f, 70.0f}), "FREE", 54.0f,
            palette::kFreeCardInk);
   object.AddComponent<Animator>(MakePulseController());
   object.SetActive(false);

@@ -1,6 +1,6 @@
 #include "app/scenes/save_notice.h"
 
-#include "app/scenes/ui_builder.h"
+#include "app/scenes/scene_kit.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_clock.h"
 #include "platform/core/player_prefs.h"
@@ -19,7 +19,7 @@ SaveNotice& SaveNotice::Build(Engine& engine) {
   SceneObject& object = engine.CreateObject(kObjectName);
   object.AddComponent<Canvas>().sortingOrder = kAboveEverything;
   SaveNotice& notice = object.AddComponent<SaveNotice>();
-  SceneObject& line = ui::Element(object, "SaveNoticeText", {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 50.0f});
+  SceneObject& line = ui::Element(object, "SaveNoticeText", anchor::kTop, {0.0f, -40.0f}, {900.0f, 50.0f});
   // A notice, not a control: taps go through it to whatever lies below.
   ui::Text(line, kText, 36.0f, kWarningInk).raycastTarget = false;
   line.SetActive(false);

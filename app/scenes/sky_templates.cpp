@@ -4,6 +4,8 @@
 
 #include "app/content/art_library.h"
 #include "app/content/sky_animations.h"
+#include "app/scenes/game_scene_layout.h"
+#include "app/scenes/scene_kit.h"
 #include "app/scenes/text_shadow.h"
 #include "game/feedback/reward_pop.h"
 #include "game/flow/utils.h"
@@ -18,24 +20,10 @@
 namespace jg {
 namespace {
 
-// Sorting orders of the sky, back to front; the sky backdrop is at -1000 and the jelly at 10.
-constexpr int kBackgroundOrder = -900;
-constexpr int kSkyObjectOrder = -500;
-constexpr int kHeightMarkOrder = -300;
-constexpr int kGlowOrder = 4;
-constexpr int kPickupOrder = 5;
-constexpr int kBurstOrder = 20;
-
 constexpr float kPickupScale = 1.35f;
 constexpr float kEnemyScale = 1.1f;
 constexpr Color kBurstGold{1.0f, 0.86f, 0.2f, 1.0f};
 constexpr Color kShadowInk{0.22f, 0.08f, 0.3f, 0.55f};
-
-SpriteRenderer& AddSprite(SceneObject& object, const char* art, int order) {
-  SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>(ArtLibrary::Get(art));
-  renderer.sortingOrder = order;
-  return renderer;
-}
 
 // A label with its dark twin a little below and to the right.
 WorldText& AddShadowedText(SceneObject& object, float fontSize, Color color, int order) {
@@ -52,24 +40,24 @@ WorldText& AddShadowedText(SceneObject& object, float fontSize, Color color, int
 }
 
 void BuildValueBurst(SceneObject& root) {
-  AddShadowedText(root, 0.46f, kBurstGold, kBurstOrder);
+  AddShadowedText(root, 0.46f, kBurstGold, sorting::kBurst);
   root.AddComponent<Animator>(MakeValueBurstController());
 }
 
 void BuildReward(SceneObject& root, const Template& burst) {
   root.SetLocalScale({kPickupScale, kPickupScale, 1.0f});
-  AddSprite(root, "candy_1", kPickupOrder);
+  AddSprite(root, "candy_1", sorting::kPickup);
   root.AddComponent<PolygonCollider>().SetBox(0.42f, 0.42f);
   root.AddComponent<Reward>().RewardTextExplosionPrefab = &burst;
   // The special marker: hidden until the reward is made special.
   SceneObject& glow = root.CreateChild("Glow");
-  AddSprite(glow, "glow", kGlowOrder);
+  AddSprite(glow, "glow", sorting::kGlow);
   glow.SetActive(false);
 }
 
 void BuildEnemy(SceneObject& root) {
   root.SetLocalScale({kEnemyScale, kEnemyScale, 1.0f});
-  AddSprite(root, "enemy", kPickupOrder);
+  AddSprite(root, "enemy", sorting::kPickup);
   root.AddComponent<PolygonCollider>().SetBox(0.55f, 0.55f);
   root.AddComponent<Enemy>();
 }
@@ -88,23 +76,23 @@ void BuildBackgroundPiece(SceneObject& root, float screenRight) {
   for (const float side : {-1.0f, 1.0f}) {
     SceneObject& bank = root.CreateChild(side < 0.0f ? "Left" : "Right");
     bank.SetLocalPosition({side * (screenRight - 0.32f), 0.0f, 0.0f});
-    AddSprite(bank, side < 0.0f ? "cloud_bank" : "cloud_bank_right", kBackgroundOrder);
+    AddSprite(bank, side < 0.0f ? "cloud_bank" : "cloud_bank_right", sorting::kBackground);
   }
 }
 
 void BuildHeightMark(SceneObject& root) {
-  AddShadowedText(root, 0.4f, {1.0f, 1.0f, 1.0f, 0.95f}, kHeightMarkOrder);
+  AddShadowedText(root, 0.4f, {1.0f, 1.0f, 1.0f, 0.95f}, sorting::kHeightMark);
   SceneObject& line = root.CreateChild("Line");
   line.SetLocalPosition({kHeightMarkRectWidth / 2.0f + 2.55f, 0.0f, 0.0f});
-  AddSprite(line, "height_mark", kHeightMarkOrder - 2).color = {1.0f, 1.0f, 1.0f, 0.45f};
+  AddSprite(line, "height_mark", sorting::kHeightMark - 2).color = {1.0f, 1.0f, 1.0f, 0.45f};
 }
 
-void BuildRewardPopText(SceneObject& root) { AddShadowedText(root, 0.5f, kBurstGold, kBurstOrder + 2); }
+void BuildRewardPopText(SceneObject& root) { AddShadowedText(root, 0.5f, kBurstGold, sorting::kBurst + 2); }
 
 void BuildRewardPop(SceneObject& root, const Template& text) {
   // Where the replay shows its pop-ups: just above the camera follow point, in front of everything.
   root.SetPosition({0.0f, 2.6f, -2.0f});
-  AddSprite(root, "candy_1", kBurstOrder + 1);
+  AddSprite(root, "candy_1", sorting::kBurst + 1);
   RewardPop& pop = root.AddComponent<RewardPop>();
   pop.TextPrefab = &text;
   root.AddComponent<Animator>(MakeRewardPopController(pop));

@@ -6,7 +6,7 @@
 namespace jg {
 
 PlayerBase& FindPlayerBase(const Engine& engine) {
-  SceneObject* tagged = engine.FindWithTag("Player");
+  SceneObject* tagged = engine.FindWithTag(PlayerBase::kTag);
   if (tagged == nullptr) {
     throw MissingComponentError("Missing game object with 'player' tag");
   }

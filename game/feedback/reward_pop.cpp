@@ -8,7 +8,7 @@
 namespace jg {
 
 void RewardPop::OnCreate() {
-  SpawnPoint = GetEngine().Find("CameraFollowPoint");
+  SpawnPoint = GetEngine().Find(kSpawnPointName);
   if (SpawnPoint) {
     const Vector3 at = SpawnPoint->Position();
     _spawnPointX = at.x;

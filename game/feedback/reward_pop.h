@@ -3,6 +3,7 @@
 // the reward's value placed at random just above the camera follow point.
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -15,6 +16,8 @@ class WorldText;
 class RewardPop : public Component {
  public:
   static constexpr const char* kTextName = "LOOKATMEEEE";
+  // The object the pop-ups rise from, found by name in the scene.
+  static constexpr std::string_view kSpawnPointName = "CameraFollowPoint";
   static constexpr float kDestroySeconds = 2.0f;
 
   Ref<WorldText> RewardTextPop;

@@ -1,13 +1,14 @@
 #include "game/player/canon.h"
 
 #include "game/feedback/audio_manager.h"
+#include "game/player/player_base.h"
 #include "game/player/yeet.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 
 namespace jg {
 
-void Canon::OnFirstFrame() { _player = GetEngine().FindWithTag("Player"); }
+void Canon::OnFirstFrame() { _player = GetEngine().FindWithTag(PlayerBase::kTag); }
 
 void Canon::SetFired(bool fired) {
   if (Animator* animator = GetComponent<Animator>()) {

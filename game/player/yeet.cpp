@@ -16,7 +16,7 @@
 namespace jg {
 
 void Yeet::OnFirstFrame() {
-  SceneObject* playerObject = GetEngine().FindWithTag("Player");
+  SceneObject* playerObject = GetEngine().FindWithTag(PlayerBase::kTag);
   _player = playerObject != nullptr ? playerObject->GetComponent<CanonPlayer>() : nullptr;
   if (_player && _player->Props) {
     heightSpec = _player->Props->GetSpecFieldByName("HEIGHT");

@@ -26,8 +26,8 @@ void FreeUpgradeOfferTrigger::OnShopShown() {
 // The FREE card says which upgrade it gives: the covered card's icon and name.
 void FreeUpgradeOfferTrigger::DressFreeCard() {
   const Button* chosen = offerHandler->ChosenButton();
-  const SceneObject* icon = chosen->Object().FindChild("Icon");
-  const SceneObject* name = chosen->Object().FindChild("Name");
+  const SceneObject* icon = chosen->Object().FindChild(kIconChild);
+  const SceneObject* name = chosen->Object().FindChild(kNameChild);
   const UIImage* iconImage = icon != nullptr ? icon->GetComponent<UIImage>() : nullptr;
   const UIText* nameText = name != nullptr ? name->GetComponent<UIText>() : nullptr;
   if (UIImage* target = freeCardIcon.Get(); target != nullptr && iconImage != nullptr) {

@@ -7,6 +7,8 @@
 // the first one's end and leave its own card behind. So a new offer starts only once the last one's
 // routine is over: one offer at a time, every card but the one on offer pressable throughout.
 
+#include <string_view>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -18,6 +20,10 @@ class UpgradesAdButtonHandler;
 
 class FreeUpgradeOfferTrigger : public Component {
  public:
+  // The children of every shop card, and of the FREE card, that show the upgrade's icon and name.
+  static constexpr std::string_view kIconChild = "Icon";
+  static constexpr std::string_view kNameChild = "Name";
+
   // Set in the scene: the offer handler, and the icon and name on its FREE card.
   Ref<UpgradesAdButtonHandler> offerHandler;
   Ref<UIImage> freeCardIcon;

@@ -8,6 +8,7 @@
 
 #include "app/content/art_library.h"
 #include "app/content/button_palette.h"
+#include "app/scenes/game_scene_names.h"
 #include "game/economy/player_props_base.h"
 #include "game/economy/upgrade_base.h"
 #include "game/player/canon_player.h"
@@ -50,7 +51,7 @@ class CardContrastTest : public testing::GameSceneTest {
   void SetUp() override {
     LoadGameScene();
     RunFrames(3);
-    card = engine.Find("UpgradeHeightButton");
+    card = engine.Find(names::kHeightButton.object);
     ASSERT_NE(card, nullptr);
   }
 
@@ -95,7 +96,7 @@ TEST_F(CardContrastTest, EveryStateOfACardKeepsItsTextReadable) {
   RunFrames(2);
   ExpectReadable(*card, "refused", {"Cost", "Value"}, {"Name"});
 
-  SceneObject* panel = engine.Find("UpgradesPanel");
+  SceneObject* panel = engine.Find(names::kUpgradesPanel);
   FreeUpgradeOfferTrigger* offer = panel->GetComponent<FreeUpgradeOfferTrigger>();
   offer->OnShopShown();
   RunFrames(2);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/scenes/game_scene_names.h"
 #include "game/screens/free_upgrade_offer_trigger.h"
 #include "game/screens/upgrades_ad_button_handler.h"
 #include "platform/ui/button.h"
@@ -23,7 +24,7 @@ class FreeUpgradeOfferTest : public testing::GameSceneTest {
   void SetUp() override {
     LoadGameScene();
     RunFrames(3);
-    SceneObject* panel = engine.Find("UpgradesPanel");
+    SceneObject* panel = engine.Find(names::kUpgradesPanel);
     ASSERT_NE(panel, nullptr);
     trigger = panel->GetComponent<FreeUpgradeOfferTrigger>();
     ASSERT_NE(trigger, nullptr);
@@ -39,7 +40,7 @@ class FreeUpgradeOfferTest : public testing::GameSceneTest {
   bool OfferShown() const { return handler->upgradeAdButton->Object().ActiveSelf(); }
 
   static std::string NameOn(const SceneObject& card) {
-    const SceneObject* name = card.FindChild("Name");
+    const SceneObject* name = card.FindChild(names::kCardName);
     return name != nullptr ? name->GetComponent<UIText>()->Text() : "";
   }
 

@@ -4,6 +4,7 @@
 
 #include "app/content/art_library.h"
 
+#include "app/scenes/game_scene_names.h"
 #include "game/economy/storage_left_round.h"
 #include "game/economy/updateable_stat.h"
 #include "game/economy/upgrade_base.h"
@@ -88,7 +89,7 @@ TEST_F(GameSceneEconomyTest, PurchaseAtExactlyThePriceMovesTheMarker) {
 TEST_F(GameSceneEconomyTest, ATouchOnAShopCardBuysAndDoesNotStartARound) {
   PlayerPrefs::SetFloat("PLAYER_BALANCE", 100.0f);
   Start();
-  const Vector2 centre = engine.Find("UpgradeHeightButton")->GetComponent<Button>()->ScreenCenter();
+  const Vector2 centre = engine.Find(names::kHeightButton.object)->GetComponent<Button>()->ScreenCenter();
   input->TouchAt(centre, TouchPhase::Began);
   RunFrames(1);
   input->TouchAt(centre, TouchPhase::Ended);
@@ -161,15 +162,15 @@ TEST_F(GameSceneEconomyTest, ShopLabelsFitOnOneLineClearOfTheirCoins) {
 TEST_F(GameSceneEconomyTest, ACardOutOfReachIsDimmedAndARefusedTapShakesIt) {
   PlayerPrefs::SetFloat("PLAYER_BALANCE", 150.0f);
   Start();
-  const UpgradeCardLook& height = *engine.Find("UpgradeHeightButton")->GetComponent<UpgradeCardLook>();
-  const UpgradeCardLook& storage = *engine.Find("UpgradeStorageButton")->GetComponent<UpgradeCardLook>();
+  const UpgradeCardLook& height = *engine.Find(names::kHeightButton.object)->GetComponent<UpgradeCardLook>();
+  const UpgradeCardLook& storage = *engine.Find(names::kStorageButton.object)->GetComponent<UpgradeCardLook>();
   EXPECT_TRUE(height.LooksAffordable()) << "100 of 150";
   EXPECT_FALSE(storage.LooksAffordable()) << "163 of 150";
-  EXPECT_EQ(engine.Find("UpgradeStorageButton")->GetComponent<UIImage>()->GetSprite(),
+  EXPECT_EQ(engine.Find(names::kStorageButton.object)->GetComponent<UIImage>()->GetSprite(),
             ArtLibrary::Get("button_grey").get()) << "grey while out of reach";
-  EXPECT_EQ(engine.Find("UpgradeHeightButton")->GetComponent<UIImage>()->GetSprite(), ArtLibrary::Get("button").get());
+  EXPECT_EQ(engine.Find(names::kHeightButton.object)->GetComponent<UIImage>()->GetSprite(), ArtLibrary::Get("button").get());
 
-  const RectTransform& rect = *engine.Find("UpgradeStorageButton")->GetComponent<RectTransform>();
+  const RectTransform& rect = *engine.Find(names::kStorageButton.object)->GetComponent<RectTransform>();
   const Vector2 rest = rect.AnchoredPosition();
   Click("UpgradeStorageButton");
   EXPECT_TRUE(Played("no_press"));
@@ -202,7 +203,7 @@ TEST_F(GameSceneEconomyTest, RefusalBelowThePriceChangesNothing) {
 TEST_F(GameSceneEconomyTest, FreeUpgradeWithNoMoney) {
   PlayerPrefs::SetFloat("PLAYER_BALANCE", 0.0f);
   Start();
-  engine.Find("UpgradeStorageButton")->GetComponent<UpgradeBase>()->UpgradeFree();
+  engine.Find(names::kStorageButton.object)->GetComponent<UpgradeBase>()->UpgradeFree();
   RunFrames(1);
   EXPECT_EQ(TextOf("UpgradeStorageButton", "Value"), "6");
   EXPECT_EQ(TextOf("BalancePanel", "Balance"), "0") << "a stored balance of 0 stays 0";
@@ -228,9 +229,9 @@ TEST_F(GameSceneEconomyTest, StorageMeterFillsAndEndsTheRoundWhenFull) {
   SceneObject& candy = engine.CreateObject("Reward_");
   Reward& reward = candy.AddComponent<Reward>();
   reward.RewardAmount = 1000;  // the amount does not matter: one slot per reward
-  StorageLeftRound& meter = *engine.Find("StorageLeft")->GetComponent<StorageLeftRound>();
+  StorageLeftRound& meter = *engine.Find(names::kStorageLeft)->GetComponent<StorageLeftRound>();
   const float fullHeight = meter.TopInsetFor(5);
-  const RectMask& mask = *engine.Find("FillMask")->GetComponent<RectMask>();
+  const RectMask& mask = *engine.Find(names::kStorageFillMask)->GetComponent<RectMask>();
   ASSERT_GT(fullHeight, 0.0f);
   EXPECT_FLOAT_EQ(mask.TopInset(), fullHeight) << "an empty bar at the start";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scenes/game_scene_names.h"
 #include "game/feedback/hit_feedback.h"
 #include "game/screens/end_round_panel.h"
 #include "platform/render/sprite_renderer.h"
@@ -27,7 +28,7 @@ class GameScenePanelsTest : public testing::GameSceneTest {
 TEST_F(GameScenePanelsTest, ThePayoutThrowsConfettiAsItOpensAndClearsItAsItCloses) {
   LoadGameScene();
   RunFrames(3);
-  SceneObject* panel = FindAny("EndOfRoundPanel");
+  SceneObject* panel = FindAny(names::kEndOfRoundPanel);
   SceneObject* confetti = FindAny("EndOfRoundConfetti");
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(confetti, nullptr);
@@ -49,9 +50,9 @@ TEST_F(GameScenePanelsTest, ThePayoutThrowsConfettiAsItOpensAndClearsItAsItClose
 TEST_F(GameScenePanelsTest, AnEnemyHitFlashesShakesTheViewAndBlushesTheJellyUntilThePanelCloses) {
   LoadGameScene();
   RunFrames(3);
-  SceneObject* panel = FindAny("RevivePanel");
+  SceneObject* panel = FindAny(names::kRevivePanel);
   SceneObject* camera = FindAny("Main Camera");
-  SceneObject* body = FindAny("Body");
+  SceneObject* body = FindAny(names::kPlayerBody);
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(camera, nullptr);
   ASSERT_NE(body, nullptr);

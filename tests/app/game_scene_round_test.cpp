@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scenes/game_scene_names.h"
 #include "game/screens/end_round_panel.h"
 
 #include "game/flow/game_manager.h"
@@ -29,10 +30,10 @@ class GameSceneRoundTest : public testing::GameSceneTest {
   }
   CanonPlayer& Player() { return *CanonPlayer::Instance(); }
   float PlayerY() { return Player().Object().Position().y; }
-  bool HintVisible() { return engine.Find("TapToBounce")->GetComponent<SpriteRenderer>()->Enabled(); }
+  bool HintVisible() { return engine.Find(names::kTapHint)->GetComponent<SpriteRenderer>()->Enabled(); }
   bool PanelShown(const char* name) { return engine.Find(name)->GetComponent<Animator>()->GetBool("Show"); }
   bool TutorialOpen() {
-    const SceneObject* tutorial = engine.Find("TutorialPanel");
+    const SceneObject* tutorial = engine.Find(names::kTutorialPanel);
     return tutorial != nullptr && tutorial->ActiveInHierarchy();
   }
 
@@ -91,7 +92,7 @@ TEST_F(GameSceneRoundTest, FirstRoundFromTapToTap) {
   // With a take the payout opens first; declining it pays and reopens the shop.
   SceneObject* payout = nullptr;
   ASSERT_TRUE(RunUntil([&] {
-    payout = engine.Find("EndOfRoundPanel");
+    payout = engine.Find(names::kEndOfRoundPanel);
     return payout != nullptr || PanelShown("UpgradesPanel");
   }, 300));
   if (payout != nullptr) {

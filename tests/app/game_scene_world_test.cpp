@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/game_scene_names.h"
 #include "app/scenes/sky_templates.h"
 #include "game/economy/storage_left_round.h"
 #include "game/flow/round_manager.h"
@@ -42,7 +43,7 @@ class GameSceneWorldTest : public testing::GameSceneTest {
     RunFrames(3);
     Player().OnRewardCollected.Add([this](Reward& reward) {
       eatenValues.push_back(reward.RewardAmount);
-      meterTexts.push_back(engine.Find("StorageLeft")->GetComponent<UIText>()->Text());
+      meterTexts.push_back(engine.Find(names::kStorageLeft)->GetComponent<UIText>()->Text());
     });
   }
 
@@ -66,7 +67,7 @@ class GameSceneWorldTest : public testing::GameSceneTest {
                          true);
     return found;
   }
-  bool HintVisible() { return engine.Find("TapToBounce")->GetComponent<SpriteRenderer>()->Enabled(); }
+  bool HintVisible() { return engine.Find(names::kTapHint)->GetComponent<SpriteRenderer>()->Enabled(); }
 
   void TapToGlide() {
     const int glides = CountLines("CanonPlayer StartGlide ");
@@ -141,7 +142,7 @@ TEST_F(GameSceneWorldTest, AFullStoreEndsTheRoundThenTheTilesRenewTheTakeIsPaidA
   EXPECT_EQ(Take(), sum);
   EXPECT_EQ(Plays("eat"), 5);
   EXPECT_EQ(Plays("reward_collected"), 5);
-  EXPECT_EQ(engine.Find("StorageLeft")->GetComponent<UIText>()->Text(), "5") << "reset by the full store";
+  EXPECT_EQ(engine.Find(names::kStorageLeft)->GetComponent<UIText>()->Text(), "5") << "reset by the full store";
 
   // The return hands over at the follow point; the tiles renew one per frame while the jelly rolls.
   const std::vector<RewardTile*> tiles = Tiles();
@@ -165,15 +166,15 @@ TEST_F(GameSceneWorldTest, AFullStoreEndsTheRoundThenTheTilesRenewTheTakeIsPaidA
 
   // The payout opens with the take; a decline pays it and closes, which reopens the shop; then the
   // next tap plays.
-  ASSERT_TRUE(RunUntil([&] { return FindAny("EndOfRoundPanel")->ActiveSelf(); }, 300));
-  EndRoundPanel& payout = *FindAny("EndOfRoundPanel")->GetComponent<EndRoundPanel>();
+  ASSERT_TRUE(RunUntil([&] { return FindAny(names::kEndOfRoundPanel)->ActiveSelf(); }, 300));
+  EndRoundPanel& payout = *FindAny(names::kEndOfRoundPanel)->GetComponent<EndRoundPanel>();
   EXPECT_EQ(payout.TotalRewardCollected(), sum);
   payout.NoThanksPressed();
   EXPECT_FLOAT_EQ(Balance(), balanceBefore + static_cast<float>(sum));
   EXPECT_EQ(PlayerPrefs::GetFloat("PLAYER_BALANCE", -1.0f), balanceBefore + static_cast<float>(sum));
   ASSERT_TRUE(RunUntil([&] { return HintVisible(); }, 300));
-  EXPECT_TRUE(engine.Find("UpgradesPanel")->GetComponent<Animator>()->GetBool("Show"));
-  EXPECT_FALSE(FindAny("EndOfRoundPanel")->ActiveSelf());
+  EXPECT_TRUE(engine.Find(names::kUpgradesPanel)->GetComponent<Animator>()->GetBool("Show"));
+  EXPECT_FALSE(FindAny(names::kEndOfRoundPanel)->ActiveSelf());
   TapToGlide();
   EXPECT_EQ(Take(), 0);
 }
@@ -191,12 +192,12 @@ TEST_F(GameSceneWorldTest, AnEnemyFreezesTheJellyAndTheDeclinedReviveEndsTheRoun
   EXPECT_EQ(body.GravityScale(), 0.0f);
   EXPECT_EQ(body.Velocity(), (Vector2{0.0f, 0.0f}));
   EXPECT_FALSE(Player().Object().Child(0).GetComponent<PolygonCollider>()->Enabled());
-  EXPECT_TRUE(FindAny("RevivePanel")->ActiveSelf());
-  FindAny("RevivePanel")->GetComponent<RevivePanel>()->NoThanksPressed();
+  EXPECT_TRUE(FindAny(names::kRevivePanel)->ActiveSelf());
+  FindAny(names::kRevivePanel)->GetComponent<RevivePanel>()->NoThanksPressed();
   EXPECT_TRUE(Logged("EndOfRoundStorageFull"));
   ASSERT_TRUE(RunUntil([&] { return Logged("ShowCollected"); }, 600));
   ASSERT_TRUE(RunUntil([&] { return HintVisible(); }, 600)) << "the round never settled back to waiting";
-  EXPECT_FALSE(FindAny("RevivePanel")->ActiveSelf());
+  EXPECT_FALSE(FindAny(names::kRevivePanel)->ActiveSelf());
   TapToGlide();
 }
 

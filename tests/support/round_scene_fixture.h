@@ -7,9 +7,11 @@
 // game's class-wide state starts as the program's does; the single instances are held by Refs that
 // empty with the previous test's engine, so each scene claims them afresh.
 //
-// RoundSceneTest adds what a round needs, wired as the game scene does: the player (controller, launch,
-// steering, rigid body, body child with its trigger), the launcher, the managers, the tap hint, the
-// panels and one shop button.
+// RoundSceneTest adds what a round needs: the game scene's own jelly, launcher, camera follow point,
+// return point, tap hint and round-end panels (payout, revive, offline gains), built by the scene's
+// builders; the managers, with the sequencer wired as the scene wires it; stand-ins for the shop's
+// panels, which the sequencer only slides, and one shop button. Nothing animates (the engine has no
+// animation system): the tests call the animation events where the clips would.
 //
 // Frames are 1/64 s unless a test says otherwise, so that game time adds up without rounding.
 
@@ -17,11 +19,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/scenes/game_scene.h"
+#include "app/scenes/game_scene_layout.h"
+#include "app/scenes/game_scene_names.h"
+#include "app/scenes/game_scene_ui.h"
+#include "app/scenes/round_end_panels.h"
+#include "app/scenes/game_scene_world.h"
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/reward_pop_and_of_round.h"
 #include "game/flow/game_manager.h"
@@ -213,9 +222,16 @@ class SceneTest : public GameStateGuard, public EngineTest {
 };
 
 class RoundSceneTest : public SceneTest {
+ private:
+  // Open from the first member to the end of the constructor: creation hooks wait until everything is
+  // wired, as in a scene builder.
+  std::optional<Engine::ConstructionScope> building_{std::in_place, engine};
+  // The game scene's own jelly, launcher and the points between which it travels.
+  GameSceneWorld world_ = BuildJelly(engine);
+
  protected:
-  static constexpr float kRestY = -3.0f;        // the player on the launcher
-  static constexpr float kFollowPointY = 4.5f;  // where the camera starts following
+  static constexpr float kRestY = layout::kPlayerRest.y;                // the player on the launcher
+  static constexpr float kFollowPointY = layout::kCameraFollowPoint.y;  // where the camera starts following
   static constexpr float kHalfFieldWidth = 2.8125f;
   static constexpr double kSoundSeconds = 0.25;
 
@@ -236,13 +252,10 @@ class RoundSceneTest : public SceneTest {
   RoundSceneTest() {
     EXPECT_EQ(CanonPlayer::Instance(), nullptr) << "left over from an earlier test";
     EXPECT_EQ(RoundManager::Instance(), nullptr) << "left over from an earlier test";
-    {
-      // Creation hooks wait until everything is wired, as in a scene builder.
-      Engine::ConstructionScope scene(engine);
-      BuildPlayer();
-      BuildManagers();
-      cameraObject.AddComponent<CameraFollow>().player = playerObject;
-    }
+    FindPlayerParts();
+    BuildManagers();
+    cameraObject.AddComponent<CameraFollow>().player = playerObject;
+    building_.reset();
     Step();  // first frames: sources made, the player found, the camera offset taken
   }
 
@@ -271,19 +284,22 @@ class RoundSceneTest : public SceneTest {
   bool PanelShown(SceneObject& panel) const { return panel.GetComponent<Animator>()->GetBool("Show"); }
   bool HintVisible() const { return tapHint.GetComponent<SpriteRenderer>()->Enabled(); }
 
-  SceneObject& followPoint = engine.CreateObject("CameraFollowPoint");
-  SceneObject& returnPoint = engine.CreateObject("ReturnPoint");
-  SceneObject& playerObject = engine.CreateObject("Player");
-  SceneObject& body = playerObject.CreateChild("Body");
-  SceneObject& launcherObject = engine.CreateObject("Jello");
+  SceneObject& followPoint = *world_.followPoint;
+  SceneObject& returnPoint = *world_.returnPoint;
+  SceneObject& playerObject = *world_.player;
+  SceneObject& body = *playerObject.FindChild(names::kPlayerBody);
+  SceneObject& launcherObject = world_.launcher->Object();
   SceneObject& managers = engine.CreateObject("Managers");
-  SceneObject& tapHint = engine.CreateObject("TapToBounce");
-  SceneObject& upgradesPanel = engine.CreateObject("UpgradesPanel");
-  SceneObject& balancePanel = engine.CreateObject("BalancePanel");
-  SceneObject& storagePanel = engine.CreateObject("StoragePanel");
-  SceneObject& endOfRoundPanel = engine.CreateObject("EndOfRoundPanel");
-  SceneObject& revivePanel = engine.CreateObject("RevivePanel");
-  SceneObject& tutorialPanel = engine.CreateObject("TutorialPanel");
+  SceneObject& tapHint = BuildTapHint(engine).Object();
+  // The shop's panels stand in for the UI's: what the sequencer switches, without their contents.
+  SceneObject& upgradesPanel = engine.CreateObject(std::string(names::kUpgradesPanel));
+  SceneObject& balancePanel = engine.CreateObject(std::string(names::kBalancePanel));
+  SceneObject& storagePanel = engine.CreateObject(std::string(names::kStoragePanel));
+  // The scene's own payout, revive and offline gains panels, on the canvas.
+  RoundEndPanels roundEndPanels = BuildRoundEndPanels(engine, canvas);
+  SceneObject& endOfRoundPanel = *roundEndPanels.endOfRoundPanel;
+  SceneObject& revivePanel = *roundEndPanels.revivePanel;
+  SceneObject& tutorialPanel = engine.CreateObject(std::string(names::kTutorialPanel));
   SceneObject& shopButton = AddUiButton("UpgradeButton", {540.0f, 200.0f});
 
   CanonPlayer* player = nullptr;
@@ -299,41 +315,45 @@ class RoundSceneTest : public SceneTest {
   StartGame* startGame = nullptr;
 
  private:
-  void BuildPlayer() {
-    followPoint.SetPosition({0.0f, kFollowPointY, 0.0f});
-    returnPoint.SetPosition({0.0f, kRestY, 0.0f});
-    playerObject.SetTag("Player");
-    playerObject.SetPosition({0.0f, kRestY, 0.0f});
-    rigidBody = &playerObject.AddComponent<RigidBody>();
-    rigidBody->SetGravityScale(0.0f);  // resting on the launcher until the glide
-    bodyCollider = &body.AddComponent<PolygonCollider>();
-    bodyCollider->SetEnabled(false);  // off until the glide
-    child = &body.AddComponent<CanonPlayerChild>();
-    body.AddComponent<Animator>(BoolsOnly(
-        {{"jump", false}, {"isFlyingUp", false}, {"isFallingDown", false}, {"RollBack", false}, {"IsEating", false}}));
-    player = &playerObject.AddComponent<CanonPlayer>();
-    player->CameraFollowPoint = followPoint;
-    player->ReturnPointTransform = returnPoint;
-    yeet = &playerObject.AddComponent<Yeet>();
-    yeet->CameraFollowPoint = followPoint;
-    mover = &playerObject.AddComponent<PointerMover>();
-
-    launcherObject.SetPosition({0.0f, kRestY - 1.0f, 0.0f});
-    launcher = &launcherObject.AddComponent<Canon>();
-    launcherObject.AddComponent<Animator>(BoolsOnly({{"fired", false}}));
+  static GameSceneWorld BuildJelly(Engine& engine) {
+    GameSceneWorld world;
+    BuildJellyAndLauncher(engine, world);
+    return world;
   }
 
-  void BuildManagers() {
-    tapHint.AddComponent<SpriteRenderer>(PlainSprite());
-    TapToBounce& hint = tapHint.AddComponent<TapToBounce>();
+  void FindPlayerParts() {
+    player = playerObject.GetComponent<CanonPlayer>();
+    yeet = playerObject.GetComponent<Yeet>();
+    mover = playerObject.GetComponent<PointerMover>();
+    rigidBody = playerObject.GetComponent<RigidBody>();
+    child = body.GetComponent<CanonPlayerChild>();
+    bodyCollider = body.GetComponent<PolygonCollider>();
+    launcher = world_.launcher;
+    world_.tapHint = tapHint.GetComponent<TapToBounce>();
+  }
+
+  // The sequencer's panels as the scene starts them: the shop shown, the meter hidden, the rest closed.
+  GameSceneUi Panels() {
     upgradesPanel.AddComponent<Animator>(BoolsOnly({{"Show", true}}));
     balancePanel.AddComponent<Animator>(BoolsOnly({{"Show", true}}));
     storagePanel.AddComponent<Animator>(BoolsOnly({{"Show", false}}));
-    endOfRoundPanel.SetActive(false);
-    revivePanel.SetActive(false);
     tutorialPanel.SetActive(false);
     tutorialPanel.AddComponent<TutorialPanel>();
+    GameSceneUi ui;
+    ui.upgradesPanel = &upgradesPanel;
+    ui.balancePanel = &balancePanel;
+    ui.storagePanel = &storagePanel;
+    ui.tutorialPanel = &tutorialPanel;
+    ui.endOfRoundPanel = &endOfRoundPanel;
+    ui.revivePanel = &revivePanel;
+    ui.upgradesPanelAnimator = upgradesPanel.GetComponent<Animator>();
+    ui.balancePanelAnimator = balancePanel.GetComponent<Animator>();
+    ui.storagePanelAnimator = storagePanel.GetComponent<Animator>();
+    return ui;
+  }
 
+  void BuildManagers() {
+    const GameSceneUi ui = Panels();
     managers.AddComponent<InputManager>();
     gameManager = &managers.AddComponent<GameManager>();
     managers.AddComponent<RewardPopAndOfRound>();
@@ -341,14 +361,7 @@ class RoundSceneTest : public SceneTest {
     audio->Sounds = GameSounds();
     startGame = &managers.AddComponent<StartGame>();
     rounds = &managers.AddComponent<RoundManager>();  // after the player: it subscribes to it on creation
-    rounds->tapToBounce = hint;
-    rounds->jello = *launcher;
-    rounds->endOfRoundPanel = endOfRoundPanel;
-    rounds->reviePanel = revivePanel;
-    rounds->tutorialPanel = tutorialPanel;
-    rounds->UpgradesPanelAnimator = *upgradesPanel.GetComponent<Animator>();
-    rounds->BalancePanelAnimator = *balancePanel.GetComponent<Animator>();
-    rounds->StoragePanelAnimator = *storagePanel.GetComponent<Animator>();
+    ConnectRound(*rounds, world_, ui);
   }
 };
 

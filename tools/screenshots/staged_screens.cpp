@@ -124,12 +124,12 @@ const Stage kStages[] = {
     {{"cards_states", "a card in reach, one beyond it, and one just refused"}, CardStatesStore,
      [](StagedGame& game) {
        game.Run(0.3f);
-       game.Find("UpgradeOfflineButton").GetComponent<UpgradeBase>()->OnUpgradeClicked();
+       game.Find(names::kOfflineButton.object).GetComponent<UpgradeBase>()->OnUpgradeClicked();
        game.Run(0.05f);  // mid-shake
      }},
     {{"free_card", "a card offered free for a video"}, FreshStore,
      [](StagedGame& game) {
-       game.Find("UpgradesPanel").GetComponent<FreeUpgradeOfferTrigger>()->OnShopShown();
+       game.Find(names::kUpgradesPanel).GetComponent<FreeUpgradeOfferTrigger>()->OnShopShown();
        game.Run(0.5f);
      }},
     {{"payout_counting", "the payout counting the take up"}, FreshStore,
@@ -138,7 +138,7 @@ const Stage kStages[] = {
      [](StagedGame& game) { OpenPayout(game, 1'500'000'000, 3.0f); }},
     {{"enemy_hit", "an enemy hit: the flash, the shake and the blushing jelly"}, FreshStore,
      [](StagedGame& game) {
-       SceneObject& player = game.Find("Player");
+       SceneObject& player = game.Find(names::kPlayer);
        player.SetPosition({0.3f, 2.55f, 0.0f});  // where the glide holds it on screen
        game.Instantiate(GetSkyTemplates().enemy, {1.0f, 3.0f, 0.0f});
        game.Run(0.05f);

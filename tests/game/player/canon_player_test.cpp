@@ -113,7 +113,7 @@ TEST_F(CanonPlayerTest, FirstReturnPhaseLastsTheLogOfTheDistanceToTheFollowPoint
     Vector3 stop;
     float seconds;
   } cases[] = {
-      {{2.0f, 49.5f, 0.0f}, 0.436f},
+      {{2.0f, 49.5f, 0.0f}, std::log10(std::hypot(2.0f, 49.5f - kFollowPointY) / 10.0f) / 1.5f},
       {{0.0f, kFollowPointY + 1000.0f, 0.0f}, 1.333f},
   };
   for (const auto& c : cases) {

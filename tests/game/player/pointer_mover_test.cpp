@@ -17,6 +17,8 @@ class SteeringTest : public testing::RoundSceneTest {
   SteeringTest() {
     RemoteConf::GravityScale = 0.0f;
     playerObject.SetPosition({0.0f, 100.0f, 0.0f});
+    // A point-sized body: the field's edge stops it only where a case gives the jelly its width.
+    mover->BodyHalfWidth = 0.0f;
     player->StartGlide();
   }
 

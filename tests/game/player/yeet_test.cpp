@@ -28,6 +28,13 @@ class YeetTest : public testing::RoundSceneTest {
   }
 };
 
+// Where the scene puts the jelly at rest and where the camera starts following it.
+constexpr float kSceneRestY = layout::kPlayerRest.y;
+constexpr float kSceneFollowPointY = layout::kCameraFollowPoint.y;
+
+// The second stage's length for a climb from the follow point to `marker`: the log of the distance.
+float ClimbSeconds(int marker) { return std::log10((static_cast<float>(marker) - kSceneFollowPointY) / 10.0f) / 1.5f; }
+
 struct FirstStage {
   float startY;
 };
@@ -57,7 +64,8 @@ TEST_P(YeetFirstStageTest, TakesATenthOfASecondWhateverTheDistancePlusTheSwitchF
 }
 
 INSTANTIATE_TEST_SUITE_P(LauncherDistances, YeetFirstStageTest,
-                         ::testing::Values(FirstStage{-3.0f}, FirstStage{-40.0f}, FirstStage{4.0f}));
+                         ::testing::Values(FirstStage{kSceneRestY}, FirstStage{-40.0f},
+                                           FirstStage{kSceneFollowPointY - 0.5f}));
 
 struct Climb {
   float heightValue;
@@ -91,8 +99,8 @@ TEST_P(YeetClimbTest, SecondStageLastsTheLogOfTheClimbAndEndsOnTheMarker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HeightValues, YeetClimbTest,
-                         ::testing::Values(Climb{20.0f, 200, 0.861f}, Climb{100.0f, 1000, 1.332f},
-                                           Climb{1000.0f, 10000, 2.0f}));
+                         ::testing::Values(Climb{20.0f, 200, ClimbSeconds(200)}, Climb{100.0f, 1000, ClimbSeconds(1000)},
+                                           Climb{1000.0f, 10000, ClimbSeconds(10000)}));
 
 TEST_F(YeetTest, ClimbEasesInAndOutTwice) {
   // Frames a quarter of the climb long, so that the second stage samples 1/4, 1/2 and 3/4 of it.

@@ -1,5 +1,5 @@
 #pragma once
-// The round scene with the round-end screens wired as the game scene wires them, the publishing root
+// The round scene (with the game scene's own round-end screens) and the publishing root
 // "QelManager" with its ad manager, and the stand-in mediation SDK filling every request at once.
 // Headless, so a full-screen ad closes itself at the end of its countdown (a video then pays) and
 // CloseFullscreenAd() is a player closing it early.
@@ -40,9 +40,6 @@ class ScreensSceneTest : public RoundSceneTest {
       Engine::ConstructionScope scene(engine);
       ads = &qelObject.AddComponent<QelAdManager>();
       qel = &qelObject.AddComponent<QelManager>();
-      BuildPayoutPanel();
-      BuildRevivePanel();
-      BuildOfflinePanel();
     }
     auto conf = std::make_shared<QelConfigJson>();
     conf->show_inter_freq = kShowInterFreq;
@@ -87,50 +84,17 @@ class ScreensSceneTest : public RoundSceneTest {
   SceneObject& qelObject = engine.CreateObject("QelManager");
   QelAdManager* ads = nullptr;
   QelManager* qel = nullptr;
-  EndRoundPanel* payout = nullptr;
-  QelRvButton* payoutVideo = nullptr;
-  UIText* payoutText = nullptr;
-  SceneObject& confetti = engine.CreateObject("Confetti");
-  RevivePanel* revive = nullptr;
-  QelRvButton* reviveVideo = nullptr;
-  SceneObject& offlinePanel = engine.CreateObject("OfflineGainsPanel");
-  OfflineGainsPanel* offline = nullptr;
-  QelRvButton* offlineVideo = nullptr;
+  // The scene's own round-end panels, as the round fixture built them.
+  EndRoundPanel* payout = endOfRoundPanel.GetComponent<EndRoundPanel>();
+  QelRvButton* payoutVideo = payout->rvButton.Get();
+  UIText* payoutText = payout->rewardText.Get();
+  SceneObject& confetti = *payout->confettiParticleSystem;
+  RevivePanel* revive = revivePanel.GetComponent<RevivePanel>();
+  QelRvButton* reviveVideo = revive->rvButton.Get();
+  SceneObject& offlinePanel = *roundEndPanels.offlineGainsPanel;
+  OfflineGainsPanel* offline = roundEndPanels.offlineGains;
+  QelRvButton* offlineVideo = offline->rvButton.Get();
 
- private:
-  QelRvButton& AddVideoButton(SceneObject& panel, const std::string& name) {
-    SceneObject& object = panel.CreateChild(name);
-    object.AddComponent<RectTransform>();
-    object.AddComponent<UIImage>();
-    Button& button = object.AddComponent<Button>();
-    QelRvButton& video = object.AddComponent<QelRvButton>();
-    button.onClick.AddCall(&video, &QelRvButton::ShowRv);
-    return video;
-  }
-
-  void BuildPayoutPanel() {
-    payoutText = &endOfRoundPanel.CreateChild("Reward").AddComponent<UIText>();
-    payoutVideo = &AddVideoButton(endOfRoundPanel, "EndOfRoundVideoButton");
-    confetti.SetActive(false);
-    payout = &endOfRoundPanel.AddComponent<EndRoundPanel>();
-    payout->rewardText = *payoutText;
-    payout->rvButton = *payoutVideo;
-    payout->confettiParticleSystem = confetti;
-  }
-
-  void BuildRevivePanel() {
-    reviveVideo = &AddVideoButton(revivePanel, "ReviveVideoButton");
-    revive = &revivePanel.AddComponent<RevivePanel>();
-    revive->rvButton = *reviveVideo;
-  }
-
-  void BuildOfflinePanel() {
-    offlinePanel.SetActive(false);
-    offlineVideo = &AddVideoButton(offlinePanel, "OfflineVideoButton");
-    offline = &offlinePanel.AddComponent<OfflineGainsPanel>();
-    offline->rewardText = offlinePanel.CreateChild("Reward").AddComponent<UIText>();
-    offline->rvButton = *offlineVideo;
-  }
 };
 
 }  // namespace jg::testing
