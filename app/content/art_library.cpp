@@ -39,8 +39,12 @@ std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Cache() {
   return cache;
 }
 
+int piecesPainted = 0;
+
 std::shared_ptr<const Sprite> Draw(std::string_view name) {
   if (const ArtRecipe* recipe = FindRecipe(name)) {
+    const TimeSpent::Scope timed(ArtLibrary::PaintingTime());
+    ++piecesPainted;
     return recipe->draw();
   }
   Log::Error("ArtLibrary: no art named '" + std::string(name) + "', drawing a placeholder");
@@ -69,5 +73,12 @@ const std::vector<std::string_view>& ArtLibrary::Names() {
   }();
   return names;
 }
+
+TimeSpent& ArtLibrary::PaintingTime() {
+  static TimeSpent spent;
+  return spent;
+}
+
+int ArtLibrary::PiecesPainted() { return piecesPainted; }
 
 }  // namespace jg

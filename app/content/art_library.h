@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/time_spent.h"
 #include "platform/render/sprite.h"
 
 namespace jg {
@@ -17,6 +18,11 @@ class ArtLibrary {
   static std::shared_ptr<const Sprite> Get(std::string_view name);
   // Every known name, grouped by theme.
   static const std::vector<std::string_view>& Names();
+
+  // What painting has cost this process so far, for the start-up benchmark: the real time is only
+  // read once someone switches it on.
+  static TimeSpent& PaintingTime();
+  static int PiecesPainted();
 };
 
 }  // namespace jg

@@ -299,6 +299,8 @@ const Recipe* FindRecipe(std::string_view name) {
   return found == kRecipes.end() ? nullptr : &*found;
 }
 
+int clipsSynthesised = 0;
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> SoundLibrary::Make(std::string_view name) {
@@ -314,6 +316,8 @@ std::optional<std::vector<float>> SoundLibrary::Render(std::string_view name) {
   if (recipe == nullptr) {
     return std::nullopt;
   }
+  const TimeSpent::Scope timed(SynthesisTime());
+  ++clipsSynthesised;
   return recipe->render();
 }
 
@@ -325,5 +329,12 @@ const std::vector<std::string_view>& SoundLibrary::Names() {
   }();
   return names;
 }
+
+TimeSpent& SoundLibrary::SynthesisTime() {
+  static TimeSpent spent;
+  return spent;
+}
+
+int SoundLibrary::ClipsSynthesised() { return clipsSynthesised; }
 
 }  // namespace jg

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/time_spent.h"
 
 namespace jg {
 
@@ -20,6 +21,11 @@ class SoundLibrary {
   static std::optional<std::vector<float>> Render(std::string_view name);
   // Every name Make knows, in a fixed order.
   static const std::vector<std::string_view>& Names();
+
+  // What synthesis has cost this process so far, for the start-up benchmark: the real time is only
+  // read once someone switches it on.
+  static TimeSpent& SynthesisTime();
+  static int ClipsSynthesised();
 };
 
 }  // namespace jg
