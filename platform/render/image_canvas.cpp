@@ -3,13 +3,33 @@
 #include "platform/render/shape_distance.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace jg {
 namespace {
 
+// Rounds half away from zero, as std::lround does, without the library call every channel of every
+// painted pixel used to pay: below 256 a float's fraction subtracts exactly.
 std::uint8_t ToByte(float channel) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+  if (!(scaled >= 0.0f)) {
+    return static_cast<std::uint8_t>(std::lround(scaled));  // not a number: whatever it always gave
+  }
+  const int whole = static_cast<int>(scaled);
+  return static_cast<std::uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
+// byte / 255.0f for every byte, worked out once: painting reads it four times per blended pixel.
+const std::array<float, 256>& ByteFractions() {
+  static const std::array<float, 256> fractions = [] {
+    std::array<float, 256> all{};
+    for (int byte = 0; byte < 256; ++byte) {
+      all[static_cast<std::size_t>(byte)] = static_cast<float>(byte) / 255.0f;
+    }
+    return all;
+  }();
+  return fractions;
 }
 
 // Signed distances are in pixels; a pixel half inside an edge is half covered.
@@ -79,12 +99,13 @@ void ImageCanvas::BlendPixel(int x, int y, Color color, float coverage) {
     return;
   }
   std::uint8_t* pixel = PixelBytes(x, y);
-  const float destinationAlpha = static_cast<float>(pixel[3]) / 255.0f;
+  const std::array<float, 256>& fraction = ByteFractions();
+  const float destinationAlpha = fraction[pixel[3]];
   // Straight alpha "over": what sprites expect when they are blended again on screen.
   const float outAlpha = sourceAlpha + destinationAlpha * (1.0f - sourceAlpha);
   const float source[3] = {color.r, color.g, color.b};
   for (int channel = 0; channel < 3; ++channel) {
-    const float destination = static_cast<float>(pixel[channel]) / 255.0f;
+    const float destination = fraction[pixel[channel]];
     const float blended =
         (source[channel] * sourceAlpha + destination * destinationAlpha * (1.0f - sourceAlpha)) / outAlpha;
     pixel[channel] = ToByte(blended);
