@@ -17,7 +17,7 @@ void PaintEveryPiece(benchmark::State& state) {
   for (auto _ : state) {
     for (const ThemeList theme : kThemes) {
       for (const jg::ArtRecipe& recipe : theme()) {
-        benchmark::DoNotOptimize(recipe.draw());
+        benchmark::DoNotOptimize(jg::PaintRecipe(recipe));
       }
     }
   }

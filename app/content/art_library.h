@@ -1,6 +1,7 @@
 #pragma once
-// ArtLibrary: every sprite of the game by name, drawn in code the first time it is asked for and
-// shared from then on. Game thread only.
+// ArtLibrary: every sprite of the game by name, drawn in code and shared. A piece is sized from its
+// recipe when first asked for and painted only when first drawn (or its pixels read), so pictures a
+// scene holds but does not show yet cost nothing. Game thread only.
 
 #include <memory>
 #include <string_view>
