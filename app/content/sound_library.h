@@ -1,7 +1,8 @@
 #pragma once
-// SoundLibrary: every sound of the game, synthesised on request from a recipe in code. A recipe uses
-// fixed seeds only, so a name always gives the same samples. Making a clip takes a few milliseconds;
-// callers keep the clip instead of making it again each time it plays.
+// SoundLibrary: every sound of the game, synthesised from a recipe in code. A recipe uses fixed seeds
+// only, so a name always gives the same samples. A clip is synthesised the first time it plays (or its
+// samples are read), which takes a few milliseconds; callers keep the clip instead of making it again
+// each time it plays.
 
 #include <memory>
 #include <optional>
