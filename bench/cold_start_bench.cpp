@@ -1,7 +1,8 @@
 // A cold start of the headless game, the way the binary starts it: settings, the save, the embedded
 // backend, the engine, the boot scene, and the frames up to the first game-scene frame. Every
 // iteration runs in a fresh child process with a fresh data folder, so nothing painted, synthesised
-// or opened by an earlier iteration helps it. The counters break the median start down.
+// or opened by an earlier iteration helps it. The counters break the median start down; a drawn start
+// paints the art its first frames show.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@
 #include "platform/core/world_clock.h"
 #include "platform/device/device_info.h"
 #include "platform/net/http_client.h"
+#include "platform/render/offscreen_renderer.h"
+#include "platform/render/render_system.h"
 
 namespace {
 
@@ -79,7 +83,9 @@ void RunFrame(jg::Engine& engine, jg::HttpClient* http) {
   engine.RunFrame(static_cast<float>(kFrameSeconds));
 }
 
-StartFigures StartOnce(const std::filesystem::path& dataDir) {
+// With `drawn`, every frame is drawn into an offscreen picture of the full 1080x1920 screen, as a
+// window draws them; without, nothing is drawn, as in a headless run.
+StartFigures StartOnce(const std::filesystem::path& dataDir, bool drawn) {
   StartFigures figures;
   jg::ArtLibrary::PaintingTime().SetMeasured(true);
   jg::SoundLibrary::SynthesisTime().SetMeasured(true);
@@ -93,16 +99,22 @@ StartFigures StartOnce(const std::filesystem::path& dataDir) {
   jg::PlayerPrefs::Install(prefs.get());
   jg::Device::Install(jg::DeviceInfo::FromSystem("jellyglide", JG_VERSION, "org.jellyglide.game"));
   auto publishing = std::make_unique<jg::PublishingServices>(settings.settings, dataDir);
+  std::optional<jg::OffscreenRenderer> renderer;
+  if (drawn) {
+    renderer.emplace(1080, 1920);
+  }
   {
     jg::Engine engine(jg::EngineConfig{.seed = 1, .headless = true});
     jg::GameSystemsSetup setup;
     setup.headless = true;
+    setup.renderer = renderer ? &*renderer : nullptr;
     setup.remoteSettings = jg::RemoteSettingsFrom(settings.settings);
     setup.adsSimulation = jg::AdsSimulationFrom(settings.settings);
     setup.http = jg::HttpOptionsFrom(settings.settings, JG_VERSION);
     setup.httpLockstep = true;
     setup.advertisingId = jg::AdvertisingIdFrom(settings.settings);
     jg::AddGameSystems(engine, std::move(setup));
+    engine.GetSystem<jg::RenderSystem>()->SetDrawOnlyScreenshots(!drawn);
     jg::RegisterGameScenes(engine,
                            jg::BootSceneSettings{settings.settings.GetString("mediation_sdk_key"), true});
     engine.LoadScene(jg::kFirstSceneName);
@@ -133,7 +145,7 @@ StartFigures StartOnce(const std::filesystem::path& dataDir) {
 }
 
 // Runs one start in a child process and reads its figures back through a pipe.
-StartFigures StartInChild() {
+StartFigures StartInChild(bool drawn) {
   char folder[] = "/tmp/jg-cold-start-XXXXXX";
   if (mkdtemp(folder) == nullptr) {
     return {};
@@ -146,7 +158,7 @@ StartFigures StartInChild() {
   if (child == 0) {
     close(channel[0]);
     jg::Log::SetStderrEnabled(false);
-    const StartFigures figures = StartOnce(folder);
+    const StartFigures figures = StartOnce(folder, drawn);
     const ssize_t written = write(channel[1], &figures, sizeof figures);
     _exit(written == static_cast<ssize_t>(sizeof figures) ? 0 : 1);
   }
@@ -171,7 +183,7 @@ double Median(std::vector<StartFigures> runs, Field field) {
 void ColdStartToFirstGameFrame(benchmark::State& state) {
   std::vector<StartFigures> runs;
   for (auto _ : state) {
-    const StartFigures figures = StartInChild();
+    const StartFigures figures = StartInChild(state.range(0) != 0);
     if (!figures.reached) {
       state.SkipWithError("the game scene was not reached");
       return;
@@ -190,6 +202,13 @@ void ColdStartToFirstGameFrame(benchmark::State& state) {
   state.counters["pieces_painted"] = Median(runs, [](const StartFigures& f) { return double(f.piecesPainted); });
   state.counters["clips_synthesised"] = Median(runs, [](const StartFigures& f) { return double(f.clipsSynthesised); });
 }
-BENCHMARK(ColdStartToFirstGameFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+// 0: headless, nothing drawn; 1: every frame drawn, as in a window.
+BENCHMARK(ColdStartToFirstGameFrame)
+    ->ArgName("drawn")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 }  // namespace

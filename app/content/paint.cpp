@@ -178,11 +178,7 @@ void BlendRow(ImageCanvas& canvas, int left, int y, const PixelRow& row, const f
   const PixelRow stretch{row.x + first, row.y, last - first + 1};
   const RowBuffer<Color> colours(stretch.count);
   shader(stretch, distance + first, colours.Data());
-  for (int i = first; i <= last; ++i) {
-    if (coverage[i] > 0.0f) {
-      canvas.BlendPixel(left + i, y, colours[i - first], coverage[i]);
-    }
-  }
+  canvas.BlendRow(left + first, y, colours.Data(), coverage + first, stretch.count);
 }
 
 }  // namespace

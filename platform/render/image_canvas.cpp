@@ -93,15 +93,11 @@ void ImageCanvas::FillVerticalGradient(const ScreenRect& area, Color bottom, Col
   });
 }
 
-void ImageCanvas::BlendPixel(int x, int y, Color color, float coverage) {
-  const float sourceAlpha = std::clamp(color.a * coverage, 0.0f, 1.0f);
-  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height || sourceAlpha <= 0.0f) {
-    return;
-  }
-  std::uint8_t* pixel = PixelBytes(x, y);
-  const std::array<float, 256>& fraction = ByteFractions();
+namespace {
+
+// Straight alpha "over": what sprites expect when they are blended again on screen.
+inline void BlendOver(std::uint8_t* pixel, Color color, float sourceAlpha, const std::array<float, 256>& fraction) {
   const float destinationAlpha = fraction[pixel[3]];
-  // Straight alpha "over": what sprites expect when they are blended again on screen.
   const float outAlpha = sourceAlpha + destinationAlpha * (1.0f - sourceAlpha);
   const float source[3] = {color.r, color.g, color.b};
   for (int channel = 0; channel < 3; ++channel) {
@@ -111,6 +107,31 @@ void ImageCanvas::BlendPixel(int x, int y, Color color, float coverage) {
     pixel[channel] = ToByte(blended);
   }
   pixel[3] = ToByte(outAlpha);
+}
+
+}  // namespace
+
+void ImageCanvas::BlendPixel(int x, int y, Color color, float coverage) {
+  const float sourceAlpha = std::clamp(color.a * coverage, 0.0f, 1.0f);
+  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height || sourceAlpha <= 0.0f) {
+    return;
+  }
+  BlendOver(PixelBytes(x, y), color, sourceAlpha, ByteFractions());
+}
+
+void ImageCanvas::BlendRow(int x, int y, const Color* colors, const float* coverage, int count) {
+  if (y < 0 || y >= image_.height) {
+    return;
+  }
+  const int first = std::max(0, -x);
+  const int end = std::min(count, image_.width - x);
+  const std::array<float, 256>& fraction = ByteFractions();
+  for (int i = first; i < end; ++i) {
+    const float sourceAlpha = std::clamp(colors[i].a * coverage[i], 0.0f, 1.0f);
+    if (coverage[i] > 0.0f && sourceAlpha > 0.0f) {
+      BlendOver(PixelBytes(x + i, y), colors[i], sourceAlpha, fraction);
+    }
+  }
 }
 
 Color ImageCanvas::PixelAt(int x, int y) const {
