@@ -85,7 +85,7 @@ Shape PerPixel(Distance distance, const ScreenRect& bounds) {
 }
 
 // Row buffers for the shapes and shaders being painted. Nested layers each hold their own level;
-// the buffers stay allocated for the next row and the next picture. Game thread only, like the art.
+// the buffers stay allocated for the next row and the next picture. Each thread has its own.
 template <class Value>
 class RowBuffer {
  public:
@@ -109,10 +109,10 @@ class RowBuffer {
 
  private:
   static std::vector<std::unique_ptr<std::vector<Value>>>& Levels() {
-    static std::vector<std::unique_ptr<std::vector<Value>>> levels;
+    thread_local std::vector<std::unique_ptr<std::vector<Value>>> levels;
     return levels;
   }
-  static inline std::size_t depth_ = 0;
+  static inline thread_local std::size_t depth_ = 0;
   Value* data_;
 };
 
