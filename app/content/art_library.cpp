@@ -30,7 +30,7 @@ std::shared_ptr<const Sprite> Placeholder() {
   constexpr int kSize = 16;
   ImageCanvas canvas(kSize, kSize);
   canvas.Fill({1.0f, 0.0f, 1.0f, 1.0f});
-  return WorldSprite(canvas);
+  return std::make_shared<const Sprite>(canvas.Share(), kWorldPixelsPerUnit);
 }
 
 // Sprites already drawn, and placeholders already handed out for unknown names.
@@ -39,9 +39,21 @@ std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Cache() {
   return cache;
 }
 
+int piecesPainted = 0;
+
+Image Paint(const ArtRecipe& recipe) {
+  const TimeSpent::Scope timed(ArtLibrary::PaintingTime());
+  ++piecesPainted;
+  return PaintRecipe(recipe);
+}
+
+// Known pieces are painted the first time they are drawn or their pixels are read: a scene sizes and
+// places them from the recipe's frame alone.
 std::shared_ptr<const Sprite> Draw(std::string_view name) {
   if (const ArtRecipe* recipe = FindRecipe(name)) {
-    return recipe->draw();
+    const ArtFrame& frame = recipe->frame;
+    return std::make_shared<const Sprite>(
+        frame.width, frame.height, [recipe] { return Paint(*recipe); }, frame.pixelsPerUnit, frame.pivot);
   }
   Log::Error("ArtLibrary: no art named '" + std::string(name) + "', drawing a placeholder");
   return Placeholder();
@@ -69,5 +81,12 @@ const std::vector<std::string_view>& ArtLibrary::Names() {
   }();
   return names;
 }
+
+TimeSpent& ArtLibrary::PaintingTime() {
+  static TimeSpent spent;
+  return spent;
+}
+
+int ArtLibrary::PiecesPainted() { return piecesPainted; }
 
 }  // namespace jg

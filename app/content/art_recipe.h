@@ -1,8 +1,7 @@
 #pragma once
-// ArtRecipe: how one named sprite of the game is drawn. Each themed art file lists its recipes; the
-// art library gathers the lists and draws a sprite the first time someone asks for it.
+// ArtRecipe: how one named sprite of the game is drawn, and at what size. Each themed art file lists
+// its recipes; the art library gathers the lists and paints a piece the first time it is drawn.
 
-#include <memory>
 #include <span>
 #include <string_view>
 
@@ -12,21 +11,37 @@
 
 namespace jg {
 
-struct ArtRecipe {
-  std::string_view name;
-  std::shared_ptr<const Sprite> (*draw)();
-};
-
 // World art is drawn at 100 pixels per world unit; UI art at its size in reference pixels.
 inline constexpr float kWorldPixelsPerUnit = 100.0f;
 inline constexpr float kUiPixelsPerUnit = 1.0f;
 
-inline std::shared_ptr<const Sprite> WorldSprite(const ImageCanvas& canvas, Vector2 pivot = {0.5f, 0.5f}) {
-  return std::make_shared<const Sprite>(canvas.Share(), kWorldPixelsPerUnit, pivot);
+// The canvas a piece is painted on and how the sprite maps it onto the world: all a scene needs to
+// place and size the piece before (or without) painting it.
+struct ArtFrame {
+  int width;
+  int height;
+  float pixelsPerUnit;
+  Vector2 pivot;
+};
+
+constexpr ArtFrame WorldFrame(int width, int height, Vector2 pivot = {0.5f, 0.5f}) {
+  return {width, height, kWorldPixelsPerUnit, pivot};
 }
 
-inline std::shared_ptr<const Sprite> UiSprite(const ImageCanvas& canvas) {
-  return std::make_shared<const Sprite>(canvas.Share(), kUiPixelsPerUnit, Vector2{0.5f, 0.5f});
+constexpr ArtFrame UiFrame(int width, int height) { return {width, height, kUiPixelsPerUnit, {0.5f, 0.5f}}; }
+
+struct ArtRecipe {
+  std::string_view name;
+  ArtFrame frame;
+  // Paints the piece on a clear canvas of the frame's size.
+  void (*paint)(ImageCanvas& canvas);
+};
+
+// The piece painted now, on a canvas of its frame's size.
+inline Image PaintRecipe(const ArtRecipe& recipe) {
+  ImageCanvas canvas(recipe.frame.width, recipe.frame.height);
+  recipe.paint(canvas);
+  return canvas.Pixels();
 }
 
 // The recipes of each theme, in the order the library lists their names.

@@ -19,8 +19,7 @@ Shape JellyShape() {
   return SmoothUnion(Ellipse({45.0f, 42.0f}, {39.0f, 34.0f}), Box({5.0f, 5.0f, 80.0f, 30.0f}, 15.0f), 10.0f);
 }
 
-std::shared_ptr<const Sprite> DrawJellyBody() {
-  ImageCanvas canvas(kJellyWidth, kJellyHeight);
+void PaintJellyBody(ImageCanvas& canvas) {
   const Shape body = JellyShape();
   // Slightly see-through in the middle and solid at the rim, like a gummy held against the light.
   const Shader flesh = RadialGradient({34.0f, 54.0f}, 58.0f, Hex(0xFFB8DD, 0.9f), Hex(0xFF5FAE, 0.93f));
@@ -29,7 +28,6 @@ std::shared_ptr<const Sprite> DrawJellyBody() {
   GlossyHighlight(canvas, {29.0f, 64.0f}, {13.0f, 7.0f}, 0.9f);
   Fill(canvas, Circle({47.0f, 68.0f}, 2.6f), WithAlpha(kWhite, 0.8f));
   Stroke(canvas, body, 3.0f, Hex(0xA3195F));
-  return WorldSprite(canvas, {0.5f, 0.05f});
 }
 
 void DrawEye(ImageCanvas& canvas, Vector2 center) {
@@ -46,21 +44,17 @@ void DrawCheeksAndEyes(ImageCanvas& canvas) {
   DrawEye(canvas, {59.0f, 44.0f});
 }
 
-std::shared_ptr<const Sprite> DrawJellyFace() {
-  ImageCanvas canvas(kJellyWidth, kJellyHeight);
+void PaintJellyFace(ImageCanvas& canvas) {
   DrawCheeksAndEyes(canvas);
   Fill(canvas, Arc({45.0f, 35.0f}, 6.5f, 205.0f, 335.0f, 3.2f), kInk);
-  return WorldSprite(canvas, {0.5f, 0.05f});
 }
 
-std::shared_ptr<const Sprite> DrawJellyFaceEating() {
-  ImageCanvas canvas(kJellyWidth, kJellyHeight);
+void PaintJellyFaceEating(ImageCanvas& canvas) {
   DrawCheeksAndEyes(canvas);
   const Shape mouth = Ellipse({45.0f, 27.0f}, {8.5f, 8.0f});
   Fill(canvas, mouth, VerticalGradient(19.0f, Hex(0x7A1846), 35.0f, Hex(0x3A0A24)));
   Fill(canvas, Intersection(mouth, Circle({45.0f, 17.0f}, 7.5f)), Hex(0xFF7096));
   Stroke(canvas, mouth, 2.0f, kInk);
-  return WorldSprite(canvas, {0.5f, 0.05f});
 }
 
 // An angry eye: the brow cuts the top off the white.
@@ -72,8 +66,7 @@ void DrawAngryEye(ImageCanvas& canvas, Vector2 center, float inward) {
   Fill(canvas, brow, Hex(0x14051C));
 }
 
-std::shared_ptr<const Sprite> DrawEnemy() {
-  ImageCanvas canvas(60, 60);
+void PaintEnemy(ImageCanvas& canvas) {
   const Vector2 center{30.0f, 30.0f};
   const Shape spikes = Grown(Star(center, 12, 25.5f, 16.0f, 7.5f), 1.0f);
   DropShadow(canvas, spikes, {0.0f, -1.5f}, 3.0f, 0.25f);
@@ -85,14 +78,13 @@ std::shared_ptr<const Sprite> DrawEnemy() {
   DrawAngryEye(canvas, {23.0f, 31.0f}, 1.0f);
   DrawAngryEye(canvas, {37.0f, 31.0f}, -1.0f);
   Fill(canvas, Arc({30.0f, 15.5f}, 5.0f, 35.0f, 145.0f, 2.4f), Hex(0x14051C));
-  return WorldSprite(canvas);
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"jelly_body", DrawJellyBody},
-    {"jelly_face", DrawJellyFace},
-    {"jelly_face_eat", DrawJellyFaceEating},
-    {"enemy", DrawEnemy},
+    {"jelly_body", WorldFrame(kJellyWidth, kJellyHeight, {0.5f, 0.05f}), PaintJellyBody},
+    {"jelly_face", WorldFrame(kJellyWidth, kJellyHeight, {0.5f, 0.05f}), PaintJellyFace},
+    {"jelly_face_eat", WorldFrame(kJellyWidth, kJellyHeight, {0.5f, 0.05f}), PaintJellyFaceEating},
+    {"enemy", WorldFrame(60, 60), PaintEnemy},
 };
 
 }  // namespace

@@ -50,14 +50,12 @@ void DrawOutlined(ImageCanvas& canvas, const Shape& shape, float outline) {
   Fill(canvas, shape, kWhite);
 }
 
-std::shared_ptr<const Sprite> DrawTapHint() {
-  ImageCanvas canvas(90, 90);
+void PaintTapHint(ImageCanvas& canvas) {
   const Hand hand{{50.0f, 3.0f}, 0.92f};
   const Vector2 tip = hand.Fingertip();
   DrawOutlined(canvas, Arc(tip, 13.0f, 35.0f, 145.0f, 3.0f), 1.5f);
   DrawOutlined(canvas, Arc(tip, 20.0f, 45.0f, 135.0f, 3.0f), 1.5f);
   hand.Draw(canvas);
-  return WorldSprite(canvas);
 }
 
 // A fat arrow pointing along `direction` (+1 right, -1 left) from its tail.
@@ -70,20 +68,19 @@ Shape SideArrow(Vector2 tail, float direction) {
   return Union(shaft, tip);
 }
 
-std::shared_ptr<const Sprite> DrawHandSwipe() {
-  ImageCanvas canvas(260, 200);
+void PaintHandSwipe(ImageCanvas& canvas) {
   DrawOutlined(canvas, SideArrow({88.0f, 140.0f}, -1.0f), 3.0f);
   DrawOutlined(canvas, SideArrow({172.0f, 140.0f}, 1.0f), 3.0f);
   const Hand hand{{145.0f, 6.0f}, 2.1f};
   hand.Draw(canvas);
-  return UiSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawLoadingSpinner() {
-  constexpr int kSize = 160;
+constexpr int kSpinnerSize = 160;
+
+void PaintLoadingSpinner(ImageCanvas& canvas) {
+  constexpr int kSize = kSpinnerSize;
   constexpr int kDrops = 10;
   constexpr float kPi = 3.14159265f;
-  ImageCanvas canvas(kSize, kSize);
   const Vector2 centre{kSize * 0.5f, kSize * 0.5f};
   for (int i = 0; i < kDrops; ++i) {
     const float angle = static_cast<float>(i) * 2.0f * kPi / kDrops;
@@ -94,13 +91,12 @@ std::shared_ptr<const Sprite> DrawLoadingSpinner() {
     canvas.FillCircle(at, radius, Color{1.0f, 0.45f + 0.25f * fade, 0.7f, fade});
     canvas.FillCircle(at + Vector2{-radius * 0.3f, radius * 0.3f}, radius * 0.3f, Color{1.0f, 1.0f, 1.0f, 0.6f * fade});
   }
-  return WorldSprite(canvas);
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"tap_hint", DrawTapHint},
-    {"hand_swipe", DrawHandSwipe},
-    {"loading_spinner", DrawLoadingSpinner},
+    {"tap_hint", WorldFrame(90, 90), PaintTapHint},
+    {"hand_swipe", UiFrame(260, 200), PaintHandSwipe},
+    {"loading_spinner", WorldFrame(kSpinnerSize, kSpinnerSize), PaintLoadingSpinner},
 };
 
 }  // namespace

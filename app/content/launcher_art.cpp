@@ -15,8 +15,7 @@ using namespace paint;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-std::shared_ptr<const Sprite> DrawLauncher() {
-  ImageCanvas canvas(160, 70);
+void PaintLauncher(ImageCanvas& canvas) {
   // The dome's ellipse dips below the base line; cutting it there leaves the flat, rounded foot.
   const Shape dome =
       Intersection(SmoothUnion(Ellipse({80.0f, 30.0f}, {74.0f, 36.0f}), Box({6.0f, 3.0f, 148.0f, 28.0f}, 13.0f), 10.0f),
@@ -36,11 +35,9 @@ std::shared_ptr<const Sprite> DrawLauncher() {
   GlossyHighlight(canvas, {52.0f, 53.0f}, {26.0f, 6.5f}, 0.8f);
   Fill(canvas, Circle({116.0f, 55.0f}, 3.0f), WithAlpha(kWhite, 0.75f));
   Stroke(canvas, dome, 3.0f, Hex(0x0A5E52));
-  return WorldSprite(canvas, {0.5f, 0.0f});
 }
 
-std::shared_ptr<const Sprite> DrawLauncherBase() {
-  ImageCanvas canvas(190, 35);
+void PaintLauncherBase(ImageCanvas& canvas) {
   const Color grain = Hex(0x6B3A1E, 0.5f);
   const Shape slab = Box({4.0f, 2.5f, 182.0f, 29.0f}, 12.0f);
   Fill(canvas, slab, VerticalGradient(2.0f, Hex(0x8A522D), 31.0f, Hex(0xC88A55)));
@@ -60,7 +57,6 @@ std::shared_ptr<const Sprite> DrawLauncherBase() {
     Fill(canvas, Circle({x - 0.6f, 12.6f}, 0.9f), Hex(0xE2AA72));
   }
   Stroke(canvas, slab, 2.5f, Hex(0x55301A));
-  return WorldSprite(canvas, {0.5f, 0.0f});
 }
 
 float BackHill(float x) {
@@ -98,21 +94,19 @@ void DrawFlowers(ImageCanvas& canvas) {
   }
 }
 
-std::shared_ptr<const Sprite> DrawGround() {
-  ImageCanvas canvas(600, 150);
+void PaintGround(ImageCanvas& canvas) {
   Fill(canvas, Below(BackHill, 600.0f), VerticalGradient(80.0f, Hex(0x4FA84A), 146.0f, Hex(0x74CC5C)));
   const Shape front = Below(FrontHill, 600.0f);
   Fill(canvas, front, VerticalGradient(0.0f, Hex(0x2F8A3A), 118.0f, Hex(0x8EDD5E)));
   Fill(canvas, Difference(front, Moved(front, {0.0f, -6.0f})), Hex(0xB8F07E));
   DrawGrassTufts(canvas, Hex(0x8EDD5E));
   DrawFlowers(canvas);
-  return WorldSprite(canvas, {0.5f, 1.0f});
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"launcher", DrawLauncher},
-    {"launcher_base", DrawLauncherBase},
-    {"ground", DrawGround},
+    {"launcher", WorldFrame(160, 70, {0.5f, 0.0f}), PaintLauncher},
+    {"launcher_base", WorldFrame(190, 35, {0.5f, 0.0f}), PaintLauncherBase},
+    {"ground", WorldFrame(600, 150, {0.5f, 1.0f}), PaintGround},
 };
 
 }  // namespace

@@ -11,10 +11,10 @@ using namespace paint;
 
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-std::shared_ptr<const Sprite> DrawLogoPlaque() {
-  constexpr float kWidth = 900.0f;
-  constexpr float kHeight = 300.0f;
-  ImageCanvas canvas(static_cast<int>(kWidth), static_cast<int>(kHeight));
+constexpr float kWidth = 900.0f;
+constexpr float kHeight = 300.0f;
+
+void PaintLogoPlaque(ImageCanvas& canvas) {
   // A slab that wobbles a little at its top, like a jelly that has just landed.
   const Shape slab = SmoothUnion(Box({30.0f, 40.0f, kWidth - 60.0f, 190.0f}, 80.0f),
                                  Ellipse({kWidth * 0.5f, 215.0f}, {300.0f, 50.0f}), 40.0f);
@@ -27,11 +27,10 @@ std::shared_ptr<const Sprite> DrawLogoPlaque() {
   Sparkle(canvas, {70.0f, 250.0f}, 26.0f, WithAlpha(kWhite, 0.9f));
   Sparkle(canvas, {kWidth - 60.0f, 70.0f}, 20.0f, WithAlpha(kWhite, 0.85f));
   Sparkle(canvas, {kWidth - 120.0f, 262.0f}, 14.0f, WithAlpha(kWhite, 0.8f));
-  return UiSprite(canvas);
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"logo_plaque", DrawLogoPlaque},
+    {"logo_plaque", UiFrame(static_cast<int>(kWidth), static_cast<int>(kHeight)), PaintLogoPlaque},
 };
 
 }  // namespace

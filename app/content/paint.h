@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/vector.h"
@@ -13,16 +15,49 @@
 
 namespace jg::paint {
 
-using DistanceFunction = std::function<float(Vector2 pixel)>;
+// Painting works a row of pixels at a time, so each layer of a shape is one call per row and its
+// per-pixel arithmetic sits in a tight loop the compiler can see through. A row holds the x of each
+// pixel centre (a moved shape reads shifted ones) at one y.
+struct PixelRow {
+  const float* x;
+  float y;
+  int count;
+
+  Vector2 operator[](int i) const { return {x[i], y}; }
+};
+
+// Writes the signed distance of each pixel of the row to out[0, count).
+using RowDistances = std::function<void(const PixelRow& row, float* out)>;
 
 struct Shape {
-  DistanceFunction distance;
+  RowDistances distances;
   // Nothing of the shape lies outside; painting visits only these pixels.
   ScreenRect bounds;
 };
 
 // The colour of a covered pixel, from its position and its distance to the edge (negative inside).
-using Shader = std::function<Color(Vector2 pixel, float distance)>;
+// Any callable Color(Vector2 pixel, float distance) makes one; it is called in a loop over the row.
+class Shader {
+ public:
+  using Rows = std::function<void(const PixelRow& row, const float* distance, Color* out)>;
+
+  template <class PerPixel>
+    requires std::is_invocable_r_v<Color, const PerPixel&, Vector2, float>
+  Shader(PerPixel colour)  // NOLINT(google-explicit-constructor): lambdas stand in for shaders
+      : rows_([colour = std::move(colour)](const PixelRow& row, const float* distance, Color* out) {
+          for (int i = 0; i < row.count; ++i) {
+            out[i] = colour(row[i], distance[i]);
+          }
+        }) {}
+
+  explicit Shader(Rows rows) : rows_(std::move(rows)) {}
+
+  // Colours for each pixel of the row, given their distances.
+  void operator()(const PixelRow& row, const float* distance, Color* out) const { rows_(row, distance, out); }
+
+ private:
+  Rows rows_;
+};
 
 // Colours written as a designer's swatch, 0xRRGGBB.
 Color Hex(std::uint32_t rgb, float alpha = 1.0f);
@@ -42,7 +77,7 @@ Shape Star(Vector2 center, int points, float outerRadius, float innerRadius, flo
 // A stroke along a circle from one angle to the other, counter-clockwise, with round ends.
 Shape Arc(Vector2 center, float radius, float fromDegrees, float toDegrees, float thickness);
 // Everything below a height profile (a hill line) across `width` pixels.
-Shape Below(std::function<float(float x)> height, float width);
+Shape Below(float (*height)(float x), float width);
 
 // Combinations.
 Shape Union(Shape a, Shape b);

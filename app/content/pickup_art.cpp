@@ -30,8 +30,7 @@ Shape WrapperEnd(Vector2 tip, float direction) {
       1.8f);
 }
 
-std::shared_ptr<const Sprite> DrawWrappedCandy() {
-  ImageCanvas canvas(50, 50);
+void PaintWrappedCandy(ImageCanvas& canvas) {
   const Vector2 center{25.0f, 25.0f};
   const Color ink = Hex(0xB01238);
   const Shape left = WrapperEnd({5.5f, 25.0f}, -1.0f);
@@ -45,11 +44,9 @@ std::shared_ptr<const Sprite> DrawWrappedCandy() {
   Fill(canvas, body, Rimmed(Swirl(center, Hex(0xFF3D63), Hex(0xFFF4F6)), Hex(0xE0244A, 1.0f), 2.5f));
   GlossyHighlight(canvas, {21.0f, 32.0f}, {7.0f, 4.0f}, 0.85f);
   Stroke(canvas, body, 2.0f, ink);
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawJellyBean() {
-  ImageCanvas canvas(50, 50);
+void PaintJellyBean(ImageCanvas& canvas) {
   // A kidney bean: a thick stroke bent along a circle.
   const Shape bean = Arc({25.0f, 3.0f}, 21.0f, 55.0f, 125.0f, 19.0f);
   DropShadow(canvas, bean, {0.0f, -1.5f}, 3.0f, 0.22f);
@@ -60,11 +57,9 @@ std::shared_ptr<const Sprite> DrawJellyBean() {
   }
   GlossyHighlight(canvas, {21.0f, 29.5f}, {7.5f, 3.2f}, 0.85f);
   Stroke(canvas, bean, 2.0f, Hex(0x2E7414));
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawGumdrop() {
-  ImageCanvas canvas(50, 50);
+void PaintGumdrop(ImageCanvas& canvas) {
   const Shape drop = SmoothUnion(Ellipse({25.0f, 24.0f}, {18.0f, 19.0f}), Box({6.0f, 5.0f, 38.0f, 14.0f}, 6.0f), 6.0f);
   DropShadow(canvas, drop, {0.0f, -1.5f}, 3.0f, 0.22f);
   const Shader flesh = VerticalGradient(5.0f, Hex(0xFF7A1A), 42.0f, Hex(0xFFC247));
@@ -83,11 +78,9 @@ std::shared_ptr<const Sprite> DrawGumdrop() {
   }
   GlossyHighlight(canvas, {20.0f, 35.0f}, {8.0f, 4.5f}, 0.85f);
   Stroke(canvas, drop, 2.0f, Hex(0xA8460A));
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawStarCandy() {
-  ImageCanvas canvas(55, 55);
+void PaintStarCandy(ImageCanvas& canvas) {
   const Vector2 center{27.5f, 26.5f};
   const Shape star = Grown(Star(center, 5, 21.5f, 10.5f), 2.5f);
   DropShadow(canvas, star, {0.0f, -1.5f}, 3.0f, 0.25f);
@@ -96,11 +89,9 @@ std::shared_ptr<const Sprite> DrawStarCandy() {
   GlossyHighlight(canvas, {22.0f, 36.0f}, {6.0f, 3.5f}, 0.8f);
   Stroke(canvas, star, 2.0f, Hex(0xA65800));
   Sparkle(canvas, {40.0f, 41.0f}, 5.5f, kWhite);
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawGlow() {
-  ImageCanvas canvas(90, 90);
+void PaintGlow(ImageCanvas& canvas) {
   const Vector2 center{45.0f, 45.0f};
   // Pale in the middle: blended over a blue sky, a saturated gold would turn muddy green.
   const Color core = Hex(0xFFF6C2);
@@ -109,18 +100,19 @@ std::shared_ptr<const Sprite> DrawGlow() {
     const float fade = 1.0f - std::min((p - center).Length() / 45.0f, 1.0f);
     return WithAlpha(Color::Lerp(rim, core, fade), 0.95f * std::pow(fade, 1.3f));
   });
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawConfetti() {
-  ImageCanvas canvas(8, 5);
+void PaintConfetti(ImageCanvas& canvas) {
   canvas.Fill(kWhite);
-  return WorldSprite(canvas);
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"candy_1", DrawWrappedCandy},    {"candy_2", DrawJellyBean}, {"candy_3", DrawGumdrop},
-    {"candy_special", DrawStarCandy}, {"glow", DrawGlow},         {"confetti", DrawConfetti},
+    {"candy_1", WorldFrame(50, 50), PaintWrappedCandy},
+    {"candy_2", WorldFrame(50, 50), PaintJellyBean},
+    {"candy_3", WorldFrame(50, 50), PaintGumdrop},
+    {"candy_special", WorldFrame(55, 55), PaintStarCandy},
+    {"glow", WorldFrame(90, 90), PaintGlow},
+    {"confetti", WorldFrame(8, 5), PaintConfetti},
 };
 
 }  // namespace

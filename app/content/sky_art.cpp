@@ -13,19 +13,15 @@ using namespace paint;
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Nearly white low down and light blue overhead; the sky backdrop tints it from day to night.
-std::shared_ptr<const Sprite> DrawSky() {
-  ImageCanvas canvas(64, 512);
+void PaintSky(ImageCanvas& canvas) {
   const Color overhead = Hex(0x7DBDFF);
   const float height = static_cast<float>(canvas.Height());
   Fill(canvas, Box({0.0f, 0.0f, 64.0f, height}, 0.0f),
        [&](Vector2 p, float) { return Color::Lerp(kWhite, overhead, std::pow(p.y / height, 0.8f)); });
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawStar() {
-  ImageCanvas canvas(12, 12);
+void PaintStar(ImageCanvas& canvas) {
   Sparkle(canvas, {6.0f, 6.0f}, 5.6f, kWhite);
-  return WorldSprite(canvas);
 }
 
 Shape CloudShape() {
@@ -40,30 +36,26 @@ Shape CloudShape() {
   return cloud;
 }
 
-std::shared_ptr<const Sprite> DrawCloud() {
-  ImageCanvas canvas(180, 80);
+void PaintCloud(ImageCanvas& canvas) {
   const Shape cloud = CloudShape();
   Fill(canvas, cloud, Rimmed(VerticalGradient(8.0f, Hex(0xC3D1EC), 42.0f, kWhite), Hex(0xE4ECFA), 3.0f));
   FillSoft(canvas, Ellipse({92.0f, 14.0f}, {60.0f, 6.0f}), Hex(0xAFC0E2, 0.35f), 8.0f);
   GlossyHighlight(canvas, {88.0f, 66.0f}, {18.0f, 7.0f}, 0.6f);
   Stroke(canvas, cloud, 2.0f, Hex(0xB4C4E4, 0.9f));
-  return WorldSprite(canvas);
 }
 
 // White so the game tints each marker; the dashes keep it light against the sky.
-std::shared_ptr<const Sprite> DrawHeightMark() {
-  ImageCanvas canvas(500, 4);
+void PaintHeightMark(ImageCanvas& canvas) {
   for (float x = 2.0f; x < 480.0f; x += 36.0f) {
     Fill(canvas, Capsule({x + 2.0f, 2.0f}, {x + 20.0f, 2.0f}, 2.0f), kWhite);
   }
-  return WorldSprite(canvas);
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"sky", DrawSky},
-    {"star", DrawStar},
-    {"cloud", DrawCloud},
-    {"height_mark", DrawHeightMark},
+    {"sky", WorldFrame(64, 512), PaintSky},
+    {"star", WorldFrame(12, 12), PaintStar},
+    {"cloud", WorldFrame(180, 80), PaintCloud},
+    {"height_mark", WorldFrame(500, 4), PaintHeightMark},
 };
 
 }  // namespace

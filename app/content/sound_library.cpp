@@ -299,14 +299,23 @@ const Recipe* FindRecipe(std::string_view name) {
   return found == kRecipes.end() ? nullptr : &*found;
 }
 
+int clipsSynthesised = 0;
+
+std::vector<float> Synthesise(const Recipe& recipe) {
+  const TimeSpent::Scope timed(SoundLibrary::SynthesisTime());
+  ++clipsSynthesised;
+  return recipe.render();
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> SoundLibrary::Make(std::string_view name) {
-  std::optional<std::vector<float>> samples = Render(name);
-  if (!samples) {
+  const Recipe* recipe = FindRecipe(name);
+  if (recipe == nullptr) {
     return nullptr;
   }
-  return std::make_shared<const AudioClip>(std::string(name), *samples);
+  return std::make_shared<const AudioClip>(std::string(name),
+                                           AudioClip::Synthesiser([recipe] { return Synthesise(*recipe); }));
 }
 
 std::optional<std::vector<float>> SoundLibrary::Render(std::string_view name) {
@@ -314,7 +323,7 @@ std::optional<std::vector<float>> SoundLibrary::Render(std::string_view name) {
   if (recipe == nullptr) {
     return std::nullopt;
   }
-  return recipe->render();
+  return Synthesise(*recipe);
 }
 
 const std::vector<std::string_view>& SoundLibrary::Names() {
@@ -325,5 +334,12 @@ const std::vector<std::string_view>& SoundLibrary::Names() {
   }();
   return names;
 }
+
+TimeSpent& SoundLibrary::SynthesisTime() {
+  static TimeSpent spent;
+  return spent;
+}
+
+int SoundLibrary::ClipsSynthesised() { return clipsSynthesised; }
 
 }  // namespace jg

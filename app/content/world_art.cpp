@@ -19,10 +19,12 @@ const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // one end is drawn again one tile height further, so what leaves the top comes back at the bottom.
 // The right-hand bank is drawn mirrored rather than flipped when shown: a flipped copy costs a
 // software renderer a slow path on every draw.
-std::shared_ptr<const Sprite> DrawCloudBank(bool rightHand) {
-  constexpr int kWidth = 64;
-  constexpr int kHeight = 1000;
-  ImageCanvas canvas(kWidth, kHeight);
+constexpr int kCloudBankWidth = 64;
+constexpr int kCloudBankHeight = 1000;
+
+void PaintCloudBank(ImageCanvas& canvas, bool rightHand) {
+  constexpr int kWidth = kCloudBankWidth;
+  constexpr int kHeight = kCloudBankHeight;
   struct Puff {
     float x;
     float y;
@@ -41,14 +43,12 @@ std::shared_ptr<const Sprite> DrawCloudBank(bool rightHand) {
       FillSoft(canvas, Circle({x + inward, puff.y + shift - 4.0f}, puff.radius * 0.6f), Hex(0xFFFFFF, 0.12f), 10.0f);
     }
   }
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawLeftCloudBank() { return DrawCloudBank(false); }
-std::shared_ptr<const Sprite> DrawRightCloudBank() { return DrawCloudBank(true); }
+void PaintLeftCloudBank(ImageCanvas& canvas) { PaintCloudBank(canvas, false); }
+void PaintRightCloudBank(ImageCanvas& canvas) { PaintCloudBank(canvas, true); }
 
-std::shared_ptr<const Sprite> DrawBalloon() {
-  ImageCanvas canvas(70, 110);
+void PaintBalloon(ImageCanvas& canvas) {
   const Shape envelope = SmoothUnion(Circle({35.0f, 70.0f}, 30.0f), Polygon({{22.0f, 50.0f}, {48.0f, 50.0f}, {35.0f, 30.0f}}), 6.0f);
   Fill(canvas, envelope, [](Vector2 p, float) {
     const float stripe = std::sin((p.x - 35.0f) * 0.16f);
@@ -61,11 +61,9 @@ std::shared_ptr<const Sprite> DrawBalloon() {
   const Shape basket = Box({28.0f, 3.0f, 14.0f, 12.0f}, 2.5f);
   Fill(canvas, basket, Rimmed(Solid(Hex(0xC4874A)), Hex(0x8A5A2B), 2.0f));
   Stroke(canvas, envelope, 1.6f, Hex(0x9E2A4A));
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawPlanet() {
-  ImageCanvas canvas(160, 110);
+void PaintPlanet(ImageCanvas& canvas) {
   const Vector2 center{80.0f, 55.0f};
   const Shape ball = Circle(center, 36.0f);
   const Shape ring = Difference(Ellipse(center, {74.0f, 16.0f}), Ellipse(center, {58.0f, 9.0f}));
@@ -78,11 +76,9 @@ std::shared_ptr<const Sprite> DrawPlanet() {
   }
   Fill(canvas, frontRing, Rimmed(Solid(Hex(0xF7DCFF)), Hex(0xC79BE0), 2.0f));
   GlossyHighlight(canvas, {68.0f, 76.0f}, {12.0f, 6.0f}, 0.5f);
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawSatellite() {
-  ImageCanvas canvas(150, 70);
+void PaintSatellite(ImageCanvas& canvas) {
   const Shape body = Box({58.0f, 20.0f, 34.0f, 30.0f}, 6.0f);
   for (const float x : {6.0f, 98.0f}) {
     const Shape panel = Box({x, 24.0f, 46.0f, 22.0f}, 2.0f);
@@ -97,11 +93,9 @@ std::shared_ptr<const Sprite> DrawSatellite() {
   Fill(canvas, Capsule({75.0f, 50.0f}, {75.0f, 60.0f}, 1.2f), Hex(0x7C8596));
   Fill(canvas, Circle({75.0f, 62.0f}, 3.5f), Hex(0xFF5E5E));
   Stroke(canvas, body, 1.4f, Hex(0x5A6272));
-  return WorldSprite(canvas);
 }
 
-std::shared_ptr<const Sprite> DrawSmallCloud() {
-  ImageCanvas canvas(110, 50);
+void PaintSmallCloud(ImageCanvas& canvas) {
   Shape cloud = Box({12.0f, 6.0f, 86.0f, 18.0f}, 9.0f);
   for (const auto& [center, radius] :
        {std::pair{Vector2{38.0f, 26.0f}, 16.0f}, {Vector2{62.0f, 30.0f}, 19.0f}, {Vector2{84.0f, 22.0f}, 12.0f}}) {
@@ -109,12 +103,15 @@ std::shared_ptr<const Sprite> DrawSmallCloud() {
   }
   Fill(canvas, cloud, Rimmed(VerticalGradient(6.0f, Hex(0xD3DEF2), 40.0f, kWhite), Hex(0xE8EEF9), 2.5f));
   GlossyHighlight(canvas, {56.0f, 40.0f}, {12.0f, 5.0f}, 0.5f);
-  return WorldSprite(canvas);
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"cloud_bank", DrawLeftCloudBank}, {"cloud_bank_right", DrawRightCloudBank}, {"balloon", DrawBalloon},         {"planet", DrawPlanet},
-    {"satellite", DrawSatellite},  {"cloud_small", DrawSmallCloud},
+    {"cloud_bank", WorldFrame(kCloudBankWidth, kCloudBankHeight), PaintLeftCloudBank},
+    {"cloud_bank_right", WorldFrame(kCloudBankWidth, kCloudBankHeight), PaintRightCloudBank},
+    {"balloon", WorldFrame(70, 110), PaintBalloon},
+    {"planet", WorldFrame(160, 110), PaintPlanet},
+    {"satellite", WorldFrame(150, 70), PaintSatellite},
+    {"cloud_small", WorldFrame(110, 50), PaintSmallCloud},
 };
 
 }  // namespace

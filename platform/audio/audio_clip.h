@@ -4,6 +4,7 @@
 // so the converted sound lives exactly as long as the clip does.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,18 @@ class AudioClip {
 
   // Samples outside [-1, 1] are clipped, as a speaker would.
   AudioClip(std::string name, const std::vector<float>& samples);
+  // A clip whose samples are made the first time they are needed: when it first plays, or its
+  // samples or length are read. A game can hold every sound without synthesising the ones that
+  // never play. `synthesise` must give the same samples whenever it is called.
+  using Synthesiser = std::function<std::vector<float>()>;
+  AudioClip(std::string name, Synthesiser synthesise);
 
   const std::string& Name() const { return name_; }
-  const std::vector<std::int16_t>& Pcm() const { return pcm_; }
-  double LengthSeconds() const { return static_cast<double>(pcm_.size()) / kSampleRate; }
+  // Synthesises a lazily made clip first.
+  const std::vector<std::int16_t>& Pcm() const;
+  double LengthSeconds() const { return static_cast<double>(Pcm().size()) / kSampleRate; }
+  // Whether the samples exist yet.
+  bool Synthesised() const { return !synthesise_; }
 
   // The mixer's copy, for the SDL mixer backend only.
   Mix_Chunk* MixerChunk() const { return mixerChunk_.get(); }
@@ -34,7 +43,8 @@ class AudioClip {
 
  private:
   std::string name_;
-  std::vector<std::int16_t> pcm_;
+  mutable Synthesiser synthesise_;  // until the first use, for a lazily made clip
+  mutable std::vector<std::int16_t> pcm_;
   mutable MixChunkPtr mixerChunk_;
 };
 

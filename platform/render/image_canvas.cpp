@@ -3,13 +3,33 @@
 #include "platform/render/shape_distance.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace jg {
 namespace {
 
+// Rounds half away from zero, as std::lround does, without the library call every channel of every
+// painted pixel used to pay: below 256 a float's fraction subtracts exactly.
 std::uint8_t ToByte(float channel) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+  if (!(scaled >= 0.0f)) {
+    return static_cast<std::uint8_t>(std::lround(scaled));  // not a number: whatever it always gave
+  }
+  const int whole = static_cast<int>(scaled);
+  return static_cast<std::uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
+// byte / 255.0f for every byte, worked out once: painting reads it four times per blended pixel.
+const std::array<float, 256>& ByteFractions() {
+  static const std::array<float, 256> fractions = [] {
+    std::array<float, 256> all{};
+    for (int byte = 0; byte < 256; ++byte) {
+      all[static_cast<std::size_t>(byte)] = static_cast<float>(byte) / 255.0f;
+    }
+    return all;
+  }();
+  return fractions;
 }
 
 // Signed distances are in pixels; a pixel half inside an edge is half covered.
@@ -73,23 +93,45 @@ void ImageCanvas::FillVerticalGradient(const ScreenRect& area, Color bottom, Col
   });
 }
 
-void ImageCanvas::BlendPixel(int x, int y, Color color, float coverage) {
-  const float sourceAlpha = std::clamp(color.a * coverage, 0.0f, 1.0f);
-  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height || sourceAlpha <= 0.0f) {
-    return;
-  }
-  std::uint8_t* pixel = PixelBytes(x, y);
-  const float destinationAlpha = static_cast<float>(pixel[3]) / 255.0f;
-  // Straight alpha "over": what sprites expect when they are blended again on screen.
+namespace {
+
+// Straight alpha "over": what sprites expect when they are blended again on screen.
+inline void BlendOver(std::uint8_t* pixel, Color color, float sourceAlpha, const std::array<float, 256>& fraction) {
+  const float destinationAlpha = fraction[pixel[3]];
   const float outAlpha = sourceAlpha + destinationAlpha * (1.0f - sourceAlpha);
   const float source[3] = {color.r, color.g, color.b};
   for (int channel = 0; channel < 3; ++channel) {
-    const float destination = static_cast<float>(pixel[channel]) / 255.0f;
+    const float destination = fraction[pixel[channel]];
     const float blended =
         (source[channel] * sourceAlpha + destination * destinationAlpha * (1.0f - sourceAlpha)) / outAlpha;
     pixel[channel] = ToByte(blended);
   }
   pixel[3] = ToByte(outAlpha);
+}
+
+}  // namespace
+
+void ImageCanvas::BlendPixel(int x, int y, Color color, float coverage) {
+  const float sourceAlpha = std::clamp(color.a * coverage, 0.0f, 1.0f);
+  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height || sourceAlpha <= 0.0f) {
+    return;
+  }
+  BlendOver(PixelBytes(x, y), color, sourceAlpha, ByteFractions());
+}
+
+void ImageCanvas::BlendRow(int x, int y, const Color* colors, const float* coverage, int count) {
+  if (y < 0 || y >= image_.height) {
+    return;
+  }
+  const int first = std::max(0, -x);
+  const int end = std::min(count, image_.width - x);
+  const std::array<float, 256>& fraction = ByteFractions();
+  for (int i = first; i < end; ++i) {
+    const float sourceAlpha = std::clamp(colors[i].a * coverage[i], 0.0f, 1.0f);
+    if (coverage[i] > 0.0f && sourceAlpha > 0.0f) {
+      BlendOver(PixelBytes(x + i, y), colors[i], sourceAlpha, fraction);
+    }
+  }
 }
 
 Color ImageCanvas::PixelAt(int x, int y) const {

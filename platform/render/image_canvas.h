@@ -30,6 +30,9 @@ class ImageCanvas {
   void FillVerticalGradient(const ScreenRect& area, Color bottom, Color top);
   // Blends the colour over one pixel, its alpha scaled by the coverage (0..1).
   void BlendPixel(int x, int y, Color color, float coverage = 1.0f);
+  // BlendPixel along row y for the `count` pixels from column x on, each with its own colour and
+  // coverage; pixels without coverage (zero, negative or not a number) are left alone.
+  void BlendRow(int x, int y, const Color* colors, const float* coverage, int count);
   Color PixelAt(int x, int y) const;
 
  private:

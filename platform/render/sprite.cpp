@@ -17,13 +17,21 @@ constexpr long kMostGrowth = 8;
 // animates rarely holds still that long, and would otherwise make copy after copy.
 constexpr int kRequestsToSettle = 3;
 
-bool WorthACopy(const Image& image, int width, int height) {
+bool WorthACopy(int ownWidth, int ownHeight, int width, int height) {
   const long copy = static_cast<long>(width) * height;
-  const long own = static_cast<long>(image.width) * image.height;
+  const long own = static_cast<long>(ownWidth) * ownHeight;
   return copy <= kAlwaysCopyPixels || copy <= kMostGrowth * own;
 }
 
 }  // namespace
+
+const Image& Sprite::Pixels() const {
+  if (!image_) {
+    image_ = std::make_shared<const Image>(paint_());
+    paint_ = nullptr;
+  }
+  return *image_;
+}
 
 void Sprite::ForgetOtherRenderers(Renderer& renderer) const {
   if (textureOwner_ == renderer.Identity()) {
@@ -40,7 +48,7 @@ void Sprite::ForgetOtherRenderers(Renderer& renderer) const {
 const Texture& Sprite::TextureFor(Renderer& renderer) const {
   ForgetOtherRenderers(renderer);
   if (!texture_) {
-    texture_ = renderer.CreateTexture(*image_);
+    texture_ = renderer.CreateTexture(Pixels());
   }
   return *texture_;
 }
@@ -56,7 +64,7 @@ const Texture* Sprite::ScaledTexture(Renderer& renderer, int width, int height) 
   askedInARow_ = askedWidth_ == width && askedHeight_ == height ? askedInARow_ + 1 : 1;
   askedWidth_ = width;
   askedHeight_ = height;
-  if (askedInARow_ < kRequestsToSettle || !WorthACopy(*image_, width, height)) {
+  if (askedInARow_ < kRequestsToSettle || !WorthACopy(width_, height_, width, height)) {
     return nullptr;
   }
   ScaledCopy& slot = *std::min_element(scaled_.begin(), scaled_.end(), [](const ScaledCopy& a, const ScaledCopy& b) {
@@ -65,7 +73,7 @@ const Texture* Sprite::ScaledTexture(Renderer& renderer, int width, int height) 
   slot.width = width;
   slot.height = height;
   slot.lastUse = uses_;
-  slot.texture = renderer.CreateTexture(ResampleImage(*image_, width, height));
+  slot.texture = renderer.CreateTexture(ResampleImage(Pixels(), width, height));
   ++scaledCopiesMade_;
   return slot.texture.get();
 }
@@ -80,7 +88,7 @@ Sprite::Draw Sprite::DrawFor(Renderer& renderer, const ScreenRect& destination) 
   // Whole pixels: the corner snapped, so the copy lands pixel for pixel.
   const ScreenRect snapped{std::round(destination.x), std::round(destination.y), static_cast<float>(width),
                            static_cast<float>(height)};
-  if (width == image_->width && height == image_->height) {
+  if (width == width_ && height == height_) {
     return {&own, snapped};
   }
   if (const Texture* copy = ScaledTexture(renderer, width, height)) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/core/vector.h"
@@ -23,15 +24,32 @@ class Sprite {
   static constexpr std::size_t kScaledCopies = 4;
 
   Sprite(std::shared_ptr<const Image> image, float pixelsPerUnit = 100.0f, Vector2 pivot = {0.5f, 0.5f})
-      : image_(std::move(image)), pixelsPerUnit_(pixelsPerUnit), pivot_(pivot) {}
+      : image_(std::move(image)),
+        width_(image_->width),
+        height_(image_->height),
+        pixelsPerUnit_(pixelsPerUnit),
+        pivot_(pivot) {}
 
-  const Image& Pixels() const { return *image_; }
+  // A picture of a known size whose pixels are made the first time they are needed: when it is first
+  // drawn or its pixels are read. Until then it costs no painting, so a scene can hold pictures it
+  // does not show yet, and a headless run sizes everything without painting at all. `paint` must
+  // give an image of exactly that size.
+  using Painter = std::function<Image()>;
+  Sprite(int width, int height, Painter paint, float pixelsPerUnit = 100.0f, Vector2 pivot = {0.5f, 0.5f})
+      : paint_(std::move(paint)), width_(width), height_(height), pixelsPerUnit_(pixelsPerUnit), pivot_(pivot) {}
+
+  // Paints a lazily painted picture first.
+  const Image& Pixels() const;
+  // Whether the pixels exist yet.
+  bool Painted() const { return image_ != nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   float PixelsPerUnit() const { return pixelsPerUnit_; }
   // Where the object's position sits in the picture, as a fraction of width and height from the bottom-left.
   Vector2 Pivot() const { return pivot_; }
   // Size in world units at scale 1.
   Vector2 WorldSize() const {
-    return {static_cast<float>(image_->width) / pixelsPerUnit_, static_cast<float>(image_->height) / pixelsPerUnit_};
+    return {static_cast<float>(width_) / pixelsPerUnit_, static_cast<float>(height_) / pixelsPerUnit_};
   }
 
   // The texture on this renderer at the picture's own size, made on first use.
@@ -60,7 +78,10 @@ class Sprite {
   void ForgetOtherRenderers(Renderer& renderer) const;
   const Texture* ScaledTexture(Renderer& renderer, int width, int height) const;
 
-  std::shared_ptr<const Image> image_;
+  mutable std::shared_ptr<const Image> image_;
+  mutable Painter paint_;  // until the first paint, for a lazily painted picture
+  int width_;
+  int height_;
   float pixelsPerUnit_;
   Vector2 pivot_;
   mutable std::shared_ptr<Texture> texture_;
