@@ -26,6 +26,7 @@
 #include "app/publishing_services.h"
 #include "app/scenes/scene_catalog.h"
 #include "app/settings.h"
+#include "app/game_settings.h"
 #include "app/settings_schema.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -36,7 +37,6 @@
 #include "platform/device/device_info.h"
 #include "platform/net/http_client.h"
 #include "platform/render/offscreen_renderer.h"
-#include "platform/render/render_system.h"
 
 namespace {
 
@@ -92,13 +92,14 @@ StartFigures StartOnce(const std::filesystem::path& dataDir, bool drawn) {
   const double cpuStart = ProcessCpuMilliseconds();
   Clock::time_point mark = Clock::now();
 
-  jg::SettingsLoad settings = jg::LoadSettings(jg::GameSettingsSchema(), std::nullopt, dataDir);
+  const jg::SettingsLoad loaded = jg::LoadSettings(jg::GameSettingsSchema(), std::nullopt, dataDir);
+  const jg::GameSettings settings = jg::ReadGameSettings(loaded.settings);
   jg::Screen::SetSize(1080, 1920);
   jg::WorldClock::StartAtEpochSeconds(kStartTime);
   std::unique_ptr<jg::PrefStore> prefs = jg::PrefStore::Open(dataDir);
   jg::PlayerPrefs::Install(prefs.get());
   jg::Device::Install(jg::DeviceInfo::FromSystem("jellyglide", JG_VERSION, "org.jellyglide.game"));
-  auto publishing = std::make_unique<jg::PublishingServices>(settings.settings, dataDir);
+  auto publishing = std::make_unique<jg::PublishingServices>(settings.publishing, dataDir);
   std::optional<jg::OffscreenRenderer> renderer;
   if (drawn) {
     renderer.emplace(1080, 1920);
@@ -106,17 +107,17 @@ StartFigures StartOnce(const std::filesystem::path& dataDir, bool drawn) {
   {
     jg::Engine engine(jg::EngineConfig{.seed = 1, .headless = true});
     jg::GameSystemsSetup setup;
-    setup.headless = true;
+    setup.silentAudio = true;
+    setup.drawOnlyScreenshots = !drawn;
     setup.renderer = renderer ? &*renderer : nullptr;
-    setup.remoteSettings = jg::RemoteSettingsFrom(settings.settings);
-    setup.adsSimulation = jg::AdsSimulationFrom(settings.settings);
-    setup.http = jg::HttpOptionsFrom(settings.settings, JG_VERSION);
+    setup.remoteSettings = settings.remoteSettings;
+    setup.adsSimulation = settings.adsSimulation;
+    setup.http = jg::HttpOptionsFrom(settings, JG_VERSION);
     setup.httpLockstep = true;
-    setup.advertisingId = jg::AdvertisingIdFrom(settings.settings);
+    setup.advertisingId = settings.advertisingId;
     jg::AddGameSystems(engine, std::move(setup));
-    engine.GetSystem<jg::RenderSystem>()->SetDrawOnlyScreenshots(!drawn);
     jg::RegisterGameScenes(engine,
-                           jg::BootSceneSettings{settings.settings.GetString("mediation_sdk_key"), true});
+                           jg::BootSceneSettings{settings.mediationSdkKey, true});
     engine.LoadScene(jg::kFirstSceneName);
     jg::HttpClient* http = engine.GetSystem<jg::HttpClient>();
     figures.setup = MillisecondsSince(mark);
