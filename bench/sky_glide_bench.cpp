@@ -29,6 +29,7 @@
 #include "platform/core/screen.h"
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/render_system.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ class GlidingScene {
     jg::GameSystemsSetup setup;
     setup.renderer = renderer_ ? &*renderer_ : nullptr;
     jg::AddGameSystems(*engine_, std::move(setup));
+    // A headless game draws only the frames it captures; this one is here to time the drawing.
+    engine_->GetSystem<jg::RenderSystem>()->SetDrawOnlyScreenshots(false);
     jg::RegisterGameScenes(*engine_);
     engine_->LoadScene(jg::kGameSceneName);
     for (int i = 0; i < 5; ++i) engine_->RunFrame(kFrame);
@@ -71,6 +74,7 @@ class GlidingScene {
   }
 
   jg::Engine& Engine() { return *engine_; }
+  int FramesDrawn() const { return renderer_ ? renderer_->FramesBegun() : 0; }
   float PlayerY() const { return jg::CanonPlayer::Instance()->Object().Position().y; }
   float LowestTileY() const {
     return engine_->FindObjectOfType<jg::RewardLooper>()->Strip().Lowest()->Position().y;
@@ -154,6 +158,7 @@ void SkyGlideDrawnFrame(benchmark::State& state) {
   });
   std::vector<double> micros;
   micros.reserve(4096);
+  const int drawnBefore = scene.FramesDrawn();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     scene.Engine().RunFrame(kFrame);
@@ -162,6 +167,10 @@ void SkyGlideDrawnFrame(benchmark::State& state) {
   jg::Log::SetListener({});
   if (skippedTextures > 0) {
     state.SkipWithError("textures of another renderer were skipped: the frames drew nothing");
+    return;
+  }
+  if (scene.FramesDrawn() - drawnBefore != static_cast<int>(micros.size())) {
+    state.SkipWithError("some frames were not drawn");
     return;
   }
   ReportPercentiles(state, micros);

@@ -69,7 +69,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image) {
   // ARGB8888, the layout SDL's blitters have their fast paths for; our pixels are RGBA and are
   // converted once here.
   SDL_Texture* handle =
-      SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+      SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, PictureAccess(), image.width, image.height);
   auto texture =
       std::make_shared<SdlTexture>(handle, image.width, image.height, deviceLifetime_, EveryPixelOpaque(image));
   if (handle == nullptr) {
@@ -139,6 +139,7 @@ SDL_FRect SdlRenderer::ToSdl(const ScreenRect& rect) const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+  ++framesBegun_;
   if (SDL_GetRenderTarget(device_.get()) == nullptr) {
     targetHeight_ = Height();  // the window may have been resized
   }
@@ -179,8 +180,12 @@ void SdlRenderer::DrawTextureFlipped(const Texture& texture, const ScreenRect& d
   SDL_SetTextureAlphaMod(handle, mod.a);
   // An opaque picture drawn at full alpha hides what is under it: copied, not blended, which spares
   // a software renderer most of the cost of a full-screen sky.
-  SDL_SetTextureBlendMode(handle, own->Opaque() && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode blend = own->Opaque() && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(handle, blend);
   const SDL_FRect rect = ToSdl(destination);
+  if (rotationDegrees == 0.0f && !flipX && Untinted(mod) && mod.a == 255 && CopyUnturned(handle, blend, rect)) {
+    return;
+  }
   // SDL turns clockwise on its y-down screen; ours is counter-clockwise with y up, the same sense on
   // screen once flipped, so only the sign changes.
   SDL_RenderCopyExF(device_.get(), handle, nullptr, &rect, -static_cast<double>(rotationDegrees), nullptr,
@@ -212,25 +217,33 @@ void SdlRenderer::PopClip() {
   ApplyClip();
 }
 
-void SdlRenderer::ApplyClip() {
-  clipIsEmpty_ = false;
+bool SdlRenderer::ClipRect(SDL_Rect& out) const {
   if (clips_.empty()) {
-    SDL_RenderSetClipRect(device_.get(), nullptr);
-    return;
+    return false;
   }
   const ScreenRect& clip = clips_.back();
   const long left = std::lround(clip.x);
   const long right = std::lround(clip.x + clip.width);
   const long top = std::lround(TargetHeight() - (clip.y + clip.height));
   const long bottom = std::lround(TargetHeight() - clip.y);
+  out = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::max(right - left, 0L)),
+         static_cast<int>(std::max(bottom - top, 0L))};
+  return true;
+}
+
+void SdlRenderer::ApplyClip() {
+  clipIsEmpty_ = false;
+  SDL_Rect rect;
+  if (!ClipRect(rect)) {
+    SDL_RenderSetClipRect(device_.get(), nullptr);
+    return;
+  }
   // Nothing left to draw into: skip drawing outright rather than trust every backend with a clip
   // rectangle of no area.
-  if (right <= left || bottom <= top) {
+  if (rect.w <= 0 || rect.h <= 0) {
     clipIsEmpty_ = true;
     return;
   }
-  const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                      static_cast<int>(bottom - top)};
   SDL_RenderSetClipRect(device_.get(), &rect);
 }
 

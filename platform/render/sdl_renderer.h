@@ -53,6 +53,8 @@ class SdlRenderer : public Renderer {
 
   // How many times text was rasterised since start; the text cache is meant to keep this still.
   int TextRasterisations() const { return textRasterisations_; }
+  // How many frames were begun since start.
+  int FramesBegun() const { return framesBegun_; }
 
  protected:
   // Takes the SDL_Renderer the backend made for its window or surface.
@@ -64,6 +66,15 @@ class SdlRenderer : public Renderer {
   // Frees the SDL_Renderer and with it every texture it made. Backends call this first in their
   // destructor, while the window or surface it draws onto still exists.
   void DestroyDevice();
+  // How pictures' textures are made: a backend that reads their pixels itself wants them streaming.
+  virtual SDL_TextureAccess PictureAccess() const { return SDL_TEXTUREACCESS_STATIC; }
+  // An unturned, unmirrored, untinted copy at full alpha, with the blend mode already chosen; a backend
+  // that can draw it faster than SDL does so and returns true.
+  virtual bool CopyUnturned(SDL_Texture* /*handle*/, SDL_BlendMode /*blend*/, const SDL_FRect& /*rect*/) {
+    return false;
+  }
+  // The clip in target pixels; false when nothing is clipped.
+  bool ClipRect(SDL_Rect& out) const;
 
  private:
   SDL_Texture* HandleOf(const Texture& texture);
@@ -83,6 +94,7 @@ class SdlRenderer : public Renderer {
   std::vector<std::uint8_t> converted_;  // reused for the pixels of new textures
   int targetHeight_ = 0;
   int textRasterisations_ = 0;
+  int framesBegun_ = 0;
   bool clipIsEmpty_ = false;
   bool warnedForeignTexture_ = false;
 };

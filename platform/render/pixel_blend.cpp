@@ -1,0 +1,89 @@
+#include "platform/render/pixel_blend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace jg {
+namespace {
+
+std::uint32_t BlendPixel(std::uint32_t source, std::uint32_t destination) {
+  const std::uint32_t alpha = source >> 24;
+  if (alpha == 0) {
+    return destination;
+  }
+  if (alpha == 255) {
+    return source;
+  }
+  const std::uint32_t rest = 255 - alpha;
+  std::uint32_t blended = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t s = (source >> shift) & 0xFF;
+    const std::uint32_t d = (destination >> shift) & 0xFF;
+    const std::uint32_t weight = shift == 24 ? 255 : alpha;
+    blended |= (((s * weight) >> 8) + ((d * rest) >> 8)) << shift;
+  }
+  return blended;
+}
+
+#if defined(__SSE2__)
+// Two pixels widened to 16 bits a channel, with their weights laid out the same way.
+__m128i BlendWidened(__m128i source, __m128i destination, __m128i sourceWeight, __m128i destinationWeight) {
+  const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(source, sourceWeight), 8);
+  const __m128i under = _mm_srli_epi16(_mm_mullo_epi16(destination, destinationWeight), 8);
+  return _mm_add_epi16(kept, under);
+}
+
+// Four pixels at once.
+__m128i BlendFour(__m128i source, __m128i destination) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+  const __m128i all255 = _mm_set1_epi16(0xFF);
+
+  const __m128i alpha = _mm_srli_epi32(source, 24);
+  const __m128i alphaTwice = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+  const __m128i lowAlpha = _mm_unpacklo_epi32(alphaTwice, alphaTwice);
+  const __m128i highAlpha = _mm_unpackhi_epi32(alphaTwice, alphaTwice);
+
+  const __m128i low = BlendWidened(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero),
+                                   _mm_or_si128(lowAlpha, alphaLanes), _mm_xor_si128(lowAlpha, all255));
+  const __m128i high = BlendWidened(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero),
+                                    _mm_or_si128(highAlpha, alphaLanes), _mm_xor_si128(highAlpha, all255));
+  __m128i blended = _mm_packus_epi16(low, high);
+
+  const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+  const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+  blended = _mm_or_si128(_mm_and_si128(opaque, source), _mm_andnot_si128(opaque, blended));
+  return _mm_or_si128(_mm_and_si128(clear, destination), _mm_andnot_si128(clear, blended));
+}
+#endif
+
+}  // namespace
+
+void BlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Most groups of four in a picture are wholly opaque or wholly clear: those never read what is
+  // under them.
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask));
+    if (opaque == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), s);
+      continue;
+    }
+    if (opaque == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(destination + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), BlendFour(s, d));
+  }
+#endif
+  for (; i < count; ++i) {
+    destination[i] = BlendPixel(source[i], destination[i]);
+  }
+}
+
+}  // namespace jg
