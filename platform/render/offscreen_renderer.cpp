@@ -33,9 +33,13 @@ OffscreenRenderer::OffscreenRenderer(Parts parts, std::string fontPath)
       surface_(std::move(parts.surface)) {}
 
 // The renderer draws into the surface, so it must go first.
-OffscreenRenderer::~OffscreenRenderer() { DestroyDevice(); }
+OffscreenRenderer::~OffscreenRenderer() {
+  held_.clear();
+  DestroyDevice();
+}
 
 bool OffscreenRenderer::Capture(Image& out) {
+  LandHeldCopies();
   SDL_RenderFlush(Device());
   SDL_Surface& surface = *surface_;
   out.width = surface.w;
@@ -66,7 +70,8 @@ SDL_Rect OffscreenRenderer::DrawableArea() const {
 
 // SDL would place the copy at the rectangle's corner and size cut to whole pixels, clip it, and copy
 // the rows or blend them with BlendPixelsOver's arithmetic. Anything else is left to SDL.
-bool OffscreenRenderer::CopyUnturned(SDL_Texture* handle, SDL_BlendMode blend, const SDL_FRect& rect) {
+bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* handle, SDL_BlendMode blend,
+                                     const SDL_FRect& rect) {
   if (!directCopies_ || SDL_GetRenderTarget(Device()) != nullptr ||
       (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND)) {
     return false;
@@ -86,31 +91,87 @@ bool OffscreenRenderer::CopyUnturned(SDL_Texture* handle, SDL_BlendMode blend, c
   if (!SDL_IntersectRect(&placed, &area, &drawn)) {
     return true;  // nothing of it shows
   }
+  SDL_RenderFlush(Device());  // what SDL was asked to draw before this copy lands first
+  // A streaming texture of the software renderer is its surface: the pixels stay where they are for
+  // as long as the texture lives, which the held copy sees to.
   void* pixels = nullptr;
   int pitch = 0;
-  SDL_RenderFlush(Device());  // what was asked for before this copy lands first
   if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) {
     return false;
   }
-  SDL_Surface& surface = *surface_;
-  const auto* sourceRows = static_cast<const std::uint8_t*>(pixels);
-  auto* targetRows = static_cast<std::uint8_t*>(surface.pixels);
-  for (int row = 0; row < drawn.h; ++row) {
-    const auto* source = reinterpret_cast<const std::uint32_t*>(
-                             sourceRows + static_cast<std::ptrdiff_t>(drawn.y - placed.y + row) * pitch) +
-                         (drawn.x - placed.x);
-    auto* target = reinterpret_cast<std::uint32_t*>(
-                       targetRows + static_cast<std::ptrdiff_t>(drawn.y + row) * surface.pitch) +
-                   drawn.x;
-    if (blend == SDL_BLENDMODE_NONE) {
-      std::memcpy(target, source, static_cast<std::size_t>(drawn.w) * 4);
-    } else {
-      BlendPixelsOver(source, target, drawn.w);
-    }
-  }
   SDL_UnlockTexture(handle);
+  if (held_.empty() && !clearHeld_) {
+    heldTop_ = drawn.y;
+    heldBottom_ = drawn.y + drawn.h;
+  }
+  heldTop_ = std::min(heldTop_, drawn.y);
+  heldBottom_ = std::max(heldBottom_, drawn.y + drawn.h);
+  const RowSpans* spans = nullptr;
+  if (blend == SDL_BLENDMODE_BLEND) {
+    spans = texture.RowSpansOf(static_cast<const std::uint32_t*>(pixels), pitch / 4).data() + (drawn.y - placed.y);
+  }
+  held_.push_back({texture.shared_from_this(), static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x,
+                   drawn.y - placed.y, drawn, spans});
   ++directCopiesMade_;
   return true;
+}
+
+void OffscreenRenderer::ClearTarget(Color clear) {
+  if (!directCopies_ || SDL_GetRenderTarget(Device()) != nullptr) {
+    SdlRenderer::ClearTarget(clear);
+    return;
+  }
+  LandHeldCopies();
+  SDL_RenderFlush(Device());
+  // SDL's clear fills the whole surface, whatever the clip, with the colour mapped to its format.
+  const SDL_Color color = SdlColorOf(clear);
+  heldClear_ = SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a);
+  clearHeld_ = true;
+  heldTop_ = 0;
+  heldBottom_ = surface_->h;
+}
+
+void OffscreenRenderer::LandHeldCopies() {
+  if (held_.empty() && !clearHeld_) {
+    return;
+  }
+  constexpr int kBandRows = 64;
+  SDL_Surface& surface = *surface_;
+  for (int top = heldTop_; top < heldBottom_; top += kBandRows) {
+    const int bottom = std::min(top + kBandRows, heldBottom_);
+    if (clearHeld_) {
+      for (int row = top; row < bottom; ++row) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                        static_cast<std::ptrdiff_t>(row) * surface.pitch);
+        std::fill_n(pixels, surface.w, heldClear_);
+      }
+    }
+    for (const HeldCopy& copy : held_) {
+      LayRows(copy, std::max(top, copy.drawn.y), std::min(bottom, copy.drawn.y + copy.drawn.h));
+    }
+  }
+  held_.clear();  // and with them the textures they kept
+  clearHeld_ = false;
+}
+
+void OffscreenRenderer::LayRows(const HeldCopy& copy, int firstRow, int endRow) {
+  if (firstRow >= endRow) {
+    return;
+  }
+  SDL_Surface& surface = *surface_;
+  const int skipped = firstRow - copy.drawn.y;
+  const auto* source =
+      reinterpret_cast<const std::uint32_t*>(copy.pixels + static_cast<std::ptrdiff_t>(copy.sourceY + skipped) * copy.pitch);
+  auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                  static_cast<std::ptrdiff_t>(firstRow) * surface.pitch) +
+                 copy.drawn.x;
+  const int rows = endRow - firstRow;
+  if (copy.spans != nullptr) {
+    LayRowsOver(source + copy.sourceX, copy.pitch / 4, target, surface.pitch / 4, rows, copy.sourceX,
+                copy.sourceX + copy.drawn.w, copy.spans + skipped);
+  } else {
+    CopyRows(source + copy.sourceX, copy.pitch / 4, target, surface.pitch / 4, rows, copy.drawn.w);
+  }
 }
 
 }  // namespace jg

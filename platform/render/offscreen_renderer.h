@@ -2,11 +2,15 @@
 // OffscreenRenderer: SDL's software renderer drawing onto an RGBA surface in memory. It needs no video
 // subsystem, so headless runs use it for screenshots and tests use it to look at pixels.
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/font_cache.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/render/sdl_texture.h"
 
 namespace jg {
 
@@ -26,9 +30,24 @@ class OffscreenRenderer final : public SdlRenderer {
 
  protected:
   SDL_TextureAccess PictureAccess() const override { return SDL_TEXTUREACCESS_STREAMING; }
-  bool CopyUnturned(SDL_Texture* handle, SDL_BlendMode blend, const SDL_FRect& rect) override;
+  bool CopyUnturned(const SdlTexture& texture, SDL_Texture* handle, SDL_BlendMode blend,
+                    const SDL_FRect& rect) override;
+  void LandHeldCopies() override;
+  // The clear of the surface is held too, and laid band by band before the copies over it.
+  void ClearTarget(Color clear) override;
 
  private:
+  // A copy waiting to be laid: where its rows come from and go, and its texture, kept alive.
+  struct HeldCopy {
+    std::shared_ptr<const SdlTexture> texture;
+    const std::uint8_t* pixels;
+    int pitch;
+    int sourceX;
+    int sourceY;
+    SDL_Rect drawn;
+    const RowSpans* spans;  // the texture's, from its row sourceY on; null: copied as it is
+  };
+
   struct Parts {
     SdlSurfacePtr surface;
     SdlRendererPtr device;
@@ -39,7 +58,16 @@ class OffscreenRenderer final : public SdlRenderer {
   // The part of the surface that drawing may reach now.
   SDL_Rect DrawableArea() const;
 
+  void LayRows(const HeldCopy& copy, int firstRow, int endRow);
+
   SdlSurfacePtr surface_;
+  // Held copies are laid band by band, each band of the surface small enough to stay in the cache
+  // while every copy that covers it is laid; each pixel still sees its copies in the order drawn.
+  std::vector<HeldCopy> held_;
+  int heldTop_ = 0;
+  int heldBottom_ = 0;
+  bool clearHeld_ = false;
+  std::uint32_t heldClear_ = 0;
   bool directCopies_ = true;
   int directCopiesMade_ = 0;
 };

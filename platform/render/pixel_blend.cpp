@@ -1,5 +1,8 @@
 #include "platform/render/pixel_blend.h"
 
+#include <algorithm>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -58,9 +61,7 @@ __m128i BlendFour(__m128i source, __m128i destination) {
 }
 #endif
 
-}  // namespace
-
-void BlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, int count) {
+inline void BlendRun(const std::uint32_t* source, std::uint32_t* destination, int count) {
   int i = 0;
 #if defined(__SSE2__)
   // Most groups of four in a picture are wholly opaque or wholly clear: those never read what is
@@ -83,6 +84,77 @@ void BlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, in
 #endif
   for (; i < count; ++i) {
     destination[i] = BlendPixel(source[i], destination[i]);
+  }
+}
+
+inline void CopyRun(const std::uint32_t* source, std::uint32_t* destination, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
+  }
+#endif
+  for (; i < count; ++i) {
+    destination[i] = source[i];
+  }
+}
+
+}  // namespace
+
+void BlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, int count) {
+  BlendRun(source, destination, count);
+}
+
+
+std::vector<RowSpans> FindRowSpans(const std::uint32_t* pixels, int width, int height, int pitchPixels) {
+  std::vector<RowSpans> rows(static_cast<std::size_t>(std::max(height, 0)));
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+    RowSpans& spans = rows[static_cast<std::size_t>(y)];
+    int begin = 0;
+    while (begin < width && (row[begin] >> 24) == 0) ++begin;
+    int end = width;
+    while (end > begin && (row[end - 1] >> 24) == 0) --end;
+    spans.visibleBegin = spans.opaqueBegin = spans.opaqueEnd = begin;
+    spans.visibleEnd = end;
+    for (int x = begin; x < end;) {
+      if ((row[x] >> 24) != 255) {
+        ++x;
+        continue;
+      }
+      const int runBegin = x;
+      while (x < end && (row[x] >> 24) == 255) ++x;
+      if (x - runBegin > spans.opaqueEnd - spans.opaqueBegin) {
+        spans.opaqueBegin = runBegin;
+        spans.opaqueEnd = x;
+      }
+    }
+  }
+  return rows;
+}
+
+void LayRowsOver(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch,
+                 int rows, int begin, int end, const RowSpans* spans) {
+  for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch) {
+    const RowSpans& spansOfRow = spans[row];
+    const int from = std::max(begin, spansOfRow.visibleBegin);
+    const int to = std::min(end, spansOfRow.visibleEnd);
+    if (from >= to) {
+      continue;
+    }
+    const int opaqueFrom = std::clamp(spansOfRow.opaqueBegin, from, to);
+    const int opaqueTo = std::clamp(spansOfRow.opaqueEnd, opaqueFrom, to);
+    BlendRun(source + (from - begin), destination + (from - begin), opaqueFrom - from);
+    CopyRun(source + (opaqueFrom - begin), destination + (opaqueFrom - begin), opaqueTo - opaqueFrom);
+    BlendRun(source + (opaqueTo - begin), destination + (opaqueTo - begin), to - opaqueTo);
+  }
+}
+
+void CopyRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch, int rows,
+              int count) {
+  for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch) {
+    CopyRun(source, destination, count);
   }
 }
 

@@ -60,6 +60,7 @@ int SdlRenderer::Height() const {
 // ---------------------------------------------------------------------------------------------- textures
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image) {
+  LandHeldCopies();
   const auto expectedBytes = static_cast<std::size_t>(std::max(image.width, 0)) * std::max(image.height, 0) * 4;
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() < expectedBytes) {
     Log::Error("Texture not made: the image is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
@@ -89,6 +90,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image) {
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTarget(int width, int height) {
+  LandHeldCopies();
   SDL_Texture* handle = SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           std::max(width, 1), std::max(height, 1));
   if (handle == nullptr) {
@@ -118,6 +120,7 @@ SDL_Texture* SdlRenderer::HandleOf(const Texture& texture) {
 }
 
 void SdlRenderer::SetTarget(Texture* target) {
+  LandHeldCopies();
   SDL_Texture* handle = target == nullptr ? nullptr : HandleOf(*target);
   if (target != nullptr && handle == nullptr) {
     return;
@@ -139,6 +142,7 @@ SDL_FRect SdlRenderer::ToSdl(const ScreenRect& rect) const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+  LandHeldCopies();
   ++framesBegun_;
   if (SDL_GetRenderTarget(device_.get()) == nullptr) {
     targetHeight_ = Height();  // the window may have been resized
@@ -147,6 +151,8 @@ void SdlRenderer::BeginFrame(Color clear) {
   ApplyClip();
   ClearTarget(clear);
 }
+
+SDL_Color SdlRenderer::SdlColorOf(Color color) { return ToSdlColor(color); }
 
 void SdlRenderer::ClearTarget(Color clear) {
   const SDL_Color color = ToSdlColor(clear);
@@ -171,6 +177,9 @@ void SdlRenderer::DrawTextureFlipped(const Texture& texture, const ScreenRect& d
   }
   SDL_Color mod = ToSdlColor(tint);
   if (mod.a == 255 && !Untinted(mod) && own->CanTint()) {
+    if (!own->TintedFor(mod)) {
+      LandHeldCopies();  // the tinted copy is about to be redrawn under them
+    }
     if (SDL_Texture* tinted = own->Tinted(device_.get(), mod)) {
       handle = tinted;
       mod = {255, 255, 255, 255};
@@ -183,9 +192,10 @@ void SdlRenderer::DrawTextureFlipped(const Texture& texture, const ScreenRect& d
   const SDL_BlendMode blend = own->Opaque() && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   SDL_SetTextureBlendMode(handle, blend);
   const SDL_FRect rect = ToSdl(destination);
-  if (rotationDegrees == 0.0f && !flipX && Untinted(mod) && mod.a == 255 && CopyUnturned(handle, blend, rect)) {
+  if (rotationDegrees == 0.0f && !flipX && Untinted(mod) && mod.a == 255 && CopyUnturned(*own, handle, blend, rect)) {
     return;
   }
+  LandHeldCopies();
   // SDL turns clockwise on its y-down screen; ours is counter-clockwise with y up, the same sense on
   // screen once flipped, so only the sign changes.
   SDL_RenderCopyExF(device_.get(), handle, nullptr, &rect, -static_cast<double>(rotationDegrees), nullptr,
@@ -196,6 +206,7 @@ void SdlRenderer::FillRect(const ScreenRect& area, Color color) {
   if (clipIsEmpty_ || color.a <= 0.0f) {
     return;
   }
+  LandHeldCopies();
   const SDL_Color sdlColor = ToSdlColor(color);
   SDL_SetRenderDrawBlendMode(device_.get(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(device_.get(), sdlColor.r, sdlColor.g, sdlColor.b, sdlColor.a);
@@ -248,6 +259,7 @@ void SdlRenderer::ApplyClip() {
 }
 
 void SdlRenderer::EndFrame() {
+  LandHeldCopies();
   if (SDL_GetRenderTarget(device_.get()) != nullptr) {
     SetTarget(nullptr);
   }
@@ -255,6 +267,7 @@ void SdlRenderer::EndFrame() {
 }
 
 bool SdlRenderer::Capture(Image& out) {
+  LandHeldCopies();
   SDL_Texture* const previousTarget = SDL_GetRenderTarget(device_.get());
   if (previousTarget != nullptr) {
     SDL_SetRenderTarget(device_.get(), nullptr);
@@ -288,12 +301,22 @@ std::shared_ptr<Texture> SdlRenderer::RenderText(std::string_view utf8, int pixe
     return nullptr;
   }
   ++textRasterisations_;
+  LandHeldCopies();
   const SdlSurfacePtr surface(TTF_RenderUTF8_Blended(font, Terminated(utf8), ToSdlColor(color)));
   if (!surface) {
     Log::Error(std::string("Text not rasterised: ") + TTF_GetError());
     return nullptr;
   }
-  SDL_Texture* handle = SDL_CreateTextureFromSurface(device_.get(), surface.get());
+  SDL_Texture* handle = nullptr;
+  if (PictureAccess() != SDL_TEXTUREACCESS_STATIC && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // What SDL_CreateTextureFromSurface would make, with the access the backend asks for.
+    handle = SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, PictureAccess(), surface->w, surface->h);
+    if (handle != nullptr) {
+      SDL_UpdateTexture(handle, nullptr, surface->pixels, surface->pitch);
+    }
+  } else {
+    handle = SDL_CreateTextureFromSurface(device_.get(), surface.get());
+  }
   auto texture = std::make_shared<SdlTexture>(handle, surface->w, surface->h, deviceLifetime_);
   if (handle == nullptr) {
     LogSdlError("Text texture not made");

@@ -63,6 +63,8 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* Device() const { return device_.get(); }
   // Fills the whole current target with the clear colour at the start of a frame.
   virtual void ClearTarget(Color clear);
+  // The colour as SDL's bytes.
+  static SDL_Color SdlColorOf(Color color);
   // Frees the SDL_Renderer and with it every texture it made. Backends call this first in their
   // destructor, while the window or surface it draws onto still exists.
   void DestroyDevice();
@@ -70,9 +72,13 @@ class SdlRenderer : public Renderer {
   virtual SDL_TextureAccess PictureAccess() const { return SDL_TEXTUREACCESS_STATIC; }
   // An unturned, unmirrored, untinted copy at full alpha, with the blend mode already chosen; a backend
   // that can draw it faster than SDL does so and returns true.
-  virtual bool CopyUnturned(SDL_Texture* /*handle*/, SDL_BlendMode /*blend*/, const SDL_FRect& /*rect*/) {
+  virtual bool CopyUnturned(const SdlTexture& /*texture*/, SDL_Texture* /*handle*/, SDL_BlendMode /*blend*/,
+                            const SDL_FRect& /*rect*/) {
     return false;
   }
+  // Such a backend may hold its copies back to lay them all at once; they land before anything else
+  // touches the target or a texture.
+  virtual void LandHeldCopies() {}
   // The clip in target pixels; false when nothing is clipped.
   bool ClipRect(SDL_Rect& out) const;
 

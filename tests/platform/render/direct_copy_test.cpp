@@ -67,7 +67,8 @@ Image Picture(int width, int height, std::uint64_t seed, bool opaque) {
 }
 
 // One frame of draws that take each path: placed at fractions of pixels and half off every edge,
-// under a clip, between filled rectangles, opaque, tinted, see-through, turned and mirrored.
+// under a clip, between filled rectangles, opaque, tinted, see-through, turned and mirrored, and
+// copies held back while their picture goes or is tinted anew.
 Image DrawScene(OffscreenRenderer& renderer) {
   const auto glass = renderer.CreateTexture(Picture(37, 23, 1, false));
   const auto stone = renderer.CreateTexture(Picture(16, 16, 2, true));
@@ -88,6 +89,10 @@ Image DrawScene(OffscreenRenderer& renderer) {
   renderer.DrawTexture(*glass, {20.0f, 40.0f, 74.0f, 46.0f}, 0.0f, white);
   renderer.PopClip();
   renderer.DrawTexture(*glass, {50.2f, 50.9f, 37.0f, 23.0f}, 0.0f, white);
+  // A picture let go of right after it is drawn, and one tinted twice over in the frame.
+  renderer.DrawTexture(*renderer.CreateTexture(Picture(20, 20, 3, false)), {70.0f, 5.0f, 20.0f, 20.0f}, 0.0f, white);
+  renderer.DrawTexture(*stone, {70.0f, 50.0f, 16.0f, 16.0f}, 0.0f, {0.1f, 0.9f, 0.9f, 1.0f});
+  renderer.DrawTexture(*stone, {78.0f, 58.0f, 16.0f, 16.0f}, 0.0f, {0.9f, 0.2f, 0.3f, 1.0f});
   Image frame;
   EXPECT_TRUE(renderer.Capture(frame));
   return frame;
