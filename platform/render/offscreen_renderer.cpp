@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/render/pixel_blend.h"
+#include "platform/render/pixel_stretch.h"
 
 namespace jg {
 
@@ -68,6 +69,22 @@ SDL_Rect OffscreenRenderer::DrawableArea() const {
   return area;
 }
 
+// An opaque picture stretched over a part of the surface, SDL takes in two ways: one that crosses
+// the surface's edge it stretches whole into a picture of its own and copies that as it would an
+// unstretched one, clip and all; one inside the surface it stretches straight onto it, cutting it to
+// the clip in its own way, which only a picture inside the clip is spared.
+bool OffscreenRenderer::StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area, SDL_BlendMode blend) const {
+  if (blend != SDL_BLENDMODE_NONE || placed.w <= 0 || placed.h <= 0) {
+    return false;
+  }
+  const auto inside = [](const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  };
+  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  return !inside(placed, whole) || inside(placed, area);
+}
+
 // SDL would place the copy at the rectangle's corner and size cut to whole pixels, clip it, and copy
 // the rows or blend them with BlendPixelsOver's arithmetic. Anything else is left to SDL.
 bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* handle, SDL_BlendMode blend,
@@ -81,12 +98,16 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
   int width = 0;
   int height = 0;
   if (SDL_QueryTexture(handle, &format, &access, &width, &height) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-      access != SDL_TEXTUREACCESS_STREAMING || static_cast<int>(rect.w) != width ||
-      static_cast<int>(rect.h) != height) {
+      access != SDL_TEXTUREACCESS_STREAMING) {
     return false;
   }
-  const SDL_Rect placed{static_cast<int>(rect.x), static_cast<int>(rect.y), width, height};
+  const SDL_Rect placed{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                        static_cast<int>(rect.h)};
+  const bool stretched = placed.w != width || placed.h != height;
   const SDL_Rect area = DrawableArea();
+  if (stretched && !StretchLikeSdl(placed, area, blend)) {
+    return false;
+  }
   SDL_Rect drawn;
   if (!SDL_IntersectRect(&placed, &area, &drawn)) {
     return true;  // nothing of it shows
@@ -111,7 +132,8 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
     spans = texture.RowSpansOf(static_cast<const std::uint32_t*>(pixels), pitch / 4).data() + (drawn.y - placed.y);
   }
   held_.push_back({texture.shared_from_this(), static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x,
-                   drawn.y - placed.y, drawn, spans});
+                   drawn.y - placed.y, drawn, spans, width, height, stretched ? placed.w : 0,
+                   stretched ? placed.h : 0});
   ++directCopiesMade_;
   return true;
 }
@@ -166,7 +188,12 @@ void OffscreenRenderer::LayRows(const HeldCopy& copy, int firstRow, int endRow) 
                                                   static_cast<std::ptrdiff_t>(firstRow) * surface.pitch) +
                  copy.drawn.x;
   const int rows = endRow - firstRow;
-  if (copy.spans != nullptr) {
+  if (copy.shownWidth != 0) {
+    const StretchedPart part{reinterpret_cast<const std::uint32_t*>(copy.pixels), copy.pitch / 4, copy.width,
+                             copy.height, copy.shownWidth, copy.shownHeight, copy.sourceX, copy.sourceY + skipped,
+                             copy.drawn.w, rows};
+    CopyStretched(part, target, surface.pitch / 4);
+  } else if (copy.spans != nullptr) {
     LayRowsOver(source + copy.sourceX, copy.pitch / 4, target, surface.pitch / 4, rows, copy.sourceX,
                 copy.sourceX + copy.drawn.w, copy.spans + skipped);
   } else {

@@ -46,6 +46,11 @@ class OffscreenRenderer final : public SdlRenderer {
     int sourceY;
     SDL_Rect drawn;
     const RowSpans* spans;  // the texture's, from its row sourceY on; null: copied as it is
+    int width;
+    int height;
+    // Stretched to this size (nearest pixel, copied as it is), or 0 x 0 at its own size.
+    int shownWidth;
+    int shownHeight;
   };
 
   struct Parts {
@@ -57,6 +62,7 @@ class OffscreenRenderer final : public SdlRenderer {
 
   // The part of the surface that drawing may reach now.
   SDL_Rect DrawableArea() const;
+  bool StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area, SDL_BlendMode blend) const;
 
   void LayRows(const HeldCopy& copy, int firstRow, int endRow);
 
