@@ -59,7 +59,7 @@ bool OffscreenRenderer::Capture(Image& out) {
 }
 
 SDL_Rect OffscreenRenderer::DrawableArea() const {
-  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+  const SDL_Rect whole = WholeSurface();
   SDL_Rect clip;
   if (!ClipRect(clip)) {
     return whole;
@@ -69,21 +69,23 @@ SDL_Rect OffscreenRenderer::DrawableArea() const {
   return area;
 }
 
-// An opaque picture stretched over a part of the surface, SDL takes in two ways: one that crosses
+// A picture stretched over a part of the surface, SDL takes in two ways: one that crosses
 // the surface's edge it stretches whole into a picture of its own and copies that as it would an
 // unstretched one, clip and all; one inside the surface it stretches straight onto it, cutting it to
 // the clip in its own way, which only a picture inside the clip is spared.
-bool OffscreenRenderer::StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area, SDL_BlendMode blend) const {
-  if (blend != SDL_BLENDMODE_NONE || placed.w <= 0 || placed.h <= 0) {
+bool OffscreenRenderer::StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area) const {
+  if (placed.w <= 0 || placed.h <= 0) {
     return false;
   }
-  const auto inside = [](const SDL_Rect& inner, const SDL_Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-  };
-  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
-  return !inside(placed, whole) || inside(placed, area);
+  return !Inside(placed, WholeSurface()) || Inside(placed, area);
 }
+
+bool OffscreenRenderer::Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect OffscreenRenderer::WholeSurface() const { return {0, 0, surface_->w, surface_->h}; }
 
 // SDL would place the copy at the rectangle's corner and size cut to whole pixels, clip it, and copy
 // the rows or blend them with BlendPixelsOver's arithmetic. Anything else is left to SDL.
@@ -105,7 +107,7 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
                         static_cast<int>(rect.h)};
   const bool stretched = placed.w != width || placed.h != height;
   const SDL_Rect area = DrawableArea();
-  if (stretched && !StretchLikeSdl(placed, area, blend)) {
+  if (stretched && !StretchLikeSdl(placed, area)) {
     return false;
   }
   SDL_Rect drawn;
@@ -128,12 +130,12 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
   heldTop_ = std::min(heldTop_, drawn.y);
   heldBottom_ = std::max(heldBottom_, drawn.y + drawn.h);
   const RowSpans* spans = nullptr;
-  if (blend == SDL_BLENDMODE_BLEND) {
+  if (blend == SDL_BLENDMODE_BLEND && !stretched) {
     spans = texture.RowSpansOf(static_cast<const std::uint32_t*>(pixels), pitch / 4).data() + (drawn.y - placed.y);
   }
   held_.push_back({texture.shared_from_this(), static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x,
                    drawn.y - placed.y, drawn, spans, width, height, stretched ? placed.w : 0,
-                   stretched ? placed.h : 0});
+                   stretched ? placed.h : 0, blend == SDL_BLENDMODE_BLEND, !Inside(placed, WholeSurface())});
   ++directCopiesMade_;
   return true;
 }
@@ -192,7 +194,11 @@ void OffscreenRenderer::LayRows(const HeldCopy& copy, int firstRow, int endRow) 
     const StretchedPart part{reinterpret_cast<const std::uint32_t*>(copy.pixels), copy.pitch / 4, copy.width,
                              copy.height, copy.shownWidth, copy.shownHeight, copy.sourceX, copy.sourceY + skipped,
                              copy.drawn.w, rows};
-    CopyStretched(part, target, surface.pitch / 4);
+    if (copy.blend) {
+      BlendStretched(part, target, surface.pitch / 4, stretchScratch_, copy.crossesEdge);
+    } else {
+      CopyStretched(part, target, surface.pitch / 4, stretchScratch_);
+    }
   } else if (copy.spans != nullptr) {
     LayRowsOver(source + copy.sourceX, copy.pitch / 4, target, surface.pitch / 4, rows, copy.sourceX,
                 copy.sourceX + copy.drawn.w, copy.spans + skipped);

@@ -10,6 +10,7 @@
 #include "platform/render/font_cache.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/render/pixel_stretch.h"
 #include "platform/render/sdl_texture.h"
 
 namespace jg {
@@ -48,9 +49,11 @@ class OffscreenRenderer final : public SdlRenderer {
     const RowSpans* spans;  // the texture's, from its row sourceY on; null: copied as it is
     int width;
     int height;
-    // Stretched to this size (nearest pixel, copied as it is), or 0 x 0 at its own size.
+    // Stretched to this size (nearest pixel), or 0 x 0 at its own size.
     int shownWidth;
     int shownHeight;
+    bool blend;
+    bool crossesEdge;  // of the surface: SDL stretches it apart first
   };
 
   struct Parts {
@@ -62,7 +65,9 @@ class OffscreenRenderer final : public SdlRenderer {
 
   // The part of the surface that drawing may reach now.
   SDL_Rect DrawableArea() const;
-  bool StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area, SDL_BlendMode blend) const;
+  SDL_Rect WholeSurface() const;
+  bool StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area) const;
+  static bool Inside(const SDL_Rect& inner, const SDL_Rect& outer);
 
   void LayRows(const HeldCopy& copy, int firstRow, int endRow);
 
@@ -72,6 +77,7 @@ class OffscreenRenderer final : public SdlRenderer {
   std::vector<HeldCopy> held_;
   int heldTop_ = 0;
   int heldBottom_ = 0;
+  StretchScratch stretchScratch_;  // reused by every stretched copy
   bool clearHeld_ = false;
   std::uint32_t heldClear_ = 0;
   bool directCopies_ = true;

@@ -82,14 +82,17 @@ Image DrawScene(OffscreenRenderer& renderer) {
   renderer.DrawTexture(*stone, {25.0f, 25.0f, 16.0f, 16.0f}, 0.0f, white);
   renderer.DrawTexture(*stone, {60.0f, 10.0f, 16.0f, 16.0f}, 0.0f, {0.5f, 0.8f, 0.2f, 1.0f});
   renderer.DrawTexture(*stone, {5.0f, 60.0f, 16.0f, 16.0f}, 0.0f, {1.0f, 1.0f, 1.0f, 0.5f});
-  // Opaque pictures stretched and shrunk: inside the surface, and over its edges.
+  // Pictures stretched and shrunk: inside the surface, and over its edges.
   const ScreenRect stretches[] = {{3.0f, 4.0f, 41.7f, 29.2f}, {50.0f, 40.0f, 9.0f, 13.0f},
                                   {-20.3f, 30.0f, 57.0f, 61.0f}, {80.0f, -10.0f, 33.0f, 100.0f}};
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
+  for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
   renderer.DrawTexture(*stone, {10.0f, 45.0f, 23.0f, 31.0f}, 0.0f, {0.3f, 0.6f, 0.9f, 1.0f});
   renderer.PushClip({15.5f, 15.0f, 40.0f, 33.3f});
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
+  for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
   renderer.DrawTexture(*stone, {20.0f, 20.0f, 20.0f, 20.0f}, 0.0f, white);
+  renderer.DrawTexture(*glass, {21.0f, 22.0f, 30.0f, 20.0f}, 0.0f, white);
   for (const ScreenRect& place : places) renderer.DrawTexture(*glass, place, 0.0f, white);
   renderer.DrawTexture(*glass, {30.0f, 30.0f, 37.0f, 23.0f}, 30.0f, white);
   renderer.DrawTextureFlipped(*glass, {20.0f, 40.0f, 37.0f, 23.0f}, 0.0f, white, true);
