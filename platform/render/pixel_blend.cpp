@@ -100,7 +100,68 @@ inline void CopyRun(const std::uint32_t* source, std::uint32_t* destination, int
   }
 }
 
+std::uint32_t ScaleBlendPixel(std::uint32_t source, std::uint32_t destination) {
+  const std::uint32_t alpha = source >> 24;
+  const std::uint32_t rest = 255 - alpha;
+  std::uint32_t blended = (alpha + ((destination >> 24) * rest) / 255) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t s = ((source >> shift) & 0xFF) * alpha / 255;
+    const std::uint32_t d = (destination >> shift) & 0xFF;
+    blended |= (s + (d * rest) / 255) << shift;
+  }
+  return blended;
+}
+
+#if defined(__SSE2__)
+// x / 255 for every 16-bit lane, exact for x up to 255 * 255.
+__m128i DivideBy255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+__m128i ScaleBlendFour(__m128i source, __m128i destination) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+  const __m128i all255 = _mm_set1_epi16(0xFF);
+  const __m128i alpha = _mm_srli_epi32(source, 24);
+  const __m128i alphaTwice = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+  const __m128i halves[2] = {_mm_unpacklo_epi32(alphaTwice, alphaTwice), _mm_unpackhi_epi32(alphaTwice, alphaTwice)};
+  const __m128i sources[2] = {_mm_unpacklo_epi8(source, zero), _mm_unpackhi_epi8(source, zero)};
+  const __m128i destinations[2] = {_mm_unpacklo_epi8(destination, zero), _mm_unpackhi_epi8(destination, zero)};
+  __m128i blended[2];
+  for (int half = 0; half < 2; ++half) {
+    // Alpha keeps its own value: a * 255 / 255.
+    const __m128i kept = DivideBy255(_mm_mullo_epi16(sources[half], _mm_or_si128(halves[half], alphaLanes)));
+    const __m128i under = DivideBy255(_mm_mullo_epi16(destinations[half], _mm_xor_si128(halves[half], all255)));
+    blended[half] = _mm_add_epi16(kept, under);
+  }
+  return _mm_packus_epi16(blended[0], blended[1]);
+}
+#endif
+
+inline void ScaleBlendRun(const std::uint32_t* source, std::uint32_t* destination, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) {
+      continue;  // clear: what is under stays
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(destination + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), ScaleBlendFour(s, d));
+  }
+#endif
+  for (; i < count; ++i) {
+    destination[i] = ScaleBlendPixel(source[i], destination[i]);
+  }
+}
+
 }  // namespace
+
+void ScaleBlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, int count) {
+  ScaleBlendRun(source, destination, count);
+}
 
 void BlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, int count) {
   BlendRun(source, destination, count);

@@ -13,6 +13,11 @@ namespace jg {
 
 void BlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, int count);
 
+// The same with the arithmetic of SDL's scaling blitter, which it uses for pictures it stretches:
+// colours premultiplied, c * a / 255, then each channel src + dst * (255 - a) / 255 (alpha included,
+// unpremultiplied).
+void ScaleBlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, int count);
+
 // Where a row of a picture shows: outside [visibleBegin, visibleEnd) every pixel is clear, and
 // [opaqueBegin, opaqueEnd), its longest opaque run, is copied as it is. Most rows of a sprite are a
 // clear or soft edge around an opaque middle.

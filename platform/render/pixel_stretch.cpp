@@ -36,21 +36,6 @@ void ForEachRow(const StretchedPart& part, std::uint64_t stepY, std::uint32_t* d
   }
 }
 
-std::uint32_t ScaleBlendPixel(std::uint32_t source, std::uint32_t destination) {
-  const std::uint32_t alpha = source >> 24;
-  const std::uint32_t rest = 255 - alpha;
-  std::uint32_t blended = (alpha + ((destination >> 24) * rest) / 255) << 24;
-  for (int shift = 0; shift < 24; shift += 8) {
-    std::uint32_t s = (source >> shift) & 0xFF;
-    if (alpha < 255) {
-      s = s * alpha / 255;
-    }
-    const std::uint32_t d = (destination >> shift) & 0xFF;
-    blended |= (s + (d * rest) / 255) << shift;
-  }
-  return blended;
-}
-
 }  // namespace
 
 void CopyStretched(const StretchedPart& part, std::uint32_t* destination, int destinationPitch,
@@ -77,20 +62,17 @@ void BlendStretched(const StretchedPart& part, std::uint32_t* destination, int d
                     StretchScratch& scratch, bool asUnstretched) {
   const std::vector<std::uint32_t>& columns = scratch.columns;
   const Steps steps = PickColumns(part, scratch.columns);
-  if (asUnstretched) {
-    scratch.row.resize(columns.size());
-    ForEachRow(part, steps.y, destination, destinationPitch, [&](const std::uint32_t* source, std::uint32_t* row) {
+  const auto blend = asUnstretched ? BlendPixelsOver : ScaleBlendPixelsOver;
+  scratch.row.resize(columns.size());
+  const std::uint32_t* picked = nullptr;
+  ForEachRow(part, steps.y, destination, destinationPitch, [&](const std::uint32_t* source, std::uint32_t* row) {
+    if (source != picked) {
       for (std::size_t i = 0; i < columns.size(); ++i) {
         scratch.row[i] = source[columns[i]];
       }
-      BlendPixelsOver(scratch.row.data(), row, static_cast<int>(columns.size()));
-    });
-    return;
-  }
-  ForEachRow(part, steps.y, destination, destinationPitch, [&](const std::uint32_t* source, std::uint32_t* row) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      row[i] = ScaleBlendPixel(source[columns[i]], row[i]);
+      picked = source;
     }
+    blend(scratch.row.data(), row, static_cast<int>(columns.size()));
   });
 }
 

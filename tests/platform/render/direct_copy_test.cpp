@@ -56,6 +56,32 @@ TEST(PixelBlendTest, BlendsEveryAlphaAsSdlDoes) {
   }
 }
 
+// SDL's scaling blitter, asked for by a stretch to a size that picks every source pixel once.
+TEST(PixelBlendTest, ScaleBlendsEveryAlphaAsSdlsStretchDoes) {
+  constexpr int kWidth = 509;
+  constexpr int kHeight = 300;
+  std::vector<std::uint32_t> source = MixedPixels(kWidth * kHeight, 9);
+  std::vector<std::uint32_t> wide(static_cast<std::size_t>(kWidth) * 2 * kHeight);
+  // Halved from the middle of each pair: every second column, from the second on.
+  for (std::size_t i = 0; i < source.size(); ++i) wide[(i / kWidth) * kWidth * 2 + (i % kWidth) * 2 + 1] = source[i];
+  std::vector<std::uint32_t> bySdl = MixedPixels(kWidth * kHeight, 10);
+  std::vector<std::uint32_t> byUs = bySdl;
+
+  const SdlSurfacePtr from = SurfaceOf(wide, kWidth * 2, kHeight);
+  const SdlSurfacePtr onto = SurfaceOf(bySdl, kWidth, kHeight);
+  ASSERT_TRUE(from && onto);
+  SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND);
+  SDL_Rect all{0, 0, kWidth, kHeight};
+  ASSERT_EQ(SDL_BlitScaled(from.get(), nullptr, onto.get(), &all), 0);
+  for (int row = 0; row < kHeight; ++row) {
+    ScaleBlendPixelsOver(&source[static_cast<std::size_t>(row) * kWidth],
+                         &byUs[static_cast<std::size_t>(row) * kWidth], kWidth);
+  }
+  for (std::size_t i = 0; i < byUs.size(); ++i) {
+    ASSERT_EQ(byUs[i], bySdl[i]) << "pixel " << i << ", source " << std::hex << source[i];
+  }
+}
+
 Image Picture(int width, int height, std::uint64_t seed, bool opaque) {
   Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   const std::vector<std::uint32_t> pixels = MixedPixels(static_cast<std::size_t>(width) * height, seed);
