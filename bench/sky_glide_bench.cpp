@@ -41,14 +41,17 @@ constexpr float kLowestGlide = 300.0f;
 // The game scene gliding high up, with a renderer when one is given.
 class GlidingScene {
  public:
-  explicit GlidingScene(int width, int height, bool draws) {
+  explicit GlidingScene(int width, int height, bool draws, bool directCopies = true) {
     jg::Log::SetStderrEnabled(false);
     jg::Screen::SetSize(width, height);
     prefs_->SetInt(jg::RoundManager::ShowOnBoarding, 1);
     prefs_->SetFloat("HEIGHTSPEC_VALUE", kHeightStat);
     prefs_->SetFloat("STORAGESPEC_VALUE", 1.0e6f);  // the store never fills on this glide
     jg::PlayerPrefs::Install(prefs_.get());
-    if (draws) renderer_.emplace(width, height);
+    if (draws) {
+      renderer_.emplace(width, height);
+      renderer_->SetDirectCopies(directCopies);
+    }
     engine_ = std::make_unique<jg::Engine>(jg::EngineConfig{.seed = 1, .headless = true});
     jg::GameSystemsSetup setup;
     setup.renderer = renderer_ ? &*renderer_ : nullptr;
@@ -147,9 +150,9 @@ void GlideAllocations(benchmark::State& state) {
 // Argument: 1 with the sky objects, 0 without.
 BENCHMARK(GlideAllocations)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(12000);
 
-// Arguments: screen width, height.
+// Arguments: screen width, height, and 1 to leave every picture to SDL's own blitter (for scale).
 void SkyGlideDrawnFrame(benchmark::State& state) {
-  GlidingScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  GlidingScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, state.range(2) == 0);
   // Every repetition has its own renderer; a frame that skips textures made by an earlier one draws
   // nothing and would time nothing.
   long skippedTextures = 0;
@@ -175,6 +178,12 @@ void SkyGlideDrawnFrame(benchmark::State& state) {
   }
   ReportPercentiles(state, micros);
 }
-BENCHMARK(SkyGlideDrawnFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(SkyGlideDrawnFrame)
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 1})
+    ->Args({540, 960, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace
