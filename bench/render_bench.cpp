@@ -43,10 +43,11 @@ std::vector<std::shared_ptr<const Sprite>> MakeArt() {
 // The engine, its render system and a scene that fills the view.
 class BenchScene {
  public:
-  BenchScene(int width, int height, bool draws, float turnedShare) {
+  BenchScene(int width, int height, bool draws, float turnedShare, bool directCopies = true) {
     Screen::SetSize(width, height);
     if (draws) {
       renderer_.emplace(width, height);
+      renderer_->SetDirectCopies(directCopies);
       system_.SetRenderer(&*renderer_);
     }
     SceneObject& camera = engine_.CreateObject("camera");
@@ -101,6 +102,13 @@ void BM_OffscreenFrame(benchmark::State& state) {
   RunFrames(state, scene);
 }
 BENCHMARK(BM_OffscreenFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+
+// For scale: the same frame with every picture left to SDL's own blitter.
+void BM_OffscreenFrameAllBySdl(benchmark::State& state) {
+  BenchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, 0.0f, false);
+  RunFrames(state, scene);
+}
+BENCHMARK(BM_OffscreenFrameAllBySdl)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
 
 // A quarter of the sprites turned: SDL's software renderer rotates each of those on the CPU.
 void BM_OffscreenFrameQuarterTurned(benchmark::State& state) {

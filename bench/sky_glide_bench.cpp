@@ -30,6 +30,7 @@
 #include "platform/core/screen.h"
 #include "platform/physics/polygon_collider.h"
 #include "platform/render/offscreen_renderer.h"
+#include "platform/render/render_system.h"
 
 namespace {
 
@@ -41,18 +42,23 @@ constexpr float kLowestGlide = 300.0f;
 // The game scene gliding high up, with a renderer when one is given.
 class GlidingScene {
  public:
-  explicit GlidingScene(int width, int height, bool draws) {
+  explicit GlidingScene(int width, int height, bool draws, bool directCopies = true) {
     jg::Log::SetStderrEnabled(false);
     jg::Screen::SetSize(width, height);
     prefs_->SetInt(jg::RoundManager::ShowOnBoarding, 1);
     prefs_->SetFloat("HEIGHTSPEC_VALUE", kHeightStat);
     prefs_->SetFloat("STORAGESPEC_VALUE", 1.0e6f);  // the store never fills on this glide
     jg::PlayerPrefs::Install(prefs_.get());
-    if (draws) renderer_.emplace(width, height);
+    if (draws) {
+      renderer_.emplace(width, height);
+      renderer_->SetDirectCopies(directCopies);
+    }
     engine_ = std::make_unique<jg::Engine>(jg::EngineConfig{.seed = 1, .headless = true});
     jg::GameSystemsSetup setup;
     setup.renderer = renderer_ ? &*renderer_ : nullptr;
     jg::AddGameSystems(*engine_, std::move(setup));
+    // A headless game draws only the frames it captures; this one is here to time the drawing.
+    engine_->GetSystem<jg::RenderSystem>()->SetDrawOnlyScreenshots(false);
     jg::RegisterGameScenes(*engine_);
     engine_->LoadScene(jg::kGameSceneName);
     for (int i = 0; i < 5; ++i) engine_->RunFrame(kFrame);
@@ -72,6 +78,7 @@ class GlidingScene {
   }
 
   jg::Engine& Engine() { return *engine_; }
+  int FramesDrawn() const { return renderer_ ? renderer_->FramesBegun() : 0; }
   float PlayerY() const { return jg::CanonPlayer::Instance()->Object().Position().y; }
   float LowestTileY() const {
     return engine_->FindObjectOfType<jg::RewardLooper>()->Strip().Lowest()->Position().y;
@@ -144,9 +151,9 @@ void GlideAllocations(benchmark::State& state) {
 // Argument: 1 with the sky objects, 0 without.
 BENCHMARK(GlideAllocations)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(12000);
 
-// Arguments: screen width, height.
+// Arguments: screen width, height, and 1 to leave every picture to SDL's own blitter (for scale).
 void SkyGlideDrawnFrame(benchmark::State& state) {
-  GlidingScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  GlidingScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, state.range(2) == 0);
   // Every repetition has its own renderer; a frame that skips textures made by an earlier one draws
   // nothing and would time nothing.
   long skippedTextures = 0;
@@ -155,6 +162,7 @@ void SkyGlideDrawnFrame(benchmark::State& state) {
   });
   std::vector<double> micros;
   micros.reserve(4096);
+  const int drawnBefore = scene.FramesDrawn();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     scene.Engine().RunFrame(kFrame);
@@ -165,8 +173,18 @@ void SkyGlideDrawnFrame(benchmark::State& state) {
     state.SkipWithError("textures of another renderer were skipped: the frames drew nothing");
     return;
   }
+  if (scene.FramesDrawn() - drawnBefore != static_cast<int>(micros.size())) {
+    state.SkipWithError("some frames were not drawn");
+    return;
+  }
   ReportPercentiles(state, micros);
 }
-BENCHMARK(SkyGlideDrawnFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(SkyGlideDrawnFrame)
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 1})
+    ->Args({540, 960, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace

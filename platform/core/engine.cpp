@@ -172,12 +172,15 @@ template <class Hook>
 void Engine::Dispatch(HookList& list, Hook hook) {
   // Components added during the pass wait for the next frame; removed ones are cleared, not erased,
   // and the list is never compacted while a pass is on it.
+  // The whole pass counts as game code: between two hooks only this loop runs.
   const ScopedCount dispatching(dispatchDepth_);
+  const ScopedCount running(gameCodeDepth);
   const std::size_t count = list.Size();
   for (std::size_t i = 0; i < count; ++i) {
+    list.PrefetchAhead(i);
     Component* component = list.At(i);
     if (component != nullptr && component->CanRunFrameHooks()) {
-      GuardGameCode([&] { hook(*component); });
+      GuardCountedGameCode([&] { hook(*component); });
     }
   }
 }

@@ -24,9 +24,11 @@ inline thread_local int gameCodeDepth = 0;
 
 inline bool InGameCode() { return gameCodeDepth > 0; }
 
+// The guard without the count, for a caller that already holds one around a whole run of calls (a
+// hook pass): raising and lowering the count around each of ten thousand calls would chain every
+// call to the one before it through memory.
 template <class Call>
-GuardOutcome GuardGameCode(Call&& call) noexcept {
-  const ScopedCount running(gameCodeDepth);
+GuardOutcome GuardCountedGameCode(Call&& call) noexcept {
   try {
     std::forward<Call>(call)();
     return GuardOutcome::Ran;
@@ -39,6 +41,12 @@ GuardOutcome GuardGameCode(Call&& call) noexcept {
     Log::Exception("Unknown exception");
   }
   return GuardOutcome::Threw;
+}
+
+template <class Call>
+GuardOutcome GuardGameCode(Call&& call) noexcept {
+  const ScopedCount running(gameCodeDepth);
+  return GuardCountedGameCode(std::forward<Call>(call));
 }
 
 }  // namespace jg

@@ -17,6 +17,7 @@ class HookList {
  public:
   static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
   using SlotField = std::uint32_t Component::*;
+  static constexpr std::size_t kPrefetchDistance = 8;
 
   explicit HookList(SlotField slot) : slot_(slot) {}
 
@@ -29,6 +30,14 @@ class HookList {
   std::size_t Size() const { return entries_.size(); }
   Component* At(std::size_t index) const { return index < entries_.size() ? entries_[index] : nullptr; }
   bool Dirty() const { return dirty_; }
+  // Components live wherever they were allocated: asking for one a few calls ahead of its hook lets
+  // its memory arrive while the hooks before it run.
+  void PrefetchAhead(std::size_t index) const {
+    const std::size_t ahead = index + kPrefetchDistance;
+    if (ahead < entries_.size() && entries_[ahead] != nullptr) {
+      __builtin_prefetch(entries_[ahead]);
+    }
+  }
 
  private:
   std::vector<Component*> entries_;

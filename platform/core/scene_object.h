@@ -112,6 +112,8 @@ class SceneObject {
   Engine* engine_;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
+  // Near the start: physics compares it for every watched object every step.
+  std::uint32_t transformVersion_ = 0;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::string name_;
@@ -120,7 +122,6 @@ class SceneObject {
   Vector3 localPosition_;
   float localRotation_ = 0.0f;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
-  std::uint32_t transformVersion_ = 0;
   std::uint64_t chainVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -23,6 +23,8 @@ static_assert(PolygonOutline::kMaxPoints == b2_maxPolygonVertices);
 
 // Inertia of a body with no collider to spread its mass over: a 1 m disc, I = m r^2 / 2.
 constexpr float kBareInertiaPerKilogram = 0.125f;
+// How far ahead of the watch being compared its object's memory is asked for.
+constexpr std::size_t kWatchPrefetchDistance = 8;
 // Outline changes smaller than this are rounding noise from re-deriving it, not worth a fixture update.
 constexpr float kReshapeTolerance = 1e-5f;
 
@@ -137,7 +139,14 @@ std::size_t PhysicsSimulation::FixtureCount() const {
 void PhysicsSimulation::FollowMovedTransforms() {
   // The one pass over everything each step: keep it to reading counters.
   moved_.clear();
-  for (const TransformWatch& watch : watches_.Values()) {
+  const std::span<const TransformWatch> watches = watches_.Values();
+  for (std::size_t i = 0; i < watches.size(); ++i) {
+    // The watched objects lie wherever they were made: asked for a few watches ahead, their counts
+    // arrive while the ones before are compared.
+    if (i + kWatchPrefetchDistance < watches.size()) {
+      watches[i + kWatchPrefetchDistance].PrefetchObject();
+    }
+    const TransformWatch& watch = watches[i];
     if (watch.Changed()) {
       moved_.push_back({watch.OwnerKind(), watch.Owner(), watch.HierarchyChanged()});
     }

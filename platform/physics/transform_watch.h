@@ -44,6 +44,9 @@ class TransformWatch {
   // Whether the watched chain itself changed (a link reparented), not just a transform along it.
   bool HierarchyChanged() const;
 
+  // Starts bringing the watched object's counts into the cache.
+  void PrefetchObject() const { __builtin_prefetch(object_); }
+
   WatchOwner OwnerKind() const { return ownerKind_; }
   SlotId Owner() const { return owner_; }
 

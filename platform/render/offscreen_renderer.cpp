@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/pixel_blend.h"
+#include "platform/render/pixel_stretch.h"
+
 namespace jg {
 
 OffscreenRenderer::Parts OffscreenRenderer::BuildParts(int width, int height) {
@@ -31,9 +34,13 @@ OffscreenRenderer::OffscreenRenderer(Parts parts, std::string fontPath)
       surface_(std::move(parts.surface)) {}
 
 // The renderer draws into the surface, so it must go first.
-OffscreenRenderer::~OffscreenRenderer() { DestroyDevice(); }
+OffscreenRenderer::~OffscreenRenderer() {
+  held_.clear();
+  DestroyDevice();
+}
 
 bool OffscreenRenderer::Capture(Image& out) {
+  LandHeldCopies();
   SDL_RenderFlush(Device());
   SDL_Surface& surface = *surface_;
   out.width = surface.w;
@@ -49,6 +56,155 @@ bool OffscreenRenderer::Capture(Image& out) {
     SDL_UnlockSurface(&surface);
   }
   return converted;
+}
+
+SDL_Rect OffscreenRenderer::DrawableArea() const {
+  const SDL_Rect whole = WholeSurface();
+  SDL_Rect clip;
+  if (!ClipRect(clip)) {
+    return whole;
+  }
+  SDL_Rect area{0, 0, 0, 0};
+  SDL_IntersectRect(&whole, &clip, &area);
+  return area;
+}
+
+// A picture stretched over a part of the surface, SDL takes in two ways: one that crosses
+// the surface's edge it stretches whole into a picture of its own and copies that as it would an
+// unstretched one, clip and all; one inside the surface it stretches straight onto it, cutting it to
+// the clip in its own way, which only a picture inside the clip is spared.
+bool OffscreenRenderer::StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area) const {
+  if (placed.w <= 0 || placed.h <= 0) {
+    return false;
+  }
+  return !Inside(placed, WholeSurface()) || Inside(placed, area);
+}
+
+bool OffscreenRenderer::Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect OffscreenRenderer::WholeSurface() const { return {0, 0, surface_->w, surface_->h}; }
+
+// SDL would place the copy at the rectangle's corner and size cut to whole pixels, clip it, and copy
+// the rows or blend them with BlendPixelsOver's arithmetic. Anything else is left to SDL.
+bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* handle, SDL_BlendMode blend,
+                                     const SDL_FRect& rect) {
+  if (!directCopies_ || SDL_GetRenderTarget(Device()) != nullptr ||
+      (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND)) {
+    return false;
+  }
+  Uint32 format = 0;
+  int access = 0;
+  int width = 0;
+  int height = 0;
+  if (SDL_QueryTexture(handle, &format, &access, &width, &height) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      access != SDL_TEXTUREACCESS_STREAMING) {
+    return false;
+  }
+  const SDL_Rect placed{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                        static_cast<int>(rect.h)};
+  const bool stretched = placed.w != width || placed.h != height;
+  const SDL_Rect area = DrawableArea();
+  if (stretched && !StretchLikeSdl(placed, area)) {
+    return false;
+  }
+  SDL_Rect drawn;
+  if (!SDL_IntersectRect(&placed, &area, &drawn)) {
+    return true;  // nothing of it shows
+  }
+  SDL_RenderFlush(Device());  // what SDL was asked to draw before this copy lands first
+  // A streaming texture of the software renderer is its surface: the pixels stay where they are for
+  // as long as the texture lives, which the held copy sees to.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) {
+    return false;
+  }
+  SDL_UnlockTexture(handle);
+  if (held_.empty() && !clearHeld_) {
+    heldTop_ = drawn.y;
+    heldBottom_ = drawn.y + drawn.h;
+  }
+  heldTop_ = std::min(heldTop_, drawn.y);
+  heldBottom_ = std::max(heldBottom_, drawn.y + drawn.h);
+  const RowSpans* spans = nullptr;
+  if (blend == SDL_BLENDMODE_BLEND && !stretched) {
+    spans = texture.RowSpansOf(static_cast<const std::uint32_t*>(pixels), pitch / 4).data() + (drawn.y - placed.y);
+  }
+  held_.push_back({texture.shared_from_this(), static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x,
+                   drawn.y - placed.y, drawn, spans, width, height, stretched ? placed.w : 0,
+                   stretched ? placed.h : 0, blend == SDL_BLENDMODE_BLEND, !Inside(placed, WholeSurface())});
+  ++directCopiesMade_;
+  return true;
+}
+
+void OffscreenRenderer::ClearTarget(Color clear) {
+  if (!directCopies_ || SDL_GetRenderTarget(Device()) != nullptr) {
+    SdlRenderer::ClearTarget(clear);
+    return;
+  }
+  LandHeldCopies();
+  SDL_RenderFlush(Device());
+  // SDL's clear fills the whole surface, whatever the clip, with the colour mapped to its format.
+  const SDL_Color color = SdlColorOf(clear);
+  heldClear_ = SDL_MapRGBA(surface_->format, color.r, color.g, color.b, color.a);
+  clearHeld_ = true;
+  heldTop_ = 0;
+  heldBottom_ = surface_->h;
+}
+
+void OffscreenRenderer::LandHeldCopies() {
+  if (held_.empty() && !clearHeld_) {
+    return;
+  }
+  constexpr int kBandRows = 64;
+  SDL_Surface& surface = *surface_;
+  for (int top = heldTop_; top < heldBottom_; top += kBandRows) {
+    const int bottom = std::min(top + kBandRows, heldBottom_);
+    if (clearHeld_) {
+      for (int row = top; row < bottom; ++row) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                        static_cast<std::ptrdiff_t>(row) * surface.pitch);
+        std::fill_n(pixels, surface.w, heldClear_);
+      }
+    }
+    for (const HeldCopy& copy : held_) {
+      LayRows(copy, std::max(top, copy.drawn.y), std::min(bottom, copy.drawn.y + copy.drawn.h));
+    }
+  }
+  held_.clear();  // and with them the textures they kept
+  clearHeld_ = false;
+}
+
+void OffscreenRenderer::LayRows(const HeldCopy& copy, int firstRow, int endRow) {
+  if (firstRow >= endRow) {
+    return;
+  }
+  SDL_Surface& surface = *surface_;
+  const int skipped = firstRow - copy.drawn.y;
+  const auto* source =
+      reinterpret_cast<const std::uint32_t*>(copy.pixels + static_cast<std::ptrdiff_t>(copy.sourceY + skipped) * copy.pitch);
+  auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                  static_cast<std::ptrdiff_t>(firstRow) * surface.pitch) +
+                 copy.drawn.x;
+  const int rows = endRow - firstRow;
+  if (copy.shownWidth != 0) {
+    const StretchedPart part{reinterpret_cast<const std::uint32_t*>(copy.pixels), copy.pitch / 4, copy.width,
+                             copy.height, copy.shownWidth, copy.shownHeight, copy.sourceX, copy.sourceY + skipped,
+                             copy.drawn.w, rows};
+    if (copy.blend) {
+      BlendStretched(part, target, surface.pitch / 4, stretchScratch_, copy.crossesEdge);
+    } else {
+      CopyStretched(part, target, surface.pitch / 4, stretchScratch_);
+    }
+  } else if (copy.spans != nullptr) {
+    LayRowsOver(source + copy.sourceX, copy.pitch / 4, target, surface.pitch / 4, rows, copy.sourceX,
+                copy.sourceX + copy.drawn.w, copy.spans + skipped);
+  } else {
+    CopyRows(source + copy.sourceX, copy.pitch / 4, target, surface.pitch / 4, rows, copy.drawn.w);
+  }
 }
 
 }  // namespace jg

@@ -60,6 +60,7 @@ int SdlRenderer::Height() const {
 // ---------------------------------------------------------------------------------------------- textures
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image) {
+  LandHeldCopies();
   const auto expectedBytes = static_cast<std::size_t>(std::max(image.width, 0)) * std::max(image.height, 0) * 4;
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() < expectedBytes) {
     Log::Error("Texture not made: the image is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
@@ -69,7 +70,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image) {
   // ARGB8888, the layout SDL's blitters have their fast paths for; our pixels are RGBA and are
   // converted once here.
   SDL_Texture* handle =
-      SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+      SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, PictureAccess(), image.width, image.height);
   auto texture =
       std::make_shared<SdlTexture>(handle, image.width, image.height, deviceLifetime_, EveryPixelOpaque(image));
   if (handle == nullptr) {
@@ -89,6 +90,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image) {
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTarget(int width, int height) {
+  LandHeldCopies();
   SDL_Texture* handle = SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           std::max(width, 1), std::max(height, 1));
   if (handle == nullptr) {
@@ -118,6 +120,7 @@ SDL_Texture* SdlRenderer::HandleOf(const Texture& texture) {
 }
 
 void SdlRenderer::SetTarget(Texture* target) {
+  LandHeldCopies();
   SDL_Texture* handle = target == nullptr ? nullptr : HandleOf(*target);
   if (target != nullptr && handle == nullptr) {
     return;
@@ -139,6 +142,8 @@ SDL_FRect SdlRenderer::ToSdl(const ScreenRect& rect) const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+  LandHeldCopies();
+  ++framesBegun_;
   if (SDL_GetRenderTarget(device_.get()) == nullptr) {
     targetHeight_ = Height();  // the window may have been resized
   }
@@ -146,6 +151,8 @@ void SdlRenderer::BeginFrame(Color clear) {
   ApplyClip();
   ClearTarget(clear);
 }
+
+SDL_Color SdlRenderer::SdlColorOf(Color color) { return ToSdlColor(color); }
 
 void SdlRenderer::ClearTarget(Color clear) {
   const SDL_Color color = ToSdlColor(clear);
@@ -170,6 +177,9 @@ void SdlRenderer::DrawTextureFlipped(const Texture& texture, const ScreenRect& d
   }
   SDL_Color mod = ToSdlColor(tint);
   if (mod.a == 255 && !Untinted(mod) && own->CanTint()) {
+    if (!own->TintedFor(mod)) {
+      LandHeldCopies();  // the tinted copy is about to be redrawn under them
+    }
     if (SDL_Texture* tinted = own->Tinted(device_.get(), mod)) {
       handle = tinted;
       mod = {255, 255, 255, 255};
@@ -179,8 +189,13 @@ void SdlRenderer::DrawTextureFlipped(const Texture& texture, const ScreenRect& d
   SDL_SetTextureAlphaMod(handle, mod.a);
   // An opaque picture drawn at full alpha hides what is under it: copied, not blended, which spares
   // a software renderer most of the cost of a full-screen sky.
-  SDL_SetTextureBlendMode(handle, own->Opaque() && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode blend = own->Opaque() && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(handle, blend);
   const SDL_FRect rect = ToSdl(destination);
+  if (rotationDegrees == 0.0f && !flipX && Untinted(mod) && mod.a == 255 && CopyUnturned(*own, handle, blend, rect)) {
+    return;
+  }
+  LandHeldCopies();
   // SDL turns clockwise on its y-down screen; ours is counter-clockwise with y up, the same sense on
   // screen once flipped, so only the sign changes.
   SDL_RenderCopyExF(device_.get(), handle, nullptr, &rect, -static_cast<double>(rotationDegrees), nullptr,
@@ -191,6 +206,7 @@ void SdlRenderer::FillRect(const ScreenRect& area, Color color) {
   if (clipIsEmpty_ || color.a <= 0.0f) {
     return;
   }
+  LandHeldCopies();
   const SDL_Color sdlColor = ToSdlColor(color);
   SDL_SetRenderDrawBlendMode(device_.get(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(device_.get(), sdlColor.r, sdlColor.g, sdlColor.b, sdlColor.a);
@@ -212,29 +228,38 @@ void SdlRenderer::PopClip() {
   ApplyClip();
 }
 
-void SdlRenderer::ApplyClip() {
-  clipIsEmpty_ = false;
+bool SdlRenderer::ClipRect(SDL_Rect& out) const {
   if (clips_.empty()) {
-    SDL_RenderSetClipRect(device_.get(), nullptr);
-    return;
+    return false;
   }
   const ScreenRect& clip = clips_.back();
   const long left = std::lround(clip.x);
   const long right = std::lround(clip.x + clip.width);
   const long top = std::lround(TargetHeight() - (clip.y + clip.height));
   const long bottom = std::lround(TargetHeight() - clip.y);
+  out = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::max(right - left, 0L)),
+         static_cast<int>(std::max(bottom - top, 0L))};
+  return true;
+}
+
+void SdlRenderer::ApplyClip() {
+  clipIsEmpty_ = false;
+  SDL_Rect rect;
+  if (!ClipRect(rect)) {
+    SDL_RenderSetClipRect(device_.get(), nullptr);
+    return;
+  }
   // Nothing left to draw into: skip drawing outright rather than trust every backend with a clip
   // rectangle of no area.
-  if (right <= left || bottom <= top) {
+  if (rect.w <= 0 || rect.h <= 0) {
     clipIsEmpty_ = true;
     return;
   }
-  const SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                      static_cast<int>(bottom - top)};
   SDL_RenderSetClipRect(device_.get(), &rect);
 }
 
 void SdlRenderer::EndFrame() {
+  LandHeldCopies();
   if (SDL_GetRenderTarget(device_.get()) != nullptr) {
     SetTarget(nullptr);
   }
@@ -242,6 +267,7 @@ void SdlRenderer::EndFrame() {
 }
 
 bool SdlRenderer::Capture(Image& out) {
+  LandHeldCopies();
   SDL_Texture* const previousTarget = SDL_GetRenderTarget(device_.get());
   if (previousTarget != nullptr) {
     SDL_SetRenderTarget(device_.get(), nullptr);
@@ -275,12 +301,22 @@ std::shared_ptr<Texture> SdlRenderer::RenderText(std::string_view utf8, int pixe
     return nullptr;
   }
   ++textRasterisations_;
+  LandHeldCopies();
   const SdlSurfacePtr surface(TTF_RenderUTF8_Blended(font, Terminated(utf8), ToSdlColor(color)));
   if (!surface) {
     Log::Error(std::string("Text not rasterised: ") + TTF_GetError());
     return nullptr;
   }
-  SDL_Texture* handle = SDL_CreateTextureFromSurface(device_.get(), surface.get());
+  SDL_Texture* handle = nullptr;
+  if (PictureAccess() != SDL_TEXTUREACCESS_STATIC && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // What SDL_CreateTextureFromSurface would make, with the access the backend asks for.
+    handle = SDL_CreateTexture(device_.get(), SDL_PIXELFORMAT_ARGB8888, PictureAccess(), surface->w, surface->h);
+    if (handle != nullptr) {
+      SDL_UpdateTexture(handle, nullptr, surface->pixels, surface->pitch);
+    }
+  } else {
+    handle = SDL_CreateTextureFromSurface(device_.get(), surface.get());
+  }
   auto texture = std::make_shared<SdlTexture>(handle, surface->w, surface->h, deviceLifetime_);
   if (handle == nullptr) {
     LogSdlError("Text texture not made");

@@ -53,6 +53,8 @@ class SdlRenderer : public Renderer {
 
   // How many times text was rasterised since start; the text cache is meant to keep this still.
   int TextRasterisations() const { return textRasterisations_; }
+  // How many frames were begun since start.
+  int FramesBegun() const { return framesBegun_; }
 
  protected:
   // Takes the SDL_Renderer the backend made for its window or surface.
@@ -61,9 +63,24 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* Device() const { return device_.get(); }
   // Fills the whole current target with the clear colour at the start of a frame.
   virtual void ClearTarget(Color clear);
+  // The colour as SDL's bytes.
+  static SDL_Color SdlColorOf(Color color);
   // Frees the SDL_Renderer and with it every texture it made. Backends call this first in their
   // destructor, while the window or surface it draws onto still exists.
   void DestroyDevice();
+  // How pictures' textures are made: a backend that reads their pixels itself wants them streaming.
+  virtual SDL_TextureAccess PictureAccess() const { return SDL_TEXTUREACCESS_STATIC; }
+  // An unturned, unmirrored, untinted copy at full alpha, with the blend mode already chosen; a backend
+  // that can draw it faster than SDL does so and returns true.
+  virtual bool CopyUnturned(const SdlTexture& /*texture*/, SDL_Texture* /*handle*/, SDL_BlendMode /*blend*/,
+                            const SDL_FRect& /*rect*/) {
+    return false;
+  }
+  // Such a backend may hold its copies back to lay them all at once; they land before anything else
+  // touches the target or a texture.
+  virtual void LandHeldCopies() {}
+  // The clip in target pixels; false when nothing is clipped.
+  bool ClipRect(SDL_Rect& out) const;
 
  private:
   SDL_Texture* HandleOf(const Texture& texture);
@@ -83,6 +100,7 @@ class SdlRenderer : public Renderer {
   std::vector<std::uint8_t> converted_;  // reused for the pixels of new textures
   int targetHeight_ = 0;
   int textRasterisations_ = 0;
+  int framesBegun_ = 0;
   bool clipIsEmpty_ = false;
   bool warnedForeignTexture_ = false;
 };

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/core/lifetime.h"
+#include "platform/render/pixel_blend.h"
 #include "platform/render/renderer.h"
 
 namespace jg {
 
-class SdlTexture final : public Texture {
+class SdlTexture final : public Texture, public std::enable_shared_from_this<SdlTexture> {
  public:
   // Takes ownership of the handle, which may be null (an image SDL could not take draws as nothing).
   SdlTexture(SDL_Texture* handle, int width, int height, LifetimeToken device, bool opaque = false)
@@ -35,6 +36,19 @@ class SdlTexture final : public Texture {
   // stretched over much of the screen (a sky).
   void KeepPixelsForTinting(std::vector<std::uint8_t> argb) { pixels_ = std::move(argb); }
   bool CanTint() const { return !pixels_.empty(); }
+  // Where each row of the picture shows, worked out from its pixels the first time they are asked
+  // for (a picture's own pixels never change).
+  const std::vector<RowSpans>& RowSpansOf(const std::uint32_t* pixels, int pitchPixels) const {
+    if (rowSpans_.size() != static_cast<std::size_t>(height_)) {
+      rowSpans_ = FindRowSpans(pixels, width_, height_, pitchPixels);
+    }
+    return rowSpans_;
+  }
+
+  // Whether the tinted copy is made and shows this colour.
+  bool TintedFor(SDL_Color color) const {
+    return tinted_ && color.r == tintedFor_.r && color.g == tintedFor_.g && color.b == tintedFor_.b;
+  }
   // The picture multiplied by the colour, remade only when the colour changes; null if SDL fails.
   SDL_Texture* Tinted(SDL_Renderer* device, SDL_Color color) {
     if (!device_->alive) {
@@ -79,6 +93,7 @@ class SdlTexture final : public Texture {
   std::unique_ptr<SDL_Texture, DeviceBoundDeleter> tinted_{nullptr, DeviceBoundDeleter{}};
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> scratch_;
+  mutable std::vector<RowSpans> rowSpans_;
   SDL_Color tintedFor_{255, 255, 255, 255};
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
   int width_;

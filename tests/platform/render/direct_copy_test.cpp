@@ -1,0 +1,156 @@
+// Pictures the offscreen backend lays onto its surface itself: the same pixels, to the bit, as SDL's
+// software blitter gives for the same draws.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/render/offscreen_renderer.h"
+#include "platform/render/pixel_blend.h"
+#include "platform/render/sdl_handles.h"
+
+namespace jg {
+namespace {
+
+// Pixels of every alpha, 0 and 255 among them, in random colours.
+std::vector<std::uint32_t> MixedPixels(std::size_t count, std::uint64_t seed) {
+  RandomGenerator random(seed);
+  std::vector<std::uint32_t> pixels(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto alpha = static_cast<std::uint32_t>(i % 300 < 256 ? i % 300 : (i % 2 == 0 ? 0 : 255));
+    const auto colour = static_cast<std::uint32_t>(random.Range(0, 1 << 24));
+    pixels[i] = (alpha << 24) | colour;
+  }
+  return pixels;
+}
+
+SdlSurfacePtr SurfaceOf(std::vector<std::uint32_t>& pixels, int width, int height) {
+  return SdlSurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888));
+}
+
+TEST(PixelBlendTest, BlendsEveryAlphaAsSdlDoes) {
+  // An odd width: every row ends in pixels too few for a whole group.
+  constexpr int kWidth = 509;
+  constexpr int kHeight = 300;
+  std::vector<std::uint32_t> source = MixedPixels(kWidth * kHeight, 7);
+  std::vector<std::uint32_t> bySdl = MixedPixels(kWidth * kHeight, 8);
+  std::vector<std::uint32_t> byUs = bySdl;
+
+  const SdlSurfacePtr from = SurfaceOf(source, kWidth, kHeight);
+  const SdlSurfacePtr onto = SurfaceOf(bySdl, kWidth, kHeight);
+  ASSERT_TRUE(from && onto);
+  SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND);
+  ASSERT_EQ(SDL_BlitSurface(from.get(), nullptr, onto.get(), nullptr), 0);
+  for (int row = 0; row < kHeight; ++row) {
+    BlendPixelsOver(&source[static_cast<std::size_t>(row) * kWidth], &byUs[static_cast<std::size_t>(row) * kWidth],
+                    kWidth);
+  }
+  for (std::size_t i = 0; i < byUs.size(); ++i) {
+    ASSERT_EQ(byUs[i], bySdl[i]) << "pixel " << i << ", source " << std::hex << source[i];
+  }
+}
+
+// SDL's scaling blitter, asked for by a stretch to a size that picks every source pixel once.
+TEST(PixelBlendTest, ScaleBlendsEveryAlphaAsSdlsStretchDoes) {
+  constexpr int kWidth = 509;
+  constexpr int kHeight = 300;
+  std::vector<std::uint32_t> source = MixedPixels(kWidth * kHeight, 9);
+  std::vector<std::uint32_t> wide(static_cast<std::size_t>(kWidth) * 2 * kHeight);
+  // Halved from the middle of each pair: every second column, from the second on.
+  for (std::size_t i = 0; i < source.size(); ++i) wide[(i / kWidth) * kWidth * 2 + (i % kWidth) * 2 + 1] = source[i];
+  std::vector<std::uint32_t> bySdl = MixedPixels(kWidth * kHeight, 10);
+  std::vector<std::uint32_t> byUs = bySdl;
+
+  const SdlSurfacePtr from = SurfaceOf(wide, kWidth * 2, kHeight);
+  const SdlSurfacePtr onto = SurfaceOf(bySdl, kWidth, kHeight);
+  ASSERT_TRUE(from && onto);
+  SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND);
+  SDL_Rect all{0, 0, kWidth, kHeight};
+  ASSERT_EQ(SDL_BlitScaled(from.get(), nullptr, onto.get(), &all), 0);
+  for (int row = 0; row < kHeight; ++row) {
+    ScaleBlendPixelsOver(&source[static_cast<std::size_t>(row) * kWidth],
+                         &byUs[static_cast<std::size_t>(row) * kWidth], kWidth);
+  }
+  for (std::size_t i = 0; i < byUs.size(); ++i) {
+    ASSERT_EQ(byUs[i], bySdl[i]) << "pixel " << i << ", source " << std::hex << source[i];
+  }
+}
+
+Image Picture(int width, int height, std::uint64_t seed, bool opaque) {
+  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  const std::vector<std::uint32_t> pixels = MixedPixels(static_cast<std::size_t>(width) * height, seed);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    for (int channel = 0; channel < 3; ++channel) image.rgba[i * 4 + channel] = (pixels[i] >> (8 * channel)) & 0xFF;
+    image.rgba[i * 4 + 3] = opaque ? 255 : static_cast<std::uint8_t>(pixels[i] >> 24);
+  }
+  return image;
+}
+
+// One frame of draws that take each path: placed at fractions of pixels and half off every edge,
+// under a clip, between filled rectangles, opaque, stretched, tinted, see-through, turned and mirrored, and
+// copies held back while their picture goes or is tinted anew.
+Image DrawScene(OffscreenRenderer& renderer) {
+  const auto glass = renderer.CreateTexture(Picture(37, 23, 1, false));
+  const auto stone = renderer.CreateTexture(Picture(16, 16, 2, true));
+  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  renderer.BeginFrame({0.2f, 0.3f, 0.4f, 1.0f});
+  const ScreenRect places[] = {{10.4f, 20.7f, 37.0f, 23.0f},  {-12.6f, 5.2f, 37.9f, 23.0f},
+                               {90.0f, 70.0f, 37.0f, 23.0f},  {40.0f, -9.5f, 37.0f, 23.0f},
+                               {-40.0f, -40.0f, 37.0f, 23.0f}, {33.0f, 33.0f, 37.0f, 23.0f}};
+  for (const ScreenRect& place : places) renderer.DrawTexture(*glass, place, 0.0f, white);
+  renderer.FillRect({20.0f, 20.0f, 30.0f, 30.0f}, {1.0f, 0.0f, 0.0f, 0.5f});
+  renderer.DrawTexture(*stone, {25.0f, 25.0f, 16.0f, 16.0f}, 0.0f, white);
+  renderer.DrawTexture(*stone, {60.0f, 10.0f, 16.0f, 16.0f}, 0.0f, {0.5f, 0.8f, 0.2f, 1.0f});
+  renderer.DrawTexture(*stone, {5.0f, 60.0f, 16.0f, 16.0f}, 0.0f, {1.0f, 1.0f, 1.0f, 0.5f});
+  // Pictures stretched and shrunk: inside the surface, and over its edges.
+  const ScreenRect stretches[] = {{3.0f, 4.0f, 41.7f, 29.2f}, {50.0f, 40.0f, 9.0f, 13.0f},
+                                  {-20.3f, 30.0f, 57.0f, 61.0f}, {80.0f, -10.0f, 33.0f, 100.0f}};
+  for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
+  for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
+  renderer.DrawTexture(*stone, {10.0f, 45.0f, 23.0f, 31.0f}, 0.0f, {0.3f, 0.6f, 0.9f, 1.0f});
+  renderer.PushClip({15.5f, 15.0f, 40.0f, 33.3f});
+  for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
+  for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
+  renderer.DrawTexture(*stone, {20.0f, 20.0f, 20.0f, 20.0f}, 0.0f, white);
+  renderer.DrawTexture(*glass, {21.0f, 22.0f, 30.0f, 20.0f}, 0.0f, white);
+  for (const ScreenRect& place : places) renderer.DrawTexture(*glass, place, 0.0f, white);
+  renderer.DrawTexture(*glass, {30.0f, 30.0f, 37.0f, 23.0f}, 30.0f, white);
+  renderer.DrawTextureFlipped(*glass, {20.0f, 40.0f, 37.0f, 23.0f}, 0.0f, white, true);
+  renderer.DrawTexture(*glass, {20.0f, 40.0f, 74.0f, 46.0f}, 0.0f, white);
+  renderer.PopClip();
+  renderer.DrawTexture(*glass, {50.2f, 50.9f, 37.0f, 23.0f}, 0.0f, white);
+  // A picture let go of right after it is drawn, and one tinted twice over in the frame.
+  renderer.DrawTexture(*renderer.CreateTexture(Picture(20, 20, 3, false)), {70.0f, 5.0f, 20.0f, 20.0f}, 0.0f, white);
+  renderer.DrawTexture(*stone, {70.0f, 50.0f, 16.0f, 16.0f}, 0.0f, {0.1f, 0.9f, 0.9f, 1.0f});
+  renderer.DrawTexture(*stone, {78.0f, 58.0f, 16.0f, 16.0f}, 0.0f, {0.9f, 0.2f, 0.3f, 1.0f});
+  Image frame;
+  EXPECT_TRUE(renderer.Capture(frame));
+  return frame;
+}
+
+TEST(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
+  OffscreenRenderer direct(100, 80);
+  OffscreenRenderer bySdl(100, 80);
+  bySdl.SetDirectCopies(false);
+  const Image ours = DrawScene(direct);
+  const Image theirs = DrawScene(bySdl);
+  EXPECT_GT(direct.DirectCopiesMade(), 10);
+  EXPECT_EQ(bySdl.DirectCopiesMade(), 0);
+  ASSERT_EQ(ours.rgba.size(), theirs.rgba.size());
+  for (int y = 0; y < ours.height; ++y) {
+    for (int x = 0; x < ours.width; ++x) {
+      for (int channel = 0; channel < 4; ++channel) {
+        ASSERT_EQ(ours.Pixel(x, y)[channel], theirs.Pixel(x, y)[channel]) << x << "," << y << " channel " << channel;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jg
