@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/core/application_context.h"
 #include "platform/core/json_nesting.h"
 #include "platform/core/log.h"
 
@@ -40,6 +41,7 @@ TEST(PrintableTextTest, LongTextIsCutAndMarkedWithoutSplittingACharacter) {
 }
 
 TEST(LogLineTest, AMessageFromOutsideStaysOneLine) {
+  const ApplicationContext context;  // the log at frame 0, whatever ran before
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("jg_log_line_" + std::to_string(::getpid()) + ".log");
   ASSERT_TRUE(Log::OpenFile(file.string()));
