@@ -43,16 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const jg::SettingsLoad load = jg::LoadSettings(jg::GameSettingsSchema(), file, Folder());
-  if (!load.ok && load.error.find('\n') != std::string::npos) {
+  const jg::Result<jg::Settings> load = jg::LoadSettings(jg::GameSettingsSchema(), file, Folder());
+  if (!load.Ok() && load.Error().find('\n') != std::string::npos) {
     std::abort();  // an error is one line
   }
-  if (load.ok) {
-    const std::string described = load.settings.Describe();
+  if (load.Ok()) {
+    const std::string described = load->Describe();
     // Secret settings are never shown, whatever they hold.
-    if (load.settings.Contains("attribution_api_key") && !load.settings.GetString("attribution_api_key").empty() &&
-        load.settings.GetString("attribution_api_key").size() > 12 &&
-        described.find(load.settings.GetString("attribution_api_key")) != std::string::npos) {
+    if (load->Contains("attribution_api_key") && !load->GetString("attribution_api_key").empty() &&
+        load->GetString("attribution_api_key").size() > 12 &&
+        described.find(load->GetString("attribution_api_key")) != std::string::npos) {
       std::abort();
     }
   }

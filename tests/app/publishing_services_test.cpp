@@ -21,9 +21,9 @@ using testing::TempDir;
 
 Settings SettingsFrom(const TempDir& dir, const std::string& json) {
   std::ofstream(dir / "settings.json") << json;
-  SettingsLoad load = LoadSettings(GameSettingsSchema(), dir.Path() / "settings.json", dir.Path());
-  EXPECT_TRUE(load.ok) << load.error;
-  return load.settings;
+  Result<Settings> load = LoadSettings(GameSettingsSchema(), dir.Path() / "settings.json", dir.Path());
+  EXPECT_TRUE(load.Ok()) << load.Error();
+  return *std::move(load);
 }
 
 TEST(PublishingServicesTest, EmptyAddressesAreServedByTheEmbeddedBackend) {
