@@ -6,7 +6,6 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/canvas_walk.h"
 
 namespace jg {
@@ -31,39 +30,39 @@ class CanvasPainter {
 }  // namespace
 
 void UISystem::PollInput() {
-  EventSystem* events = CurrentEventSystem();
-  if (events == nullptr) {
+  PointerTarget* target = CurrentPointerTarget();
+  if (target == nullptr) {
     return;
   }
   // The finger presses buttons as the mouse does; while one is down the mouse is not read, as in the
   // game's own input.
   if (Input::TouchCount() > 0) {
-    FeedTouch(*events, Input::GetTouch(0));
+    FeedTouch(*target, Input::GetTouch(0));
   } else {
-    FeedMouse(*events);
+    FeedMouse(*target);
   }
 }
 
-void UISystem::FeedTouch(EventSystem& events, const Touch& primary) {
+void UISystem::FeedTouch(PointerTarget& target, const Touch& primary) {
   switch (primary.phase) {
-    case TouchPhase::Began: events.PointerDown(primary.position); break;
+    case TouchPhase::Began: target.PointerDown(primary.position); break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary: events.PointerHeld(primary.position); break;
-    case TouchPhase::Ended: events.PointerUp(primary.position); break;
-    case TouchPhase::Canceled: events.PointerCanceled(); break;
+    case TouchPhase::Stationary: target.PointerHeld(primary.position); break;
+    case TouchPhase::Ended: target.PointerUp(primary.position); break;
+    case TouchPhase::Canceled: target.PointerCanceled(); break;
   }
 }
 
-void UISystem::FeedMouse(EventSystem& events) {
+void UISystem::FeedMouse(PointerTarget& target) {
   const Vector2 pointer = Input::MousePosition().XY();
   if (Input::GetMouseButtonDown(0)) {
-    events.PointerDown(pointer);
+    target.PointerDown(pointer);
   }
   // A tap can press and release within one frame; the press above is then settled at once.
   if (Input::GetMouseButtonUp(0)) {
-    events.PointerUp(pointer);
+    target.PointerUp(pointer);
   } else if (Input::GetMouseButton(0)) {
-    events.PointerHeld(pointer);
+    target.PointerHeld(pointer);
   }
 }
 
@@ -89,7 +88,7 @@ Button* UISystem::FindButton(std::string_view objectName) const {
 Button* UISystem::FindClickableButton(std::string_view objectName, std::string& refusal) const {
   const std::string named = "'" + std::string(objectName) + "'";
   Button* button = FindButton(objectName);
-  const EventSystem* events = CurrentEventSystem();
+  const PointerTarget* events = CurrentPointerTarget();
   if (button == nullptr) {
     refusal = "no active button named " + named;
   } else if (!button->IsActiveAndEnabled()) {
@@ -111,7 +110,9 @@ Button* UISystem::FindClickableButton(std::string_view objectName, std::string& 
   return nullptr;
 }
 
-EventSystem* UISystem::CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
+PointerTarget* UISystem::CurrentPointerTarget() const {
+  return pointerTargets_.empty() ? nullptr : pointerTargets_.back();
+}
 
 void UISystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
@@ -122,12 +123,12 @@ void UISystem::RemoveCanvas(const Canvas& canvas) {
   std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return !entry.canvas || entry.canvas.Get() == &canvas; });
 }
 
-void UISystem::AddEventSystem(EventSystem& eventSystem) {
-  RemoveEventSystem(eventSystem);
-  eventSystems_.push_back(&eventSystem);
+void UISystem::AddPointerTarget(PointerTarget& target) {
+  RemovePointerTarget(target);
+  pointerTargets_.push_back(&target);
 }
 
-void UISystem::RemoveEventSystem(const EventSystem& eventSystem) { std::erase(eventSystems_, &eventSystem); }
+void UISystem::RemovePointerTarget(const PointerTarget& target) { std::erase(pointerTargets_, &target); }
 
 void UISystem::AddButton(Button& button) {
   RemoveButton(button);
