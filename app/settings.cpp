@@ -252,7 +252,7 @@ std::string Settings::Describe() const {
 }
 
 Result<Settings> LoadSettings(const SettingsSchema& schema, const std::optional<std::filesystem::path>& explicitFile,
-                             const std::filesystem::path& dataDir) {
+                              const std::filesystem::path& dataDir) {
   const std::optional<fs::path> file = ChooseFile(explicitFile, dataDir);
   if (!file) {
     return Settings(schema, nlohmann::json::object(), {});

@@ -53,6 +53,6 @@ class Settings {
 // else uses the defaults. Unknown keys are logged as warnings and ignored. A failure is one line,
 // naming the file.
 Result<Settings> LoadSettings(const SettingsSchema& schema, const std::optional<std::filesystem::path>& explicitFile,
-                             const std::filesystem::path& dataDir);
+                              const std::filesystem::path& dataDir);
 
 }  // namespace jg

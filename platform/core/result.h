@@ -7,8 +7,8 @@
 // own error type. Reading the value of a failure throws std::bad_variant_access instead of inventing
 // one; reading the error of a success gives an empty error, so a test may print it either way.
 
+#include <cstddef>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -19,17 +19,14 @@ template <class E>
 struct Failure {
   E error;
 };
-template <class E>
-Failure(E) -> Failure<E>;
-Failure(const char*) -> Failure<std::string>;
 
 template <class T, class E = std::string>
 class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::in_place_index<kValue>, std::move(value)) {}  // NOLINT: implicit by design
 
+  // Any error the error type is made from: `Failure{"text"}` holds a const char*.
   template <class F>
-    requires std::is_constructible_v<E, F&&>
   Result(Failure<F> failure) : state_(std::in_place_index<kError>, std::move(failure.error)) {}  // NOLINT
 
   bool Ok() const { return state_.index() == kValue; }
