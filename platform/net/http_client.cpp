@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxSpareHandles = 16;
 
-
 long Milliseconds(double seconds) {
   if (!(seconds > 0.0)) {
     return 0;
@@ -70,13 +69,15 @@ std::string OriginOf(const std::string& url) {
 }  // namespace
 
 struct HttpClient::Transfer {
-  CurlEasyHandle easy;  // taken from the client's spares while the transfer runs
   std::string origin;
   std::shared_ptr<HttpRequest> request;
   std::string body;
   std::size_t maxBodyBytes = 0;
   bool overCap = false;
   char error[CURL_ERROR_SIZE] = {};
+  // Taken from the client's spares while the transfer runs. Last, so that it goes first: the buffers
+  // it was told to write into outlive it.
+  CurlEasyHandle easy;
 };
 
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
