@@ -374,8 +374,11 @@ std::unique_ptr<InputSource> Application::MakePlayerInputSource() {
   if (script_) {
     auto scripted = std::make_unique<ScriptedInputSource>(std::move(*script_), [&engine](const std::string& name) {
       ScriptedInputSource::ClickTarget target;
-      if (const Button* button = engine.GetSystem<UISystem>()->FindClickableButton(name, target.refusal)) {
-        target.centre = button->ScreenCenter();
+      const Result<Button*> clickable = engine.GetSystem<UISystem>()->FindClickableButton(name);
+      if (clickable.Ok()) {
+        target.centre = (*clickable)->ScreenCenter();
+      } else {
+        target.refusal = clickable.Error();
       }
       return target;
     });

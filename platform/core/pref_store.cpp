@@ -52,8 +52,8 @@ struct PrefStore::Connection {
   Statement commit;
   Statement rollback;
 
-  // Null, with the reason, when a statement does not compile.
-  static std::unique_ptr<Connection> Create(Database db, std::string& reason) {
+  // Fails with SQLite's reason when a statement does not compile.
+  static Result<std::unique_ptr<Connection>> Create(Database db) {
     auto connection = std::make_unique<Connection>();
     // Kept for the whole session; told so, SQLite keeps them out of its memory for short-lived ones.
     const auto prepare = [raw = db.get()](const char* sql, Statement& statement) {
@@ -68,8 +68,7 @@ struct PrefStore::Connection {
         prepare("BEGIN IMMEDIATE", connection->begin) && prepare("COMMIT", connection->commit) &&
         prepare("ROLLBACK", connection->rollback);
     if (!prepared) {
-      reason = ErrorText(db.get());
-      return nullptr;
+      return Failure{ErrorText(db.get())};
     }
     connection->db = std::move(db);
     return connection;
@@ -126,12 +125,11 @@ PrefStore::PrefStore(std::unique_ptr<Connection> connection, fs::path filePath)
 PrefStore::~PrefStore() = default;
 
 std::unique_ptr<PrefStore> PrefStore::FromConnection(sqlite3* adopted, const fs::path& filePath, std::string_view described) {
-  std::string reason;
-  std::unique_ptr<Connection> connection = Connection::Create(Database(adopted), reason);
-  if (!connection) {
-    return InMemoryInstead(std::string(described) + " cannot be used (" + reason + ")");
+  Result<std::unique_ptr<Connection>> connection = Connection::Create(Database(adopted));
+  if (!connection.Ok()) {
+    return InMemoryInstead(std::string(described) + " cannot be used (" + connection.Error() + ")");
   }
-  return std::unique_ptr<PrefStore>(new PrefStore(std::move(connection), filePath));
+  return std::unique_ptr<PrefStore>(new PrefStore(*std::move(connection), filePath));
 }
 
 int PrefStore::Restore(const std::vector<PrefRow>& rows) {
@@ -147,7 +145,12 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
   std::string reason = attempt.finding.reason;
   std::unique_ptr<Connection> connection;
   if (attempt.finding.verdict == Verdict::Ready) {
-    connection = Connection::Create(std::move(attempt.db), reason);
+    Result<std::unique_ptr<Connection>> created = Connection::Create(std::move(attempt.db));
+    if (created.Ok()) {
+      connection = *std::move(created);
+    } else {
+      reason = created.Error();
+    }
   }
   if (!connection) {
     // Only when memory runs out; every call then answers with its default.

@@ -27,6 +27,11 @@ class CanvasPainter {
   Renderer& renderer_;
 };
 
+bool CentreOnScreen(Vector2 centre) {
+  return centre.x >= 0.0f && centre.y >= 0.0f && centre.x < static_cast<float>(Screen::Width()) &&
+         centre.y < static_cast<float>(Screen::Height());
+}
+
 }  // namespace
 
 void UISystem::PollInput() {
@@ -85,29 +90,30 @@ Button* UISystem::FindButton(std::string_view objectName) const {
   return nullptr;
 }
 
-Button* UISystem::FindClickableButton(std::string_view objectName, std::string& refusal) const {
+Result<Button*> UISystem::FindClickableButton(std::string_view objectName) const {
   const std::string named = "'" + std::string(objectName) + "'";
   Button* button = FindButton(objectName);
-  const PointerTarget* events = CurrentPointerTarget();
   if (button == nullptr) {
-    refusal = "no active button named " + named;
-  } else if (!button->IsActiveAndEnabled()) {
-    refusal = named + " is disabled";
-  } else if (!button->Interactable()) {
-    refusal = named + " is not interactable";
-  } else if (const Vector2 centre = button->ScreenCenter();
-             !(centre.x >= 0.0f && centre.y >= 0.0f && centre.x < static_cast<float>(Screen::Width()) &&
-               centre.y < static_cast<float>(Screen::Height()))) {
-    refusal = named + " is off screen";
-  } else if (events == nullptr) {
-    refusal = "no event system takes clicks for " + named;
-  } else if (events->ButtonAt(centre) != button) {
-    refusal = named + " is hidden or covered at its centre";
-  } else {
-    refusal.clear();
-    return button;
+    return Failure{"no active button named " + named};
   }
-  return nullptr;
+  if (!button->IsActiveAndEnabled()) {
+    return Failure{named + " is disabled"};
+  }
+  if (!button->Interactable()) {
+    return Failure{named + " is not interactable"};
+  }
+  const Vector2 centre = button->ScreenCenter();
+  if (!CentreOnScreen(centre)) {
+    return Failure{named + " is off screen"};
+  }
+  const PointerTarget* events = CurrentPointerTarget();
+  if (events == nullptr) {
+    return Failure{"no event system takes clicks for " + named};
+  }
+  if (events->ButtonAt(centre) != button) {
+    return Failure{named + " is hidden or covered at its centre"};
+  }
+  return button;
 }
 
 PointerTarget* UISystem::CurrentPointerTarget() const {

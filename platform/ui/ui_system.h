@@ -12,6 +12,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
+#include "platform/core/result.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/pointer_target.h"
 
@@ -32,8 +33,8 @@ class UISystem : public EngineSystem, public DrawLayer {
   // The Button on the active object of that name, or nullptr. Scripted play-tests click by name.
   Button* FindButton(std::string_view objectName) const;
   // The named button when a player could press it now: active, interactable, its centre on the
-  // screen and the top-most button there. Otherwise nullptr, and `refusal` says why, naming it.
-  Button* FindClickableButton(std::string_view objectName, std::string& refusal) const;
+  // screen and the top-most button there. Otherwise why not, naming it.
+  Result<Button*> FindClickableButton(std::string_view objectName) const;
   // The most recently enabled event system that is still enabled, or nullptr.
   PointerTarget* CurrentPointerTarget() const;
 
