@@ -133,16 +133,17 @@ std::string SettingsDigest(const Settings& settings) {
 int Application::Main(int argc, const char* const* argv) {
   // Everything the game shares through its static facades lives, and ends, with this run.
   const ApplicationContext context;
-  const ParseOutcome parsed = ParseCommandLine(argc, argv, Environment::FromProcess());
-  if (parsed.kind == ParseOutcome::Kind::Exit) {
-    if (parsed.exitCode == 0) {
-      std::fprintf(stdout, "%s\n", parsed.message.c_str());  // help and version, whole
+  const Result<CommandLineOptions, CommandLineExit> parsed = ParseCommandLine(argc, argv, Environment::FromProcess());
+  if (!parsed.Ok()) {
+    const CommandLineExit& exit = parsed.Error();
+    if (exit.exitCode == 0) {
+      std::fprintf(stdout, "%s\n", exit.message.c_str());  // help and version, whole
     } else {
-      std::fprintf(stderr, "%s\n", PrintableText(parsed.message, kMaxExitLineLength).c_str());
+      std::fprintf(stderr, "%s\n", PrintableText(exit.message, kMaxExitLineLength).c_str());
     }
-    return parsed.exitCode;
+    return exit.exitCode;
   }
-  const CommandLineOptions& options = parsed.options;
+  const CommandLineOptions& options = *parsed;
   if (options.logFile && !Log::OpenFile(options.logFile->string())) {
     return Fail("cannot write the log file " + options.logFile->string());
   }
@@ -159,22 +160,22 @@ int Application::Main(int argc, const char* const* argv) {
     }
     return Fail("another game is using the data directory " + options.dataDir.string());
   }
-  SettingsLoad settings = LoadSettings(GameSettingsSchema(), options.settingsFile, options.dataDir);
-  if (!settings.ok) {
-    return Fail(settings.error);
+  Result<Settings> settings = LoadSettings(GameSettingsSchema(), options.settingsFile, options.dataDir);
+  if (!settings.Ok()) {
+    return Fail(settings.Error());
   }
   std::optional<InputScript> script;
   if (options.inputFile) {
-    ScriptLoad load = ScriptedInputSource::Load(options.inputFile->string());
+    Result<InputScript> load = ScriptedInputSource::Load(options.inputFile->string());
     if (!load.Ok()) {
-      return Fail(load.error);
+      return Fail(load.Error());
     }
-    script = std::move(load.script);
+    script = *std::move(load);
   }
   if (options.recordFile && !std::ofstream(*options.recordFile, std::ios::app)) {
     return Fail("cannot write the recording " + options.recordFile->string());
   }
-  Application application(options, std::move(settings.settings), std::move(script));
+  Application application(options, *std::move(settings), std::move(script));
   return application.Run();
 }
 
@@ -380,8 +381,11 @@ std::unique_ptr<InputSource> Application::MakePlayerInputSource() {
   if (script_) {
     auto scripted = std::make_unique<ScriptedInputSource>(std::move(*script_), [&engine](const std::string& name) {
       ScriptedInputSource::ClickTarget target;
-      if (const Button* button = engine.GetSystem<UISystem>()->FindClickableButton(name, target.refusal)) {
-        target.centre = button->ScreenCenter();
+      const Result<Button*> clickable = engine.GetSystem<UISystem>()->FindClickableButton(name);
+      if (clickable.Ok()) {
+        target.centre = (*clickable)->ScreenCenter();
+      } else {
+        target.refusal = clickable.Error();
       }
       return target;
     });

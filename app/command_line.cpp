@@ -271,13 +271,7 @@ std::string WithoutTrailingNewlines(std::string text) {
   return text;
 }
 
-ParseOutcome ExitWith(int code, std::string message) {
-  ParseOutcome outcome;
-  outcome.kind = ParseOutcome::Kind::Exit;
-  outcome.exitCode = code;
-  outcome.message = std::move(message);
-  return outcome;
-}
+Failure<CommandLineExit> ExitWith(int code, std::string message) { return {{code, std::move(message)}}; }
 
 }  // namespace
 
@@ -289,13 +283,12 @@ Environment Environment::FromProcess() {
   return {read("HOME"), read("XDG_DATA_HOME")};
 }
 
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, const Environment& env) {
+Result<CommandLineOptions, CommandLineExit> ParseCommandLine(int argc, const char* const* argv,
+                                                             const Environment& env) {
   ArgumentReader reader;
   try {
     reader.Parse(argc, argv);
-    ParseOutcome outcome;
-    outcome.options = reader.Convert(env);
-    return outcome;
+    return reader.Convert(env);
   } catch (const CLI::CallForHelp&) {
     return ExitWith(0, WithoutTrailingNewlines(reader.Help()));
   } catch (const CLI::CallForVersion& version) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace jg {
 
 // The process environment the command line depends on, passed in so tests never touch the real one.
@@ -46,14 +48,11 @@ struct CommandLineOptions {
   std::optional<std::int64_t> startTime;
 };
 
-struct ParseOutcome {
-  enum class Kind { Run, Exit };
-
-  Kind kind = Kind::Run;
+// A command line that does not start the game: help, version, or a usage error.
+struct CommandLineExit {
   int exitCode = 0;
   // Help, version or the one-line error to print before exiting; never ends in a newline.
   std::string message;
-  CommandLineOptions options;
 };
 
 // Exit code for a command line that cannot be run, as usual for usage errors.
@@ -61,6 +60,7 @@ inline constexpr int kUsageExitCode = 2;
 // The run started but quit because no remote configuration could be loaded.
 inline constexpr int kNoConfigurationExitCode = 3;
 
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, const Environment& env);
+// The options to run with, or how to exit instead.
+Result<CommandLineOptions, CommandLineExit> ParseCommandLine(int argc, const char* const* argv, const Environment& env);
 
 }  // namespace jg

@@ -36,17 +36,17 @@ constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
 
 std::string ReadText(const fs::path& file) {
   const std::string name = ShownName(file);
-  RegularFileRead read = ReadRegularFile(file, kMaxSettingsBytes);
-  if (read.text) {
-    return std::move(*read.text);
+  Result<std::string> read = ReadRegularFile(file, kMaxSettingsBytes);
+  if (read.Ok()) {
+    return *std::move(read);
   }
-  if (read.problem == "does not exist") {
+  if (read.Error() == "does not exist") {
     throw SettingsError(name + ": settings file not found");
   }
-  if (read.problem == "is a folder, not a file") {
+  if (read.Error() == "is a folder, not a file") {
     throw SettingsError(name + ": is a folder, not a settings file");
   }
-  throw SettingsError(name + ": settings file " + read.problem);
+  throw SettingsError(name + ": settings file " + read.Error());
 }
 
 struct TextPosition {
@@ -251,16 +251,16 @@ std::string Settings::Describe() const {
   return lines;
 }
 
-SettingsLoad LoadSettings(const SettingsSchema& schema, const std::optional<std::filesystem::path>& explicitFile,
-                          const std::filesystem::path& dataDir) {
+Result<Settings> LoadSettings(const SettingsSchema& schema, const std::optional<std::filesystem::path>& explicitFile,
+                              const std::filesystem::path& dataDir) {
   const std::optional<fs::path> file = ChooseFile(explicitFile, dataDir);
   if (!file) {
-    return {true, "", Settings(schema, nlohmann::json::object(), {})};
+    return Settings(schema, nlohmann::json::object(), {});
   }
   try {
-    return {true, "", Settings(schema, ReadValues(schema, *file), *file)};
+    return Settings(schema, ReadValues(schema, *file), *file);
   } catch (const SettingsError& error) {
-    return {false, error.what(), Settings(schema, nlohmann::json::object(), {})};
+    return Failure<std::string>{error.what()};
   }
 }
 

@@ -2,6 +2,7 @@
 // The operator's settings: one JSON object read at start-up, checked against the schema.
 
 #include "app/settings_schema.h"
+#include "platform/core/result.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,15 +49,10 @@ class Settings {
   std::filesystem::path sourceFile_;
 };
 
-struct SettingsLoad {
-  bool ok = false;
-  std::string error;  // one line, naming the file
-  Settings settings;
-};
-
 // Reads `explicitFile` when given (it must exist), else `<dataDir>/settings.json` when present,
-// else uses the defaults. Unknown keys are logged as warnings and ignored.
-SettingsLoad LoadSettings(const SettingsSchema& schema, const std::optional<std::filesystem::path>& explicitFile,
-                          const std::filesystem::path& dataDir);
+// else uses the defaults. Unknown keys are logged as warnings and ignored. A failure is one line,
+// naming the file.
+Result<Settings> LoadSettings(const SettingsSchema& schema, const std::optional<std::filesystem::path>& explicitFile,
+                              const std::filesystem::path& dataDir);
 
 }  // namespace jg

@@ -92,8 +92,8 @@ StartFigures StartOnce(const std::filesystem::path& dataDir, bool drawn) {
   const double cpuStart = ProcessCpuMilliseconds();
   Clock::time_point mark = Clock::now();
 
-  const jg::SettingsLoad loaded = jg::LoadSettings(jg::GameSettingsSchema(), std::nullopt, dataDir);
-  const jg::GameSettings settings = jg::ReadGameSettings(loaded.settings);
+  const jg::Result<jg::Settings> loaded = jg::LoadSettings(jg::GameSettingsSchema(), std::nullopt, dataDir);
+  const jg::GameSettings settings = jg::ReadGameSettings(*loaded);
   jg::Screen::SetSize(1080, 1920);
   jg::WorldClock::StartAtEpochSeconds(kStartTime);
   std::unique_ptr<jg::PrefStore> prefs = jg::PrefStore::Open(dataDir);

@@ -11,14 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));
-  const jg::ScriptLoad load = jg::ParseInputScript(text, "fuzz.jsonl");
+  const jg::Result<jg::InputScript> load = jg::ParseInputScript(text, "fuzz.jsonl");
   if (load.Ok()) {
-    for (const jg::ScriptStep& step : load.script->steps) {
+    for (const jg::ScriptStep& step : load->steps) {
       if (step.frame < 0 || step.frame > jg::kMaxScriptFrame) {
         std::abort();
       }
     }
-  } else if (load.error.rfind("fuzz.jsonl:", 0) != 0) {
+  } else if (load.Error().rfind("fuzz.jsonl:", 0) != 0) {
     std::abort();  // the message names the file and line
   }
   return 0;

@@ -11,15 +11,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);
-  const jg::JsonParse<jg::QelConfigJson> config = jg::JsonMapper::FromJson<jg::QelConfigJson>(body);
-  if (config.Ok() == !config.error.empty()) {
+  const jg::Result<jg::QelConfigJson> config = jg::JsonMapper::FromJson<jg::QelConfigJson>(body);
+  if (config.Ok() == !config.Error().empty()) {
     std::abort();  // a record or a reason, never both or neither
   }
-  const jg::ServerTimeAnswer time = jg::ServerTimeAnswer::Read(200, body);
-  if (time.unixtime && (*time.unixtime < jg::ServerTimeAnswer::kEarliest || *time.unixtime >= jg::ServerTimeAnswer::kLatest)) {
+  const jg::Result<std::int64_t> time = jg::ServerTimeAnswer::Read(200, body);
+  if (time.Ok() && (*time < jg::ServerTimeAnswer::kEarliest || *time >= jg::ServerTimeAnswer::kLatest)) {
     std::abort();
   }
-  if (time.unixtime.has_value() != time.problem.empty()) {
+  if (time.Ok() != time.Error().empty()) {
     std::abort();  // a time or a reason
   }
   return 0;

@@ -44,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const jg::SettingsLoad load = jg::LoadSettings(jg::GameSettingsSchema(), file, Folder());
-  if (!load.ok && load.error.find('\n') != std::string::npos) {
+  const jg::Result<jg::Settings> load = jg::LoadSettings(jg::GameSettingsSchema(), file, Folder());
+  if (!load.Ok() && load.Error().find('\n') != std::string::npos) {
     std::abort();  // an error is one line
   }
-  if (load.ok) {
-    const std::string described = load.settings.Describe();
+  if (load.Ok()) {
+    const std::string described = load->Describe();
     // Whatever passed the checks reads into the typed settings, and a secret among them is never shown.
-    const std::string& key = jg::ReadGameSettings(load.settings).publishing.attributionApiKey;
+    const std::string& key = jg::ReadGameSettings(*load).publishing.attributionApiKey;
     if (key.size() > 12 && described.find(key) != std::string::npos) {
       std::abort();
     }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/economy/saturating_int.h"
 #include "game/economy/storage_left_round.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/tap_to_bounce.h"
@@ -17,18 +18,6 @@
 #include "platform/core/player_prefs.h"
 
 namespace jg {
-namespace {
-
-// The round total is a 32-bit sum of reward values; it saturates instead of wrapping.
-int SaturatingAdd(int total, int amount) {
-  const long long sum = static_cast<long long>(total) + amount;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
-
-}  // namespace
-
 void RoundManager::OnCreate() {
   if (!ClaimInstance(*this)) {
     return;
@@ -80,7 +69,8 @@ void RoundManager::HandleShowTutorialFlow(int) {
 void RoundManager::StartPlayerGlide(int) { CanonPlayer::Instance()->StartGlide(); }
 
 void RoundManager::OnRewardCollected(Reward& obj) {
-  _totalRoundRewardCollected = SaturatingAdd(_totalRoundRewardCollected, obj.RewardAmount);
+  // The round total is a 32-bit sum of reward values; it saturates instead of wrapping.
+  _totalRoundRewardCollected = SaturatingSum(_totalRoundRewardCollected, obj.RewardAmount);
 }
 
 void RoundManager::EnemyHit() {

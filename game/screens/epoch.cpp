@@ -6,16 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "game/economy/saturating_int.h"
+
 namespace jg {
-namespace {
-
-int ClampToInt(std::int64_t seconds) {
-  constexpr std::int64_t low = std::numeric_limits<int>::min();
-  constexpr std::int64_t high = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(seconds, low, high));
-}
-
-}  // namespace
 
 int Epoch::Current() { return Specific(DateTime::UtcNow()); }
 
@@ -28,13 +21,13 @@ int Epoch::Specific(const DateTime& dateTime) {
                                   minutes{dateTime.minute} + seconds{dateTime.second} +
                                   milliseconds{dateTime.millisecond};
   // duration_cast truncates toward zero, for times before 1970 too.
-  return ClampToInt(duration_cast<seconds>(sinceEpoch).count());
+  return SaturatingInt(duration_cast<seconds>(sinceEpoch).count());
 }
 
 int Epoch::SecondsElapsed(int t1) { return SecondsElapsed(Current(), t1); }
 
 int Epoch::SecondsElapsed(int t1, int t2) {
-  return ClampToInt(std::llabs(static_cast<std::int64_t>(t1) - t2));
+  return SaturatingInt(std::llabs(static_cast<std::int64_t>(t1) - t2));
 }
 
 }  // namespace jg

@@ -1,12 +1,12 @@
 #include "game/screens/inter_pacing.h"
 
-#include <limits>
+#include "game/economy/saturating_int.h"
 
 namespace jg {
 namespace {
 
 // A very long session must not wrap the counts into negatives, which would stop interstitials.
-int Incremented(int counter) { return counter == std::numeric_limits<int>::max() ? counter : counter + 1; }
+int Incremented(int counter) { return SaturatingSum(counter, 1); }
 
 }  // namespace
 

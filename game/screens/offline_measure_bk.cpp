@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "game/economy/player_props_base.h"
+#include "game/economy/saturating_int.h"
 #include "game/economy/specs/upgradeable_base.h"
 #include "game/screens/epoch.h"
 #include "game/screens/offline_gift.h"
@@ -14,17 +15,6 @@
 #include "publishing/core/qel_manager.h"
 
 namespace jg {
-namespace {
-
-int SaturatingSum(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
-
-}  // namespace
-
 void OfflineMeasureBK::OnFirstFrame() {
   InitComps();
   SceneObject* root = GetEngine().Find(QelManager::kObjectName);

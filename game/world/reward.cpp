@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "game/economy/saturating_int.h"
 #include "game/feedback/value_burst_stack.h"
 #include "game/world/value_burst_pool.h"
 #include "platform/core/engine.h"
@@ -17,12 +18,9 @@ int Reward::ValueAtHeight(float worldY, int multiplier) {
   // Heights far beyond the field, either way, would not fit a 32-bit count; they saturate. A height
   // that is no number at all counts as the ground.
   const double tenths = std::floor(static_cast<double>(worldY) / 10.0);
-  const double clamped = std::isnan(tenths) ? 0.0
-                                            : std::clamp(tenths, static_cast<double>(std::numeric_limits<int>::min()),
-                                                         static_cast<double>(std::numeric_limits<int>::max()));
-  const int h = std::max(static_cast<int>(clamped), 20);
+  const int h = std::max(SaturatingInt(tenths), 20);
   const long long value = static_cast<long long>(multiplier) * (h / 20) * 20;
-  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return SaturatingInt(value);
 }
 
 void Reward::CalculateRewardValue() { RewardAmount = ValueAtHeight(Object().Position().y, _rewardMulti); }

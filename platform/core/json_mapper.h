@@ -6,7 +6,7 @@
 //     std::string ios_id;
 //     JG_JSON_FIELDS(MetaObjectJson, android_id, ios_id)
 //   };
-//   const JsonParse<MetaObjectJson> parsed = JsonMapper::FromJson<MetaObjectJson>(text);
+//   const Result<MetaObjectJson> parsed = JsonMapper::FromJson<MetaObjectJson>(text);
 //
 // The JSON keys are the field names exactly. A key that is absent leaves its field at the value the
 // record starts with (an absent record is an empty record, an absent list an empty list); keys the
@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_nesting.h"
+#include "platform/core/result.h"
 
 #include <cmath>
 #include <concepts>
@@ -30,14 +31,6 @@
 #include <vector>
 
 namespace jg {
-
-template <class Record>
-struct JsonParse {
-  std::optional<Record> record;  // empty when the text did not map
-  std::string error;             // the failure's message
-
-  bool Ok() const { return record.has_value(); }
-};
 
 namespace json_mapping {
 
@@ -120,17 +113,15 @@ class JsonMapper {
   }
 
   template <class Record>
-  static JsonParse<Record> FromJson(std::string_view text) {
-    JsonParse<Record> parse;
+  static Result<Record> FromJson(std::string_view text) {
     try {
       const nlohmann::json document = ParseDocument(text);
       Record record{};
       json_mapping::ReadValue(document, record);
-      parse.record = std::move(record);
+      return record;
     } catch (const nlohmann::json::exception& error) {
-      parse.error = error.what();
+      return Failure<std::string>{error.what()};
     }
-    return parse;
   }
 };
 

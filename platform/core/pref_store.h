@@ -19,7 +19,8 @@
 // few bad bytes cost only the entries they hit. A file that cannot be opened for other reasons
 // (locked, a directory) is left untouched and the store keeps its values in memory for the session; a
 // save in a directory the game may only read is loaded into memory and played, with a warning that
-// progress will not be saved.
+// progress will not be saved. How the file is opened, checked and recovered is in
+// pref_store_recovery.cpp; the reads, writes and transactions are in pref_store.cpp.
 //
 // Reads take only what a key's kind can hold: a row of another kind, NULL, a blob, a non-finite float
 // or an integer outside the int range reads as the default, with one warning naming the key. An

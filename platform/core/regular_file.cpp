@@ -25,7 +25,7 @@ class Descriptor {
   int fd_;
 };
 
-RegularFileRead Refused(std::string problem) { return {std::nullopt, std::move(problem)}; }
+Failure<std::string> Refused(std::string problem) { return {std::move(problem)}; }
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
@@ -39,7 +39,7 @@ std::string DescribeByteCount(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+Result<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that never comes.
   const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.Get() < 0) {
@@ -85,7 +85,7 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t m
     return Refused("is larger than " + DescribeByteCount(maxBytes));
   }
   text.resize(filled);
-  return {std::move(text), {}};
+  return text;
 }
 
 }  // namespace jg

@@ -10,14 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace jg {
 
-struct RegularFileRead {
-  std::optional<std::string> text;  // the whole file; empty when it was refused
-  std::string problem;              // why, as the end of a sentence: "is not a regular file"
-};
-
-RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+// The whole file, or why it was refused as the end of a sentence: "is not a regular file".
+Result<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // "1 MiB", "256 MiB", "4096 bytes": a cap as the messages name it.
 std::string DescribeByteCount(std::size_t bytes);

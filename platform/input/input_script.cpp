@@ -235,7 +235,7 @@ class FrameOrderCheck {
 
 }  // namespace
 
-ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
+Result<InputScript> ParseInputScript(std::istream& text, const std::string& fileName) {
   InputScript script{fileName, {}};
   FingerCheck fingers;
   FrameOrderCheck order;
@@ -263,10 +263,10 @@ ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName) {
       script.steps.push_back(std::move(step));
       fingers.Add(script.steps.back());
     } catch (const BadLine& bad) {
-      return ScriptLoad{std::nullopt, fileName + ":" + std::to_string(lineNumber) + ": " + bad.reason};
+      return Failure{fileName + ":" + std::to_string(lineNumber) + ": " + bad.reason};
     }
   }
-  return ScriptLoad{std::move(script), {}};
+  return script;
 }
 
 }  // namespace jg

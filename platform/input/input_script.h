@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/input/input.h"
 
 namespace jg {
@@ -73,15 +74,8 @@ struct InputScript {
   std::vector<ScriptStep> steps;
 };
 
-// A loaded script, or the one message that says why it could not be: "<file>:<line>: <reason>".
-struct ScriptLoad {
-  std::optional<InputScript> script;
-  std::string error;
-
-  bool Ok() const { return script.has_value(); }
-};
-
-// Reads a script from text; `fileName` is only used in the error message.
-ScriptLoad ParseInputScript(std::istream& text, const std::string& fileName);
+// Reads a script from text, or gives the one message that says why it could not:
+// "<file>:<line>: <reason>". `fileName` is only used in that message.
+Result<InputScript> ParseInputScript(std::istream& text, const std::string& fileName);
 
 }  // namespace jg

@@ -8,14 +8,14 @@
 
 namespace jg {
 
-ScriptLoad ScriptedInputSource::Load(const std::string& path) {
+Result<InputScript> ScriptedInputSource::Load(const std::string& path) {
   // A folder would read as an empty script and a FIFO would block the start; only files are plays.
-  RegularFileRead read = ReadRegularFile(path, kMaxScriptBytes);
+  Result<std::string> read = ReadRegularFile(path, kMaxScriptBytes);
   const std::string shown = PrintableText(path, kMaxShownPathLength);
-  if (!read.text) {
-    return ScriptLoad{std::nullopt, shown + ": cannot open the file (it " + read.problem + ")"};
+  if (!read.Ok()) {
+    return Failure{shown + ": cannot open the file (it " + read.Error() + ")"};
   }
-  std::istringstream text(std::move(*read.text));
+  std::istringstream text(*std::move(read));
   return ParseInputScript(text, shown);
 }
 

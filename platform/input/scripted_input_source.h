@@ -37,7 +37,7 @@ class ScriptedInputSource : public InputSource {
   static constexpr std::size_t kMaxShownPathLength = 120;
 
   // Reads and checks the whole file up front.
-  static ScriptLoad Load(const std::string& path);
+  static Result<InputScript> Load(const std::string& path);
 
   explicit ScriptedInputSource(InputScript script, ButtonResolver resolver = {});
 

@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxSpareHandles = 16;
 
-CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
-
 long Milliseconds(double seconds) {
   if (!(seconds > 0.0)) {
     return 0;
@@ -28,74 +26,79 @@ void InitialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+CurlMultiHandle NewMulti(long maxConnectionsPerHost) {
+  CurlMultiHandle multi(curl_multi_init());
+  if (multi == nullptr) {
+    throw std::runtime_error("curl_multi_init failed");
+  }
+  curl_multi_setopt(multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, maxConnectionsPerHost);
+  return multi;
+}
+
+struct UrlCleanup {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlTextFree {
+  void operator()(char* text) const { curl_free(text); }
+};
+
+// One part of a parsed URL; empty when the URL has no such part.
+std::string UrlPart(CURLU* url, CURLUPart part, unsigned int flags = 0) {
+  char* raw = nullptr;
+  const bool found = curl_url_get(url, part, &raw, flags) == CURLUE_OK;
+  const std::unique_ptr<char, CurlTextFree> text(raw);
+  return found && text != nullptr ? std::string(text.get()) : std::string();
+}
+
 // "scheme://host:port" of a URL, the unit the connection limit counts; empty when it does not parse
 // (such a request fails as soon as curl gets it).
 std::string OriginOf(const std::string& url) {
-  CURLU* parsed = curl_url();
-  std::string origin;
-  if (parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-    char* scheme = nullptr;
-    char* host = nullptr;
-    char* port = nullptr;
-    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-      origin = std::string(scheme) + "://" + host + ":" + port;
-    }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
+  const std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
+  if (parsed == nullptr || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    return {};
   }
-  curl_url_cleanup(parsed);
-  return origin;
+  const std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME);
+  const std::string host = UrlPart(parsed.get(), CURLUPART_HOST);
+  const std::string port = UrlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (scheme.empty() || host.empty() || port.empty()) {
+    return {};
+  }
+  return scheme + "://" + host + ":" + port;
 }
 
 }  // namespace
 
 struct HttpClient::Transfer {
-  CURL* easy = nullptr;  // borrowed from the client's spares while the transfer runs
   std::string origin;
   std::shared_ptr<HttpRequest> request;
   std::string body;
   std::size_t maxBodyBytes = 0;
   bool overCap = false;
   char error[CURL_ERROR_SIZE] = {};
+  // Taken from the client's spares while the transfer runs. Last, so that it goes first: the buffers
+  // it was told to write into outlive it.
+  CurlEasyHandle easy;
 };
 
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
   InitialiseCurlOnce();
-  multi_ = curl_multi_init();
-  if (multi_ == nullptr) {
-    throw std::runtime_error("curl_multi_init failed");
-  }
-  curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, options_.maxConnectionsPerHost);
+  multi_ = NewMulti(options_.maxConnectionsPerHost);
 }
 
 void HttpClient::CloseIdleConnections() {
   if (InFlight() > 0) {
     return;  // the connection cache belongs to the multi handle, which the transfers still use
   }
-  curl_multi_cleanup(Multi(multi_));
-  multi_ = curl_multi_init();
-  if (multi_ == nullptr) {
-    throw std::runtime_error("curl_multi_init failed");
-  }
-  curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, options_.maxConnectionsPerHost);
+  multi_.reset();
+  multi_ = NewMulti(options_.maxConnectionsPerHost);
 }
 
+// A handle still in the multi must leave it before it is cleaned up; the members then go by
+// themselves, the multi handle last.
 HttpClient::~HttpClient() {
   for (auto& [easy, transfer] : transfers_) {
-    curl_multi_remove_handle(Multi(multi_), static_cast<CURL*>(easy));
+    curl_multi_remove_handle(multi_.get(), easy);
   }
-  for (auto& [easy, transfer] : transfers_) {
-    curl_easy_cleanup(static_cast<CURL*>(easy));
-  }
-  transfers_.clear();
-  queued_.clear();
-  for (void* spare : spareHandles_) {
-    curl_easy_cleanup(static_cast<CURL*>(spare));
-  }
-  curl_multi_cleanup(Multi(multi_));
 }
 
 HttpClient* HttpClient::Current() {
@@ -129,44 +132,43 @@ void HttpClient::ActivateQueued() {
   }
 }
 
-void* HttpClient::TakeHandle() {
+CurlEasyHandle HttpClient::TakeHandle() {
   if (spareHandles_.empty()) {
-    return curl_easy_init();
+    return CurlEasyHandle(curl_easy_init());
   }
-  void* easy = spareHandles_.back();
+  CurlEasyHandle easy = std::move(spareHandles_.back());
   spareHandles_.pop_back();
   return easy;
 }
 
-void HttpClient::GiveBack(void* easy) {
+void HttpClient::GiveBack(CurlEasyHandle easy) {
   if (spareHandles_.size() >= kMaxSpareHandles) {
-    curl_easy_cleanup(static_cast<CURL*>(easy));
-    return;
+    return;  // cleaned up on leaving
   }
   // Forgets every option (and the error buffer and body of the last transfer), keeps the buffers.
-  curl_easy_reset(static_cast<CURL*>(easy));
-  spareHandles_.push_back(easy);
+  curl_easy_reset(easy.get());
+  spareHandles_.push_back(std::move(easy));
 }
 
 void HttpClient::Activate(std::unique_ptr<Transfer> transfer) {
-  transfer->easy = static_cast<CURL*>(TakeHandle());
+  transfer->easy = TakeHandle();
   if (transfer->easy == nullptr) {
     transfer->request->Fail("curl_easy_init failed");
     return;
   }
   ConfigureTransfer(*transfer);
-  if (const CURLMcode added = curl_multi_add_handle(Multi(multi_), transfer->easy); added != CURLM_OK) {
-    GiveBack(transfer->easy);
+  if (const CURLMcode added = curl_multi_add_handle(multi_.get(), transfer->easy.get()); added != CURLM_OK) {
+    GiveBack(std::move(transfer->easy));
     transfer->request->Fail(std::string("curl_multi_add_handle failed: ") + curl_multi_strerror(added));
     return;
   }
   ++activeByOrigin_[transfer->origin];
-  void* key = transfer->easy;
+  void* key = transfer->easy.get();
   transfers_.emplace(key, std::move(transfer));
 }
 
 void HttpClient::ConfigureTransfer(Transfer& transfer) const {
-  CURL* easy = transfer.easy;
+  CURL* easy = transfer.easy.get();
   curl_easy_setopt(easy, CURLOPT_URL, transfer.request->Url().c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   // Only the web: a redirect must never lead to file://, ftp:// or anything else curl speaks.
@@ -231,12 +233,12 @@ void HttpClient::Pump() {
     return;
   }
   int running = 0;
-  curl_multi_perform(Multi(multi_), &running);
+  curl_multi_perform(multi_.get(), &running);
   FinishDoneTransfers();
   if (!queued_.empty()) {
     ActivateQueued();
     // The newcomers get their first step now instead of a frame later.
-    curl_multi_perform(Multi(multi_), &running);
+    curl_multi_perform(multi_.get(), &running);
     FinishDoneTransfers();
   }
 }
@@ -245,12 +247,12 @@ void HttpClient::WaitForActivity(double seconds) {
   if (transfers_.empty()) {
     return;
   }
-  curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(Milliseconds(seconds)), nullptr);
+  curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(Milliseconds(seconds)), nullptr);
 }
 
 void HttpClient::FinishDoneTransfers() {
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
+  while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
     if (message->msg == CURLMSG_DONE) {
       Finish(message->easy_handle, static_cast<int>(message->data.result));
     }
@@ -267,12 +269,12 @@ void HttpClient::Finish(void* easy, int result) {
   if (const auto active = activeByOrigin_.find(transfer->origin); active != activeByOrigin_.end() && --active->second == 0) {
     activeByOrigin_.erase(active);
   }
-  curl_multi_remove_handle(Multi(multi_), transfer->easy);
+  curl_multi_remove_handle(multi_.get(), transfer->easy.get());
   const auto code = static_cast<CURLcode>(result);
   if (code == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-    GiveBack(transfer->easy);
+    curl_easy_getinfo(transfer->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    GiveBack(std::move(transfer->easy));
     transfer->request->Answer(status, std::move(transfer->body));
     return;
   }
@@ -284,7 +286,7 @@ void HttpClient::Finish(void* easy, int result) {
   } else {
     reason = curl_easy_strerror(code);
   }
-  GiveBack(transfer->easy);
+  GiveBack(std::move(transfer->easy));
   transfer->request->Fail(std::move(reason));
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/net/curl_handles.h"
 #include "platform/net/http_options.h"
 #include "platform/net/http_request.h"
 
@@ -64,11 +65,12 @@ class HttpClient : public EngineSystem {
   void Activate(std::unique_ptr<Transfer> transfer);
   void FinishDoneTransfers();
   void Finish(void* easy, int result);
-  void* TakeHandle();
-  void GiveBack(void* easy);
+  CurlEasyHandle TakeHandle();
+  void GiveBack(CurlEasyHandle easy);
 
   HttpOptions options_;
-  void* multi_ = nullptr;  // CURLM*, kept out of this header so that game code needs no curl include
+  // Declared before the transfers: the connections they use go when it does, after them.
+  CurlMultiHandle multi_;
   std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;  // handed to curl, by easy handle
   // Waiting for a free slot of their host ("scheme://host:port"), each host in request order.
   std::map<std::string, std::deque<std::unique_ptr<Transfer>>> queued_;
@@ -76,7 +78,7 @@ class HttpClient : public EngineSystem {
   std::size_t queuedCount_ = 0;
   // Finished easy handles, reset and kept for the next requests: making a fresh one costs more
   // than the rest of a local request together.
-  std::vector<void*> spareHandles_;
+  std::vector<CurlEasyHandle> spareHandles_;
   bool lockstep_ = false;
 };
 

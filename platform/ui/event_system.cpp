@@ -4,8 +4,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/canvas_walk.h"
+#include "platform/ui/ui_system.h"
 
 namespace jg {
 namespace {
@@ -66,14 +66,14 @@ EventSystem::~EventSystem() {
   // Teardown has normally taken it off already (OnDisabled); this covers being freed any other way.
   const Engine* engine = Engine::CurrentOrNull();
   if (UISystem* ui = engine != nullptr ? engine->GetSystem<UISystem>() : nullptr) {
-    ui->RemoveEventSystem(*this);
+    ui->RemovePointerTarget(*this);
   }
 }
 
 EventSystem* EventSystem::Current() {
   const Engine* engine = Engine::CurrentOrNull();
   const UISystem* ui = engine != nullptr ? engine->GetSystem<UISystem>() : nullptr;
-  return ui != nullptr ? ui->CurrentEventSystem() : nullptr;
+  return ui != nullptr ? dynamic_cast<EventSystem*>(ui->CurrentPointerTarget()) : nullptr;
 }
 
 std::vector<SceneObject*> EventSystem::RaycastAll(Vector2 screenPoint) const {
@@ -127,14 +127,14 @@ void EventSystem::PointerCanceled() { LetGoOfPressed(); }
 
 void EventSystem::OnEnabled() {
   if (UISystem* ui = GetEngine().GetSystem<UISystem>()) {
-    ui->AddEventSystem(*this);
+    ui->AddPointerTarget(*this);
   }
 }
 
 void EventSystem::OnDisabled() {
   LetGoOfPressed();
   if (UISystem* ui = GetEngine().GetSystem<UISystem>()) {
-    ui->RemoveEventSystem(*this);
+    ui->RemovePointerTarget(*this);
   }
 }
 

@@ -12,13 +12,14 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/vector.h"
+#include "platform/ui/pointer_target.h"
 
 namespace jg {
 
 class Button;
 class SceneObject;
 
-class EventSystem : public Component {
+class EventSystem : public Component, public PointerTarget {
  public:
   ~EventSystem() override;
 
@@ -29,18 +30,18 @@ class EventSystem : public Component {
   // The top-most element under the point, or nullptr; allocates nothing.
   SceneObject* RaycastTopmost(Vector2 screenPoint) const;
   // The enabled Button on or above the top-most element under the point, or nullptr.
-  Button* ButtonAt(Vector2 screenPoint) const;
+  Button* ButtonAt(Vector2 screenPoint) const override;
 
   // The button the pointer went down on, while it is held.
   Button* PressedButton() const { return pressed_.Get(); }
 
-  // The pointer's edges (the primary touch, else the primary mouse button), fed by the UI system in
+  // The pointer's edges (the primary touch, else the primary mouse button), told by the UI system in
   // the input step.
-  void PointerDown(Vector2 screenPoint);
-  void PointerHeld(Vector2 screenPoint);
-  void PointerUp(Vector2 screenPoint);
+  void PointerDown(Vector2 screenPoint) override;
+  void PointerHeld(Vector2 screenPoint) override;
+  void PointerUp(Vector2 screenPoint) override;
   // The press ends without a click: the finger was taken away (the app lost the screen).
-  void PointerCanceled();
+  void PointerCanceled() override;
 
   void OnEnabled() override;
   void OnDisabled() override;

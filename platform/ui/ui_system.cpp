@@ -6,7 +6,6 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/canvas_walk.h"
 
 namespace jg {
@@ -28,42 +27,47 @@ class CanvasPainter {
   Renderer& renderer_;
 };
 
+bool CentreOnScreen(Vector2 centre) {
+  return centre.x >= 0.0f && centre.y >= 0.0f && centre.x < static_cast<float>(Screen::Width()) &&
+         centre.y < static_cast<float>(Screen::Height());
+}
+
 }  // namespace
 
 void UISystem::PollInput() {
-  EventSystem* events = CurrentEventSystem();
-  if (events == nullptr) {
+  PointerTarget* target = CurrentPointerTarget();
+  if (target == nullptr) {
     return;
   }
   // The finger presses buttons as the mouse does; while one is down the mouse is not read, as in the
   // game's own input.
   if (Input::TouchCount() > 0) {
-    FeedTouch(*events, Input::GetTouch(0));
+    FeedTouch(*target, Input::GetTouch(0));
   } else {
-    FeedMouse(*events);
+    FeedMouse(*target);
   }
 }
 
-void UISystem::FeedTouch(EventSystem& events, const Touch& primary) {
+void UISystem::FeedTouch(PointerTarget& target, const Touch& primary) {
   switch (primary.phase) {
-    case TouchPhase::Began: events.PointerDown(primary.position); break;
+    case TouchPhase::Began: target.PointerDown(primary.position); break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary: events.PointerHeld(primary.position); break;
-    case TouchPhase::Ended: events.PointerUp(primary.position); break;
-    case TouchPhase::Canceled: events.PointerCanceled(); break;
+    case TouchPhase::Stationary: target.PointerHeld(primary.position); break;
+    case TouchPhase::Ended: target.PointerUp(primary.position); break;
+    case TouchPhase::Canceled: target.PointerCanceled(); break;
   }
 }
 
-void UISystem::FeedMouse(EventSystem& events) {
+void UISystem::FeedMouse(PointerTarget& target) {
   const Vector2 pointer = Input::MousePosition().XY();
   if (Input::GetMouseButtonDown(0)) {
-    events.PointerDown(pointer);
+    target.PointerDown(pointer);
   }
   // A tap can press and release within one frame; the press above is then settled at once.
   if (Input::GetMouseButtonUp(0)) {
-    events.PointerUp(pointer);
+    target.PointerUp(pointer);
   } else if (Input::GetMouseButton(0)) {
-    events.PointerHeld(pointer);
+    target.PointerHeld(pointer);
   }
 }
 
@@ -86,32 +90,35 @@ Button* UISystem::FindButton(std::string_view objectName) const {
   return nullptr;
 }
 
-Button* UISystem::FindClickableButton(std::string_view objectName, std::string& refusal) const {
+Result<Button*> UISystem::FindClickableButton(std::string_view objectName) const {
   const std::string named = "'" + std::string(objectName) + "'";
   Button* button = FindButton(objectName);
-  const EventSystem* events = CurrentEventSystem();
   if (button == nullptr) {
-    refusal = "no active button named " + named;
-  } else if (!button->IsActiveAndEnabled()) {
-    refusal = named + " is disabled";
-  } else if (!button->Interactable()) {
-    refusal = named + " is not interactable";
-  } else if (const Vector2 centre = button->ScreenCenter();
-             !(centre.x >= 0.0f && centre.y >= 0.0f && centre.x < static_cast<float>(Screen::Width()) &&
-               centre.y < static_cast<float>(Screen::Height()))) {
-    refusal = named + " is off screen";
-  } else if (events == nullptr) {
-    refusal = "no event system takes clicks for " + named;
-  } else if (events->ButtonAt(centre) != button) {
-    refusal = named + " is hidden or covered at its centre";
-  } else {
-    refusal.clear();
-    return button;
+    return Failure{"no active button named " + named};
   }
-  return nullptr;
+  if (!button->IsActiveAndEnabled()) {
+    return Failure{named + " is disabled"};
+  }
+  if (!button->Interactable()) {
+    return Failure{named + " is not interactable"};
+  }
+  const Vector2 centre = button->ScreenCenter();
+  if (!CentreOnScreen(centre)) {
+    return Failure{named + " is off screen"};
+  }
+  const PointerTarget* events = CurrentPointerTarget();
+  if (events == nullptr) {
+    return Failure{"no event system takes clicks for " + named};
+  }
+  if (events->ButtonAt(centre) != button) {
+    return Failure{named + " is hidden or covered at its centre"};
+  }
+  return button;
 }
 
-EventSystem* UISystem::CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
+PointerTarget* UISystem::CurrentPointerTarget() const {
+  return pointerTargets_.empty() ? nullptr : pointerTargets_.back();
+}
 
 void UISystem::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
@@ -122,12 +129,12 @@ void UISystem::RemoveCanvas(const Canvas& canvas) {
   std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return !entry.canvas || entry.canvas.Get() == &canvas; });
 }
 
-void UISystem::AddEventSystem(EventSystem& eventSystem) {
-  RemoveEventSystem(eventSystem);
-  eventSystems_.push_back(&eventSystem);
+void UISystem::AddPointerTarget(PointerTarget& target) {
+  RemovePointerTarget(target);
+  pointerTargets_.push_back(&target);
 }
 
-void UISystem::RemoveEventSystem(const EventSystem& eventSystem) { std::erase(eventSystems_, &eventSystem); }
+void UISystem::RemovePointerTarget(const PointerTarget& target) { std::erase(pointerTargets_, &target); }
 
 void UISystem::AddButton(Button& button) {
   RemoveButton(button);

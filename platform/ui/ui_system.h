@@ -1,6 +1,7 @@
 #pragma once
-// UISystem: plugs the UI into the frame. In the input step it feeds the pointer (the primary touch,
-// else the primary mouse button) to the current event system (clicks); as a draw layer above the world it draws the canvases, lowest sortingOrder
+// UISystem: plugs the UI into the frame. In the input step it tells the pointer's edges (the primary
+// touch, else the primary mouse button) to the current pointer target, the scene's event system, which
+// turns them into clicks; as a draw layer above the world it draws the canvases, lowest sortingOrder
 // first. Canvases, event systems and buttons register themselves, so nothing searches the scene.
 // Add it to the engine after the input system and before any UI is built.
 
@@ -11,13 +12,14 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
+#include "platform/core/result.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/pointer_target.h"
 
 namespace jg {
 
 class Button;
 class Canvas;
-class EventSystem;
 struct Touch;
 
 class UISystem : public EngineSystem, public DrawLayer {
@@ -31,10 +33,10 @@ class UISystem : public EngineSystem, public DrawLayer {
   // The Button on the active object of that name, or nullptr. Scripted play-tests click by name.
   Button* FindButton(std::string_view objectName) const;
   // The named button when a player could press it now: active, interactable, its centre on the
-  // screen and the top-most button there. Otherwise nullptr, and `refusal` says why, naming it.
-  Button* FindClickableButton(std::string_view objectName, std::string& refusal) const;
+  // screen and the top-most button there. Otherwise why not, naming it.
+  Result<Button*> FindClickableButton(std::string_view objectName) const;
   // The most recently enabled event system that is still enabled, or nullptr.
-  EventSystem* CurrentEventSystem() const;
+  PointerTarget* CurrentPointerTarget() const;
 
   // Enabled canvases from the bottom up: by sortingOrder, equal orders in the order they were enabled.
   template <class Visit>
@@ -50,8 +52,8 @@ class UISystem : public EngineSystem, public DrawLayer {
   // Registration, called by the components themselves.
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(const Canvas& canvas);
-  void AddEventSystem(EventSystem& eventSystem);
-  void RemoveEventSystem(const EventSystem& eventSystem);
+  void AddPointerTarget(PointerTarget& target);
+  void RemovePointerTarget(const PointerTarget& target);
   void AddButton(Button& button);
   void RemoveButton(const Button& button);
 
@@ -63,14 +65,14 @@ class UISystem : public EngineSystem, public DrawLayer {
   };
 
   void SortCanvases();
-  static void FeedTouch(EventSystem& events, const Touch& primary);
-  static void FeedMouse(EventSystem& events);
+  static void FeedTouch(PointerTarget& target, const Touch& primary);
+  static void FeedMouse(PointerTarget& target);
 
   std::vector<CanvasEntry> canvases_;
   std::uint64_t nextCanvasSequence_ = 0;
   // Raw, read every frame: an event system takes itself off when disabled and, failing that, when
   // it is freed.
-  std::vector<EventSystem*> eventSystems_;
+  std::vector<PointerTarget*> pointerTargets_;
   std::vector<Ref<Button>> buttons_;
 };
 

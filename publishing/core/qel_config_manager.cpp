@@ -27,11 +27,11 @@ Routine QelConfigManager::LoadConfigAsync(std::function<void()> callback) {
     callback();
   } else {
     // The status is not examined: an error page is a body that does not parse.
-    JsonParse<QelConfigJson> parsed = JsonMapper::FromJson<QelConfigJson>(request->Body());
+    Result<QelConfigJson> parsed = JsonMapper::FromJson<QelConfigJson>(request->Body());
     if (parsed.Ok()) {
-      _appConf = std::make_shared<QelConfigJson>(std::move(*parsed.record));
+      _appConf = std::make_shared<QelConfigJson>(*std::move(parsed));
     } else {
-      _loadError = "Error parsing conf json " + parsed.error;
+      _loadError = "Error parsing conf json " + parsed.Error();
       Log::Error(_loadError);
     }
     callback();
@@ -55,15 +55,15 @@ Routine QelConfigManager::LoadServerUTCAsync(std::function<void()> callback) {
 
 // A refused answer counts as a failed request. The refresh asks every 20 seconds, so a service that
 // keeps answering badly is reported once, and again only after it has given a good answer.
-void QelConfigManager::TakeTimeAnswer(const ServerTimeAnswer& answer) {
-  if (answer.unixtime) {
-    _unixTime = *answer.unixtime;
+void QelConfigManager::TakeTimeAnswer(const Result<std::int64_t>& answer) {
+  if (answer.Ok()) {
+    _unixTime = *answer;
     _timeAnswerRefused = false;
     return;
   }
   _unixTime = -1;
   if (!_timeAnswerRefused) {
-    Log::Error(answer.problem);
+    Log::Error(answer.Error());
     _timeAnswerRefused = true;
   }
 }

@@ -9,12 +9,11 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/result.h"
 #include "platform/core/routine.h"
 #include "publishing/core/qel_config_json.h"
 
 namespace jg {
-
-struct ServerTimeAnswer;
 
 class QelConfigManager : public Component {
  public:
@@ -44,7 +43,7 @@ class QelConfigManager : public Component {
 
  private:
   void OnEpochRefreshed();
-  void TakeTimeAnswer(const ServerTimeAnswer& answer);
+  void TakeTimeAnswer(const Result<std::int64_t>& answer);
 
   std::shared_ptr<QelConfigJson> _appConf;
   std::int32_t _counter = 0;

@@ -7,11 +7,11 @@
 namespace jg {
 namespace {
 
-ServerTimeAnswer Refused(std::string problem) { return {std::nullopt, std::move(problem)}; }
+Failure<std::string> Refused(std::string problem) { return {std::move(problem)}; }
 
 }  // namespace
 
-ServerTimeAnswer ServerTimeAnswer::Read(long status, std::string_view body) {
+Result<std::int64_t> ServerTimeAnswer::Read(long status, std::string_view body) {
   if (status < 200 || status > 299) {
     return Refused("The time service answered with status " + std::to_string(status) + "; no server time");
   }
@@ -38,7 +38,7 @@ ServerTimeAnswer ServerTimeAnswer::Read(long status, std::string_view body) {
     return Refused("The time service's unixtime " + std::to_string(seconds) +
                    " is not between 2020 and 2106; no server time");
   }
-  return {seconds, {}};
+  return seconds;
 }
 
 }  // namespace jg

@@ -11,7 +11,7 @@ namespace {
 
 const Environment kPlayerEnv{"/home/player", std::nullopt};
 
-ParseOutcome Parse(const std::vector<std::string>& arguments, const Environment& env = kPlayerEnv) {
+Result<CommandLineOptions, CommandLineExit> Parse(const std::vector<std::string>& arguments, const Environment& env = kPlayerEnv) {
   std::vector<const char*> argv{"jellyglide"};
   for (const std::string& argument : arguments) {
     argv.push_back(argument.c_str());
@@ -20,9 +20,9 @@ ParseOutcome Parse(const std::vector<std::string>& arguments, const Environment&
 }
 
 TEST(CommandLineTest, NoArgumentsRunWithDefaults) {
-  const ParseOutcome outcome = Parse({});
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
-  const CommandLineOptions& options = outcome.options;
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({});
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
+  const CommandLineOptions& options = *outcome;
   EXPECT_FALSE(options.headless);
   EXPECT_FALSE(options.frames);
   EXPECT_DOUBLE_EQ(options.dt, 1.0 / 60.0);
@@ -39,17 +39,17 @@ TEST(CommandLineTest, NoArgumentsRunWithDefaults) {
 
 TEST(CommandLineTest, EmptyArgvRunsWithDefaults) {
   const char* const argv[] = {nullptr};
-  const ParseOutcome outcome = ParseCommandLine(0, argv, kPlayerEnv);
-  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
+  const Result<CommandLineOptions, CommandLineExit> outcome = ParseCommandLine(0, argv, kPlayerEnv);
+  EXPECT_TRUE(outcome.Ok()) << outcome.Error().message;
 }
 
 TEST(CommandLineTest, EveryOptionReachesItsField) {
-  const ParseOutcome outcome =
+  const Result<CommandLineOptions, CommandLineExit> outcome =
       Parse({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "18446744073709551615", "--data-dir", "/srv/jg",
              "--settings", "ops.json", "--log", "run.log", "--stats", "frames.csv", "--screen", "720x1280", "--dev-build", "--input",
              "level1.txt", "--screenshot", "30:a.png"});
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
-  const CommandLineOptions& options = outcome.options;
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
+  const CommandLineOptions& options = *outcome;
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.frames, 600);
   EXPECT_DOUBLE_EQ(options.dt, 0.02);
@@ -66,34 +66,34 @@ TEST(CommandLineTest, EveryOptionReachesItsField) {
 }
 
 TEST(CommandLineTest, AutoplayTakesARoundCount) {
-  const ParseOutcome outcome = Parse({"--autoplay", "--rounds", "50"});
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
-  EXPECT_TRUE(outcome.options.autoplay);
-  EXPECT_EQ(outcome.options.rounds, 50);
-  EXPECT_FALSE(Parse({}).options.autoplay);
-  EXPECT_FALSE(Parse({"--autoplay"}).options.rounds);
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({"--autoplay", "--rounds", "50"});
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
+  EXPECT_TRUE(outcome->autoplay);
+  EXPECT_EQ(outcome->rounds, 50);
+  EXPECT_FALSE(Parse({})->autoplay);
+  EXPECT_FALSE(Parse({"--autoplay"})->rounds);
 }
 
 TEST(CommandLineTest, AHeadlessRunTakesAStartTimeForItsWorldClock) {
-  const ParseOutcome outcome = Parse({"--headless", "--start-time", "1767225600"});
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
-  EXPECT_EQ(outcome.options.startTime, 1767225600);
-  EXPECT_EQ(Parse({"--headless", "--start-time", "0"}).options.startTime, 0);
-  EXPECT_EQ(Parse({"--headless", "--start-time", "253402300799"}).options.startTime, 253402300799);
-  EXPECT_FALSE(Parse({"--headless"}).options.startTime) << "the real clock by default";
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({"--headless", "--start-time", "1767225600"});
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
+  EXPECT_EQ(outcome->startTime, 1767225600);
+  EXPECT_EQ(Parse({"--headless", "--start-time", "0"})->startTime, 0);
+  EXPECT_EQ(Parse({"--headless", "--start-time", "253402300799"})->startTime, 253402300799);
+  EXPECT_FALSE(Parse({"--headless"})->startTime) << "the real clock by default";
 }
 
 TEST(CommandLineTest, ScreenSidesAtTheLimitsAreAccepted) {
-  const ParseOutcome outcome = Parse({"--screen", "1x16384"});
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
-  EXPECT_EQ(outcome.options.screenWidth, 1);
-  EXPECT_EQ(outcome.options.screenHeight, 16384);
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({"--screen", "1x16384"});
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
+  EXPECT_EQ(outcome->screenWidth, 1);
+  EXPECT_EQ(outcome->screenHeight, 16384);
 }
 
 TEST(CommandLineTest, ScreenshotsRepeatInOrderAndPathsMayHoldColons) {
-  const ParseOutcome outcome = Parse({"--screenshot", "90:late.png", "--screenshot", "1:shots/a:b.png"});
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
-  EXPECT_EQ(outcome.options.screenshots,
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({"--screenshot", "90:late.png", "--screenshot", "1:shots/a:b.png"});
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
+  EXPECT_EQ(outcome->screenshots,
             (std::vector<ScreenshotRequest>{{90, "late.png"}, {1, "shots/a:b.png"}}));
 }
 
@@ -109,9 +109,9 @@ void PrintTo(const DataDirCase& c, std::ostream* os) { *os << c.name; }
 class DataDirTest : public ::testing::TestWithParam<DataDirCase> {};
 
 TEST_P(DataDirTest, ResolvesTheDataFolder) {
-  const ParseOutcome outcome = Parse(GetParam().arguments, GetParam().env);
-  ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run) << outcome.message;
-  EXPECT_EQ(outcome.options.dataDir, GetParam().expected);
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse(GetParam().arguments, GetParam().env);
+  ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
+  EXPECT_EQ(outcome->dataDir, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,11 +136,11 @@ void PrintTo(const BadCommandLine& c, std::ostream* os) { *os << c.name; }
 class BadCommandLineTest : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(BadCommandLineTest, ExitsWithUsageErrorOnOneLine) {
-  const ParseOutcome outcome = Parse(GetParam().arguments);
-  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Exit);
-  EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_NE(outcome.message.find(GetParam().mentions), std::string::npos) << outcome.message;
-  EXPECT_EQ(outcome.message.find('\n'), std::string::npos) << outcome.message;
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse(GetParam().arguments);
+  EXPECT_FALSE(outcome.Ok());
+  EXPECT_EQ(outcome.Error().exitCode, 2);
+  EXPECT_NE(outcome.Error().message.find(GetParam().mentions), std::string::npos) << outcome.Error().message;
+  EXPECT_EQ(outcome.Error().message.find('\n'), std::string::npos) << outcome.Error().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,30 +194,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTest, BadValueMessageSaysWhatWasExpectedAndWhatCame) {
-  EXPECT_EQ(Parse({"--screen", "10x"}).message, "--screen: expected WxH such as 1080x1920, got '10x'");
+  EXPECT_EQ(Parse({"--screen", "10x"}).Error().message, "--screen: expected WxH such as 1080x1920, got '10x'");
 }
 
 TEST(CommandLineTest, WithoutHomeOrDataDirTheDataFolderMustBeGiven) {
-  const ParseOutcome outcome = Parse({}, Environment{std::nullopt, std::nullopt});
-  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Exit);
-  EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_NE(outcome.message.find("--data-dir"), std::string::npos) << outcome.message;
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({}, Environment{std::nullopt, std::nullopt});
+  EXPECT_FALSE(outcome.Ok());
+  EXPECT_EQ(outcome.Error().exitCode, 2);
+  EXPECT_NE(outcome.Error().message.find("--data-dir"), std::string::npos) << outcome.Error().message;
 }
 
 TEST(CommandLineTest, HelpListsTheOptionsAndExitsCleanly) {
-  const ParseOutcome outcome = Parse({"--help"});
-  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Exit);
-  EXPECT_EQ(outcome.exitCode, 0);
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({"--help"});
+  EXPECT_FALSE(outcome.Ok());
+  EXPECT_EQ(outcome.Error().exitCode, 0);
   for (const char* option : {"--headless", "--frames", "--screen", "--screenshot", "--data-dir", "--version"}) {
-    EXPECT_NE(outcome.message.find(option), std::string::npos) << option;
+    EXPECT_NE(outcome.Error().message.find(option), std::string::npos) << option;
   }
 }
 
 TEST(CommandLineTest, VersionPrintsTheBuildVersionAndExitsCleanly) {
-  const ParseOutcome outcome = Parse({"--version"});
-  EXPECT_EQ(outcome.kind, ParseOutcome::Kind::Exit);
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(outcome.message, std::string("jellyglide ") + JG_VERSION);
+  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({"--version"});
+  EXPECT_FALSE(outcome.Ok());
+  EXPECT_EQ(outcome.Error().exitCode, 0);
+  EXPECT_EQ(outcome.Error().message, std::string("jellyglide ") + JG_VERSION);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ using testing::TempDir;
 
 GameSettings SettingsFrom(const TempDir& dir, const std::string& json) {
   std::ofstream(dir / "settings.json") << json;
-  SettingsLoad load = LoadSettings(GameSettingsSchema(), dir.Path() / "settings.json", dir.Path());
-  EXPECT_TRUE(load.ok) << load.error;
-  return ReadGameSettings(load.settings);
+  Result<Settings> load = LoadSettings(GameSettingsSchema(), dir.Path() / "settings.json", dir.Path());
+  EXPECT_TRUE(load.Ok()) << load.Error();
+  return ReadGameSettings(*load);
 }
 
 TEST(PublishingServicesTest, EmptyAddressesAreServedByTheEmbeddedBackend) {

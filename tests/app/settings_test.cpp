@@ -68,8 +68,8 @@ class SettingsTest : public ::testing::Test {
     return file;
   }
 
-  SettingsLoad LoadFile(const fs::path& file) const { return LoadSettings(schema_, file, dir_ / "data"); }
-  SettingsLoad LoadFromDataDir() const { return LoadSettings(schema_, std::nullopt, dir_ / "data"); }
+  Result<Settings> LoadFile(const fs::path& file) const { return LoadSettings(schema_, file, dir_ / "data"); }
+  Result<Settings> LoadFromDataDir() const { return LoadSettings(schema_, std::nullopt, dir_ / "data"); }
 
   ApplicationContext context_;
   fs::path dir_;
@@ -78,60 +78,60 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, WithoutAnyFileEveryKeyHasItsDefault) {
-  const SettingsLoad load = LoadFromDataDir();
-  ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_TRUE(load.settings.GetBool("vsync"));
-  EXPECT_DOUBLE_EQ(load.settings.GetNumber("master_volume"), 1.0);
-  EXPECT_EQ(load.settings.GetInt("retry_count"), 3);
-  EXPECT_EQ(load.settings.GetString("region"), "eu");
-  EXPECT_TRUE(load.settings.SourceFile().empty());
+  const Result<Settings> load = LoadFromDataDir();
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  EXPECT_TRUE(load->GetBool("vsync"));
+  EXPECT_DOUBLE_EQ(load->GetNumber("master_volume"), 1.0);
+  EXPECT_EQ(load->GetInt("retry_count"), 3);
+  EXPECT_EQ(load->GetString("region"), "eu");
+  EXPECT_TRUE(load->SourceFile().empty());
   EXPECT_TRUE(warnings_.empty());
 }
 
 TEST_F(SettingsTest, SettingsJsonInTheDataFolderIsPickedUp) {
   const fs::path file = Write("data/settings.json", R"({"vsync": false, "master_volume": 0.25})");
-  const SettingsLoad load = LoadFromDataDir();
-  ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_FALSE(load.settings.GetBool("vsync"));
-  EXPECT_DOUBLE_EQ(load.settings.GetNumber("master_volume"), 0.25);
-  EXPECT_EQ(load.settings.SourceFile(), file);
+  const Result<Settings> load = LoadFromDataDir();
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  EXPECT_FALSE(load->GetBool("vsync"));
+  EXPECT_DOUBLE_EQ(load->GetNumber("master_volume"), 0.25);
+  EXPECT_EQ(load->SourceFile(), file);
 }
 
 TEST_F(SettingsTest, BrokenSettingsJsonInTheDataFolderIsAnErrorNotDefaults) {
   Write("data/settings.json", "{");
-  const SettingsLoad load = LoadFromDataDir();
-  EXPECT_FALSE(load.ok);
-  EXPECT_NE(load.error.find("settings.json"), std::string::npos) << load.error;
+  const Result<Settings> load = LoadFromDataDir();
+  EXPECT_FALSE(load.Ok());
+  EXPECT_NE(load.Error().find("settings.json"), std::string::npos) << load.Error();
 }
 
 TEST_F(SettingsTest, ExplicitFileWinsOverTheDataFolder) {
   Write("data/settings.json", R"({"master_volume": 0.25})");
   const fs::path file = Write("ops.json", R"({"master_volume": 0.75})");
-  const SettingsLoad load = LoadFile(file);
-  ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_DOUBLE_EQ(load.settings.GetNumber("master_volume"), 0.75);
-  EXPECT_EQ(load.settings.SourceFile(), file);
+  const Result<Settings> load = LoadFile(file);
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  EXPECT_DOUBLE_EQ(load->GetNumber("master_volume"), 0.75);
+  EXPECT_EQ(load->SourceFile(), file);
 }
 
 TEST_F(SettingsTest, KeysLeftOutOfTheFileKeepTheirDefaults) {
-  const SettingsLoad load = LoadFile(Write("ops.json", R"({"master_volume": 0})"));
-  ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_DOUBLE_EQ(load.settings.GetNumber("master_volume"), 0.0);  // an integer is a number too
-  EXPECT_TRUE(load.settings.GetBool("vsync"));
+  const Result<Settings> load = LoadFile(Write("ops.json", R"({"master_volume": 0})"));
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  EXPECT_DOUBLE_EQ(load->GetNumber("master_volume"), 0.0);  // an integer is a number too
+  EXPECT_TRUE(load->GetBool("vsync"));
 }
 
 TEST_F(SettingsTest, UnknownKeysAreWarnedAboutAndIgnored) {
   const fs::path file = Write("ops.json", R"({"colour": "red", "vsync": false, "volume": 1})");
-  const SettingsLoad load = LoadFile(file);
-  ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_FALSE(load.settings.GetBool("vsync"));
+  const Result<Settings> load = LoadFile(file);
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  EXPECT_FALSE(load->GetBool("vsync"));
   EXPECT_EQ(warnings_, (std::vector<std::string>{"Unknown setting 'colour' in " + file.string() + "; ignored",
                                                  "Unknown setting 'volume' in " + file.string() + "; ignored"}));
 }
 
 TEST_F(SettingsTest, MisspeltKeyIsStillWarnedAboutWhenAValueIsWrong) {
-  const SettingsLoad load = LoadFile(Write("ops.json", R"({"vsnyc": false, "vsync": "off"})"));
-  EXPECT_FALSE(load.ok);
+  const Result<Settings> load = LoadFile(Write("ops.json", R"({"vsnyc": false, "vsync": "off"})"));
+  EXPECT_FALSE(load.Ok());
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find("'vsnyc'"), std::string::npos) << warnings_[0];
 }
@@ -139,24 +139,24 @@ TEST_F(SettingsTest, MisspeltKeyIsStillWarnedAboutWhenAValueIsWrong) {
 TEST_F(SettingsTest, MissingExplicitFileIsAnErrorEvenWithSettingsInTheDataFolder) {
   Write("data/settings.json", "{}");
   const fs::path missing = dir_ / "absent.json";
-  const SettingsLoad load = LoadFile(missing);
-  EXPECT_FALSE(load.ok);
-  EXPECT_NE(load.error.find(missing.string()), std::string::npos) << load.error;
-  EXPECT_NE(load.error.find("not found"), std::string::npos) << load.error;
+  const Result<Settings> load = LoadFile(missing);
+  EXPECT_FALSE(load.Ok());
+  EXPECT_NE(load.Error().find(missing.string()), std::string::npos) << load.Error();
+  EXPECT_NE(load.Error().find("not found"), std::string::npos) << load.Error();
 }
 
 TEST_F(SettingsTest, FolderGivenAsTheFileIsAnError) {
   fs::create_directories(dir_ / "conf");
-  const SettingsLoad load = LoadFile(dir_ / "conf");
-  EXPECT_FALSE(load.ok);
-  EXPECT_NE(load.error.find("folder"), std::string::npos) << load.error;
+  const Result<Settings> load = LoadFile(dir_ / "conf");
+  EXPECT_FALSE(load.Ok());
+  EXPECT_NE(load.Error().find("folder"), std::string::npos) << load.Error();
 }
 
 TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
-  const SettingsLoad load = LoadFile(Write("ops.json", R"({"api_key": "hunter2", "pin": 1234, "region": "us"})"));
-  ASSERT_TRUE(load.ok) << load.error;
-  EXPECT_EQ(load.settings.GetString("api_key"), "hunter2");  // hidden from the log only
-  const std::string text = load.settings.Describe();
+  const Result<Settings> load = LoadFile(Write("ops.json", R"({"api_key": "hunter2", "pin": 1234, "region": "us"})"));
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  EXPECT_EQ(load->GetString("api_key"), "hunter2");  // hidden from the log only
+  const std::string text = load->Describe();
   EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
   EXPECT_EQ(text.find("1234"), std::string::npos) << text;
   EXPECT_EQ(text,
@@ -180,22 +180,22 @@ TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
 }
 
 TEST_F(SettingsTest, DescribeHidesTheCredentialsOfWebAddresses) {
-  const SettingsLoad load = LoadFile(Write("ops.json", R"({"config_url": "http://me:hunter2@127.0.0.1:9/conf.json"})"));
-  ASSERT_TRUE(load.ok) << load.error;
-  const std::string text = load.settings.Describe();
+  const Result<Settings> load = LoadFile(Write("ops.json", R"({"config_url": "http://me:hunter2@127.0.0.1:9/conf.json"})"));
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  const std::string text = load->Describe();
   EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
   EXPECT_NE(text.find("config_url = \"http://<secret>@127.0.0.1:9/conf.json\""), std::string::npos) << text;
 }
 
 TEST_F(SettingsTest, RejectedSecretIsNotRepeatedInTheError) {
-  const SettingsLoad load = LoadFile(Write("ops.json", R"({"pin": 123456})"));
-  EXPECT_FALSE(load.ok);
-  EXPECT_NE(load.error.find("'pin' must have at most four digits"), std::string::npos) << load.error;
-  EXPECT_EQ(load.error.find("123456"), std::string::npos) << load.error;
+  const Result<Settings> load = LoadFile(Write("ops.json", R"({"pin": 123456})"));
+  EXPECT_FALSE(load.Ok());
+  EXPECT_NE(load.Error().find("'pin' must have at most four digits"), std::string::npos) << load.Error();
+  EXPECT_EQ(load.Error().find("123456"), std::string::npos) << load.Error();
 }
 
 TEST_F(SettingsTest, AskingForAnUndeclaredKeyOrTheWrongTypeIsAProgrammingError) {
-  const Settings settings = LoadFromDataDir().settings;
+  const Settings settings = *LoadFromDataDir();
   EXPECT_THROW(settings.Get("no_such_key"), std::out_of_range);
   EXPECT_THROW(settings.GetBool("master_volume"), std::logic_error);
   EXPECT_THROW(settings.GetInt("master_volume"), std::logic_error);
@@ -214,13 +214,13 @@ class BadSettingsFileTest : public SettingsTest, public ::testing::WithParamInte
 
 TEST_P(BadSettingsFileTest, FailsWithOneLineNamingTheFileAndTheFault) {
   const fs::path file = Write("ops.json", GetParam().text);
-  const SettingsLoad load = LoadFile(file);
-  EXPECT_FALSE(load.ok);
-  EXPECT_NE(load.error.find(file.string()), std::string::npos) << load.error;
+  const Result<Settings> load = LoadFile(file);
+  EXPECT_FALSE(load.Ok());
+  EXPECT_NE(load.Error().find(file.string()), std::string::npos) << load.Error();
   for (const char* fragment : GetParam().mentions) {
-    EXPECT_NE(load.error.find(fragment), std::string::npos) << load.error;
+    EXPECT_NE(load.Error().find(fragment), std::string::npos) << load.Error();
   }
-  EXPECT_EQ(load.error.find('\n'), std::string::npos) << load.error;
+  EXPECT_EQ(load.Error().find('\n'), std::string::npos) << load.Error();
 }
 
 TEST_F(SettingsTest, OnlyARegularFileWithinOneMebibyteIsRead) {
@@ -239,11 +239,11 @@ TEST_F(SettingsTest, OnlyARegularFileWithinOneMebibyteIsRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const SettingsLoad load = LoadFile(c.file);
-    EXPECT_FALSE(load.ok);
-    EXPECT_NE(load.error.find(c.mentions), std::string::npos) << load.error;
+    const Result<Settings> load = LoadFile(c.file);
+    EXPECT_FALSE(load.Ok());
+    EXPECT_NE(load.Error().find(c.mentions), std::string::npos) << load.Error();
   }
-  EXPECT_TRUE(LoadFile(Write("exact.json", "{}" + std::string(1024 * 1024 - 2, ' '))).ok) << "1 MiB itself is fine";
+  EXPECT_TRUE(LoadFile(Write("exact.json", "{}" + std::string(1024 * 1024 - 2, ' '))).Ok()) << "1 MiB itself is fine";
 }
 
 TEST_F(SettingsTest, AParseErrorNamesWhereButNeverQuotesTheText) {
@@ -251,19 +251,19 @@ TEST_F(SettingsTest, AParseErrorNamesWhereButNeverQuotesTheText) {
   for (const std::string& text : {"{\"mediation_sdk_key\": \"" + secret + "\n\"}",
                                   "{\"attribution_api_key\": \"" + secret,
                                   "{\"attribution_api_key\": \"" + secret + "\\u12\"}"}) {
-    const SettingsLoad load = LoadFile(Write("secret.json", text));
-    EXPECT_FALSE(load.ok);
-    EXPECT_NE(load.error.find("line 1, column"), std::string::npos) << load.error;
-    EXPECT_EQ(load.error.find("LeakMe"), std::string::npos) << load.error;
+    const Result<Settings> load = LoadFile(Write("secret.json", text));
+    EXPECT_FALSE(load.Ok());
+    EXPECT_NE(load.Error().find("line 1, column"), std::string::npos) << load.Error();
+    EXPECT_EQ(load.Error().find("LeakMe"), std::string::npos) << load.Error();
   }
 }
 
 TEST_F(SettingsTest, LongValuesAreCutInMessages) {
   const std::string huge(100000, 'v');
-  const SettingsLoad load = LoadFile(Write("long.json", "{\"config_url\": \"" + huge + "\"}"));
-  EXPECT_FALSE(load.ok);
-  EXPECT_LT(load.error.size(), 400u);
-  EXPECT_NE(load.error.find("[cut "), std::string::npos) << load.error;
+  const Result<Settings> load = LoadFile(Write("long.json", "{\"config_url\": \"" + huge + "\"}"));
+  EXPECT_FALSE(load.Ok());
+  EXPECT_LT(load.Error().size(), 400u);
+  EXPECT_NE(load.Error().find("[cut "), std::string::npos) << load.Error();
 }
 
 INSTANTIATE_TEST_SUITE_P(

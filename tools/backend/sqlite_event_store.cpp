@@ -9,20 +9,13 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 
-struct StatementCloser {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-sqlite3_stmt* PrepareRaw(sqlite3* db, const std::string& sql) {
+SqliteStatement Prepare(sqlite3* db, const std::string& sql) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
     throw std::runtime_error(std::string("event store: ") + sqlite3_errmsg(db));
   }
-  return raw;
+  return SqliteStatement(raw);
 }
-
-Statement Prepare(sqlite3* db, const std::string& sql) { return Statement(PrepareRaw(db, sql)); }
 
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -54,48 +47,39 @@ std::string InsertStatementText() {
 
 SqliteEventStore::SqliteEventStore(const EventStoreOptions& options)
     : maxEvents_(std::max<std::int64_t>(1, options.maxEvents)), log_(options.log), clock_(options.clock) {
+  // A throw on the way closes what was opened: the handles are members.
   Open(options.database);
-  try {
-    // WAL without a sync per commit: a burst of events costs microseconds each, and losing the last
-    // few to a power cut is acceptable for a development backend.
-    Execute("PRAGMA journal_mode=WAL");
-    Execute("PRAGMA synchronous=NORMAL");
-    Migrate();
-    ApplyByteCap(options.maxBytes);
-    insert_ = PrepareRaw(db_, InsertStatementText());
-    trim_ = PrepareRaw(db_, "DELETE FROM events WHERE id <= ?");
-    // A cap lowered since the last run applies at once.
-    Execute(("DELETE FROM events WHERE id <= (SELECT MAX(id) FROM events) - " + std::to_string(maxEvents_)).c_str());
-  } catch (...) {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(trim_);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw;
-  }
+  // WAL without a sync per commit: a burst of events costs microseconds each, and losing the last
+  // few to a power cut is acceptable for a development backend.
+  Execute("PRAGMA journal_mode=WAL");
+  Execute("PRAGMA synchronous=NORMAL");
+  Migrate();
+  ApplyByteCap(options.maxBytes);
+  insert_ = Prepare(db_.get(), InsertStatementText());
+  trim_ = Prepare(db_.get(), "DELETE FROM events WHERE id <= ?");
+  // A cap lowered since the last run applies at once.
+  Execute(("DELETE FROM events WHERE id <= (SELECT MAX(id) FROM events) - " + std::to_string(maxEvents_)).c_str());
 }
 
-SqliteEventStore::~SqliteEventStore() {
-  sqlite3_finalize(insert_);
-  sqlite3_finalize(trim_);
-  sqlite3_close(db_);
-}
+SqliteEventStore::~SqliteEventStore() = default;
 
 void SqliteEventStore::Open(const std::string& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
-    const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
+  sqlite3* raw = nullptr;
+  const int opened =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  SqliteDatabase db(raw);  // a failed open may still hand back a handle, which holds the reason
+  if (opened != SQLITE_OK) {
+    const std::string reason = db != nullptr ? sqlite3_errmsg(db.get()) : "out of memory";
     throw std::runtime_error("cannot open the event database " + file + ": " + reason);
   }
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_timeout(db.get(), 5000);
+  db_ = std::move(db);
 }
 
 // The schema's version is the file's user_version; files written before it had one hold version 1's
 // table already, which CREATE ... IF NOT EXISTS keeps.
 void SqliteEventStore::Migrate() {
-  const Statement read = Prepare(db_, "PRAGMA user_version");
+  const SqliteStatement read = Prepare(db_.get(), "PRAGMA user_version");
   const int version = sqlite3_step(read.get()) == SQLITE_ROW ? sqlite3_column_int(read.get(), 0) : 0;
   if (version > kSchemaVersion) {
     throw std::runtime_error("the event database's schema is version " + std::to_string(version) +
@@ -120,7 +104,7 @@ void SqliteEventStore::Migrate() {
 // The file may not grow past the cap: an insert that would need a new page fails as on a full disk,
 // and the same path that gives way there makes room here.
 void SqliteEventStore::ApplyByteCap(std::int64_t maxBytes) {
-  const Statement pageSize = Prepare(db_, "PRAGMA page_size");
+  const SqliteStatement pageSize = Prepare(db_.get(), "PRAGMA page_size");
   const std::int64_t bytesPerPage =
       sqlite3_step(pageSize.get()) == SQLITE_ROW ? std::max<std::int64_t>(512, sqlite3_column_int64(pageSize.get(), 0)) : 4096;
   const std::int64_t pages = std::max<std::int64_t>(16, maxBytes / bytesPerPage);
@@ -129,7 +113,7 @@ void SqliteEventStore::ApplyByteCap(std::int64_t maxBytes) {
 
 void SqliteEventStore::Execute(const char* sql) const {
   char* error = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string reason = error != nullptr ? error : "unknown error";
     sqlite3_free(error);
     throw std::runtime_error("event store: " + reason);
@@ -137,33 +121,33 @@ void SqliteEventStore::Execute(const char* sql) const {
 }
 
 bool SqliteEventStore::TryInsert(const std::map<std::string, std::string>& fields, const std::string& rawQuery) {
-  sqlite3_reset(insert_);
-  sqlite3_clear_bindings(insert_);
-  BindText(insert_, 1, UtcText(clock_()));
-  BindText(insert_, 2, rawQuery);
+  sqlite3_reset(insert_.get());
+  sqlite3_clear_bindings(insert_.get());
+  BindText(insert_.get(), 1, UtcText(clock_()));
+  BindText(insert_.get(), 2, rawQuery);
   const std::vector<std::string>& names = EventFieldNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto found = fields.find(names[i]);
     if (found != fields.end()) {
-      BindText(insert_, static_cast<int>(i) + 3, found->second);
+      BindText(insert_.get(), static_cast<int>(i) + 3, found->second);
     }
   }
-  const bool stored = sqlite3_step(insert_) == SQLITE_DONE;
-  sqlite3_reset(insert_);
+  const bool stored = sqlite3_step(insert_.get()) == SQLITE_DONE;
+  sqlite3_reset(insert_.get());
   if (stored) {
     // Ids only grow, so everything this far below the newest is past the cap. When nothing is, this
     // is one seek in the primary key.
-    sqlite3_reset(trim_);
-    sqlite3_bind_int64(trim_, 1, sqlite3_last_insert_rowid(db_) - maxEvents_);
-    sqlite3_step(trim_);
-    sqlite3_reset(trim_);
+    sqlite3_reset(trim_.get());
+    sqlite3_bind_int64(trim_.get(), 1, sqlite3_last_insert_rowid(db_.get()) - maxEvents_);
+    sqlite3_step(trim_.get());
+    sqlite3_reset(trim_.get());
   }
   return stored;
 }
 
 // Freed pages are reused by the next inserts, so the file stops growing.
 void SqliteEventStore::DropOldestTenth() {
-  sqlite3_exec(db_,
+  sqlite3_exec(db_.get(),
                "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id "
                "LIMIT (SELECT MAX(1, COUNT(*) / 10) FROM events))",
                nullptr, nullptr, nullptr);
@@ -188,10 +172,10 @@ AddOutcome SqliteEventStore::Add(const std::map<std::string, std::string>& field
 void SqliteEventStore::GiveWay() {
   if (!givenWay_) {
     givenWay_ = true;
-    WriteStoreLog(log_, std::string("events are not being stored: ") + sqlite3_errmsg(db_));
+    WriteStoreLog(log_, std::string("events are not being stored: ") + sqlite3_errmsg(db_.get()));
   }
   // The write-ahead log is the part of the file that a checkpoint can hand back to the disk.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteEventStore::Resume() {
@@ -208,7 +192,7 @@ std::vector<StoredEvent> SqliteEventStore::Latest(const EventQuery& query) const
   }
   sql += " ORDER BY id DESC LIMIT ?2";
   const std::lock_guard lock(mutex_);
-  const Statement select = Prepare(db_, sql);
+  const SqliteStatement select = Prepare(db_.get(), sql);
   if (query.sessionUid) {
     BindText(select.get(), 1, *query.sessionUid);
   }
@@ -238,7 +222,7 @@ std::map<std::string, std::int64_t> SqliteEventStore::CountsByName(const std::op
   }
   sql += " GROUP BY event";
   const std::lock_guard lock(mutex_);
-  const Statement select = Prepare(db_, sql);
+  const SqliteStatement select = Prepare(db_.get(), sql);
   if (sessionUid) {
     BindText(select.get(), 1, *sessionUid);
   }
@@ -251,7 +235,7 @@ std::map<std::string, std::int64_t> SqliteEventStore::CountsByName(const std::op
 
 std::int64_t SqliteEventStore::Count() const {
   const std::lock_guard lock(mutex_);
-  const Statement select = Prepare(db_, "SELECT COUNT(*) FROM events");
+  const SqliteStatement select = Prepare(db_.get(), "SELECT COUNT(*) FROM events");
   return sqlite3_step(select.get()) == SQLITE_ROW ? sqlite3_column_int64(select.get(), 0) : 0;
 }
 
@@ -263,7 +247,7 @@ std::vector<MinuteCount> SqliteEventStore::CountsPerMinute(const std::optional<s
   }
   sql += " GROUP BY minute ORDER BY minute DESC LIMIT ?2";
   const std::lock_guard lock(mutex_);
-  const Statement select = Prepare(db_, sql);
+  const SqliteStatement select = Prepare(db_.get(), sql);
   if (sessionUid) {
     BindText(select.get(), 1, *sessionUid);
   }
@@ -290,7 +274,7 @@ std::vector<FirstArrival> SqliteEventStore::FirstArrivals(const std::vector<std:
       ") AND session_uid IN (SELECT session_uid FROM events WHERE session_uid IS NOT NULL "
       "GROUP BY session_uid ORDER BY MAX(id) DESC LIMIT ?) GROUP BY session_uid, event ORDER BY MIN(id)";
   const std::lock_guard lock(mutex_);
-  const Statement select = Prepare(db_, sql);
+  const SqliteStatement select = Prepare(db_.get(), sql);
   int index = 1;
   for (const std::string& name : eventNames) {
     BindText(select.get(), index++, name);

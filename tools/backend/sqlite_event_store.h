@@ -7,9 +7,7 @@
 #include <mutex>
 
 #include "tools/backend/event_store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "tools/backend/sqlite_handles.h"
 
 namespace jg::backend {
 
@@ -36,9 +34,9 @@ class SqliteEventStore : public EventStore {
   void GiveWay();
   void Resume();
 
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
-  sqlite3_stmt* trim_ = nullptr;
+  SqliteDatabase db_;  // before the statements, which must go first
+  SqliteStatement insert_;
+  SqliteStatement trim_;
   std::int64_t maxEvents_;
   StoreLog log_;
   BackendClock clock_;

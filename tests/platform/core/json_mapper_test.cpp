@@ -29,8 +29,8 @@ TEST(JsonMapperTest, PresentKeysMapAndAbsentOnesKeepTheirStart) {
   const auto parsed = JsonMapper::FromJson<Outer>(
       R"({"inner": {"values": [1, -2]}, "list": [{"label": "a"}, {}], "big": 9000000000, "flag": true,
           "ratio": 2, "unknown": {"deep": [null]}})");
-  ASSERT_TRUE(parsed.Ok()) << parsed.error;
-  const Outer& outer = *parsed.record;
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+  const Outer& outer = *parsed;
   EXPECT_EQ(outer.inner.label, "start");
   EXPECT_EQ(outer.inner.values, (std::vector<std::int32_t>{1, -2}));
   ASSERT_EQ(outer.list.size(), 2u);
@@ -45,8 +45,8 @@ TEST(JsonMapperTest, PresentKeysMapAndAbsentOnesKeepTheirStart) {
 TEST(JsonMapperTest, AnEmptyObjectIsAnEmptyRecord) {
   const auto parsed = JsonMapper::FromJson<Outer>("{}");
   ASSERT_TRUE(parsed.Ok());
-  EXPECT_TRUE(parsed.record->list.empty());
-  EXPECT_EQ(parsed.record->inner.label, "start");
+  EXPECT_TRUE(parsed->list.empty());
+  EXPECT_EQ(parsed->inner.label, "start");
 }
 
 TEST(JsonMapperTest, MalformedTextAndMismatchesFailWithTheLibrarysMessage) {
@@ -73,15 +73,15 @@ TEST(JsonMapperTest, MalformedTextAndMismatchesFailWithTheLibrarysMessage) {
     SCOPED_TRACE(c.name);
     const auto parsed = JsonMapper::FromJson<Outer>(c.text);
     EXPECT_FALSE(parsed.Ok());
-    EXPECT_NE(parsed.error.find(c.message), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.Error().find(c.message), std::string::npos) << parsed.Error();
   }
 }
 
 TEST(JsonMapperTest, IntegerFieldsTakeTheEdgesOfTheirRange) {
   const auto parsed = JsonMapper::FromJson<Outer>(R"({"count": -2147483648, "inner": {"values": [2147483647, 2.0]}})");
-  ASSERT_TRUE(parsed.Ok()) << parsed.error;
-  EXPECT_EQ(parsed.record->count, INT32_MIN);
-  EXPECT_EQ(parsed.record->inner.values, (std::vector<std::int32_t>{INT32_MAX, 2}));
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+  EXPECT_EQ(parsed->count, INT32_MIN);
+  EXPECT_EQ(parsed->inner.values, (std::vector<std::int32_t>{INT32_MAX, 2}));
 }
 
 }  // namespace

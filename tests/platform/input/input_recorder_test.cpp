@@ -84,9 +84,9 @@ TEST(InputRecorder, WritesTheFramesInputAsAScriptTheReaderPlays) {
   EXPECT_EQ(testing::ReadLines(path), expected);
 
   std::ifstream text(path);
-  const ScriptLoad load = ParseInputScript(text, path);
-  ASSERT_TRUE(load.Ok()) << load.error;
-  EXPECT_EQ(load.script->steps.size(), expected.size() - 1) << "the header is skipped, every action read";
+  const Result<InputScript> load = ParseInputScript(text, path);
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  EXPECT_EQ(load->steps.size(), expected.size() - 1) << "the header is skipped, every action read";
 }
 
 TEST(InputRecorder, AFileThatCannotBeWrittenIsRefused) {

@@ -52,9 +52,9 @@ class MalformedLineTest : public ::testing::TestWithParam<BadLineCase> {};
 
 TEST_P(MalformedLineTest, MessageNamesFileLineAndReason) {
   const ScriptFile file(std::string(kGoodStart) + GetParam().line + "\n{\"frame\": 9, \"quit\": true}\n");
-  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
+  const Result<InputScript> load = ScriptedInputSource::Load(file.Path());
   EXPECT_FALSE(load.Ok());
-  EXPECT_EQ(load.error, file.Path() + ":4: " + GetParam().reason);
+  EXPECT_EQ(load.Error(), file.Path() + ":4: " + GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,16 +121,16 @@ TEST(InputScriptLoadTest, OnlyARegularFileIsPlayed) {
       {"/dev/zero", "(it is not a regular file)"},
   };
   for (const auto& c : cases) {
-    const ScriptLoad load = ScriptedInputSource::Load(c.path);
+    const Result<InputScript> load = ScriptedInputSource::Load(c.path);
     EXPECT_FALSE(load.Ok());
-    EXPECT_EQ(load.error, c.path + ": cannot open the file " + c.reason);
+    EXPECT_EQ(load.Error(), c.path + ": cannot open the file " + c.reason);
   }
   std::filesystem::remove(fifo);
 }
 
 TEST(InputScriptLoadTest, OnlyTheFirstBadLineIsReported) {
   const ScriptFile file("{\"frame\": 1, \"quit\": true}\nnonsense\n{\"frame\": 0, \"quit\": true}\n");
-  EXPECT_EQ(ScriptedInputSource::Load(file.Path()).error, file.Path() + ":2: not JSON");
+  EXPECT_EQ(ScriptedInputSource::Load(file.Path()).Error(), file.Path() + ":2: not JSON");
 }
 
 TEST(InputScriptLoadTest, StepsKeepTheirFileOrderWhichIsFrameOrder) {
@@ -141,9 +141,9 @@ TEST(InputScriptLoadTest, StepsKeepTheirFileOrderWhichIsFrameOrder) {
       "{\"frame\": 2, \"mouse\": \"move\", \"x\": 4, \"y\": 5}\n"
       "  {\"frame\": 5, \"click\": \"Retry\"}  \r\n"
       "{\"frame\": 5, \"pause\": false}\n");
-  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
-  ASSERT_TRUE(load.Ok()) << load.error;
-  const std::vector<ScriptStep>& steps = load.script->steps;
+  const Result<InputScript> load = ScriptedInputSource::Load(file.Path());
+  ASSERT_TRUE(load.Ok()) << load.Error();
+  const std::vector<ScriptStep>& steps = load->steps;
   ASSERT_EQ(steps.size(), 4u);
   EXPECT_EQ(steps[0].line, 1);
   EXPECT_EQ(std::get<ScriptedTouch>(steps[0].action).touch, (Touch{3, {1.5f, 2.0f}, TouchPhase::Began}));
@@ -171,9 +171,9 @@ TEST(InputScriptLoadTest, ALineForAnEarlierFrameThanTheOneAboveIsRefusedNamingFi
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::istringstream lines(c.text);
-    const ScriptLoad load = ParseInputScript(lines, "back.jsonl");
+    const Result<InputScript> load = ParseInputScript(lines, "back.jsonl");
     EXPECT_FALSE(load.Ok());
-    EXPECT_EQ(load.error, c.error);
+    EXPECT_EQ(load.Error(), c.error);
   }
 }
 
@@ -184,9 +184,9 @@ TEST(InputScriptLoadTest, AWaitForASceneStartsTheFrameCountAgain) {
       "{\"wait_scene\": \"GameScene\"}\n"
       "{\"frame\": 1, \"touch\": \"began\", \"x\": 2, \"y\": 2}\n"
       "{\"frame\": 9, \"quit\": true}\n");
-  const ScriptLoad load = ScriptedInputSource::Load(file.Path());
-  ASSERT_TRUE(load.Ok()) << load.error << " (one finger may touch in frame 9 of each scene)";
-  const std::vector<ScriptStep>& steps = load.script->steps;
+  const Result<InputScript> load = ScriptedInputSource::Load(file.Path());
+  ASSERT_TRUE(load.Ok()) << load.Error() << " (one finger may touch in frame 9 of each scene)";
+  const std::vector<ScriptStep>& steps = load->steps;
   ASSERT_EQ(steps.size(), 5u);
   EXPECT_EQ(std::get<ScriptedWaitScene>(steps[2].action).sceneName, "GameScene");
   EXPECT_EQ(steps[2].frame, 9) << "a wait without a frame begins once the lines above it have played";
@@ -195,7 +195,7 @@ TEST(InputScriptLoadTest, AWaitForASceneStartsTheFrameCountAgain) {
   EXPECT_EQ(steps[3].frame, 1);
 
   std::istringstream early("{\"frame\": 5, \"pause\": true}\n{\"frame\": 2, \"wait_scene\": \"GameScene\"}\n");
-  EXPECT_EQ(ParseInputScript(early, "wait.jsonl").error,
+  EXPECT_EQ(ParseInputScript(early, "wait.jsonl").Error(),
             "wait.jsonl:2: frame 2 comes after frame 5 (line 1); lines must be in frame order");
 }
 

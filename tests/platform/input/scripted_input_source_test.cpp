@@ -26,10 +26,10 @@ class ScriptedPlayTest : public testing::EngineTest {
  protected:
   ScriptedInputSource& Play(const std::string& text, ScriptedInputSource::ButtonResolver resolver = {}) {
     std::istringstream lines(text);
-    ScriptLoad load = ParseInputScript(lines, "play.jsonl");
-    EXPECT_TRUE(load.Ok()) << load.error;
+    Result<InputScript> load = ParseInputScript(lines, "play.jsonl");
+    EXPECT_TRUE(load.Ok()) << load.Error();
     auto source =
-        std::make_unique<ScriptedInputSource>(std::move(load.script).value_or(InputScript{}), std::move(resolver));
+        std::make_unique<ScriptedInputSource>(load.Ok() ? *std::move(load) : InputScript{}, std::move(resolver));
     ScriptedInputSource& installed = *source;
     engine.AddSystem<InputSystem>(std::move(source));
     return installed;

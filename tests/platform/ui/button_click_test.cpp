@@ -231,9 +231,9 @@ TEST_F(ButtonTest, WhileAFingerIsDownTheMouseIsNotRead) {
 }
 
 TEST_F(ButtonTest, ScriptedClicksFindOnlyButtonsAPlayerCouldPress) {
-  std::string refusal;
-  EXPECT_EQ(ui.FindClickableButton("B", refusal), b);
-  EXPECT_EQ(refusal, "");
+  const Result<Button*> clickable = ui.FindClickableButton("B");
+  ASSERT_TRUE(clickable.Ok()) << clickable.Error();
+  EXPECT_EQ(*clickable, b);
 
   const struct {
     const char* name;
@@ -259,10 +259,12 @@ TEST_F(ButtonTest, ScriptedClicksFindOnlyButtonsAPlayerCouldPress) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.change();
-    EXPECT_EQ(ui.FindClickableButton(c.button, refusal), nullptr);
-    EXPECT_EQ(refusal, c.refusal);
+    const Result<Button*> refused = ui.FindClickableButton(c.button);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Error(), c.refusal);
     c.undo();
-    EXPECT_EQ(ui.FindClickableButton("B", refusal), b) << refusal;
+    const Result<Button*> again = ui.FindClickableButton("B");
+    EXPECT_TRUE(again.Ok() && *again == b) << again.Error();
   }
 }
 

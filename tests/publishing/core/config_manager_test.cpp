@@ -298,11 +298,14 @@ TEST_F(ConfigManagerTest, ATimeAnswerWithoutAPlausibleTimeIsAFailedAnswer) {
 
 TEST_F(ConfigManagerTest, TheEdgesOfThePlausibleRangeAreTaken) {
   for (const std::int64_t seconds : {std::int64_t{1577836800}, std::int64_t{4291747199}}) {
-    const ServerTimeAnswer answer = ServerTimeAnswer::Read(200, R"({"unixtime": )" + std::to_string(seconds) + "}");
-    EXPECT_EQ(answer.unixtime, seconds);
-    EXPECT_EQ(answer.problem, "");
+    const Result<std::int64_t> answer = ServerTimeAnswer::Read(200, R"({"unixtime": )" + std::to_string(seconds) + "}");
+    ASSERT_TRUE(answer.Ok()) << answer.Error();
+    EXPECT_EQ(*answer, seconds);
+    EXPECT_EQ(answer.Error(), "");
   }
-  EXPECT_EQ(ServerTimeAnswer::Read(204, R"({"unixtime": 1700000000})").unixtime, 1700000000) << "any 2xx";
+  const Result<std::int64_t> anyTwoHundred = ServerTimeAnswer::Read(204, R"({"unixtime": 1700000000})");
+  ASSERT_TRUE(anyTwoHundred.Ok()) << anyTwoHundred.Error();
+  EXPECT_EQ(*anyTwoHundred, 1700000000) << "any 2xx";
 }
 
 TEST_F(ConfigManagerTest, ABadRefreshKeepsTheTimeAndIsLoggedOnceUntilAGoodAnswer) {
