@@ -8,6 +8,8 @@
 
 #include "tests/support/allocation_counter.h"
 
+#include "bench/frame_times.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -82,18 +84,11 @@ class GlidingScene {
   std::unique_ptr<jg::Engine> engine_;
 };
 
-void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
-
 void SkyGlideFrame(benchmark::State& state) {
   GlidingScene scene(1080, 1920, false);
   const float startY = scene.PlayerY();
   const float startLowest = scene.LowestTileY();
-  std::vector<double> micros;
-  micros.reserve(1 << 16);
+  jg::bench::FrameTimes times(1 << 16);
   long allocations = 0;
   {
     const jg::testing::AllocationCount counted;
@@ -102,15 +97,13 @@ void SkyGlideFrame(benchmark::State& state) {
         state.SkipWithError("the glide reached the ground; fewer iterations");
         break;
       }
-      const auto start = std::chrono::steady_clock::now();
-      scene.Engine().RunFrame(kFrame);
-      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      times.Time([&] { scene.Engine().RunFrame(kFrame); });
     }
     allocations = counted.Counted();
   }
-  if (micros.empty()) return;
-  ReportPercentiles(state, micros);
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(micros.size());
+  if (times.Empty()) return;
+  times.Report(state);
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(times.Count());
   state.counters["glided_units"] = startY - scene.PlayerY();
   state.counters["tiles_recycled"] = (startLowest - scene.LowestTileY()) / 10.0;
 }
@@ -152,19 +145,16 @@ void SkyGlideDrawnFrame(benchmark::State& state) {
   jg::Log::SetListener([&skippedTextures](jg::LogLevel, std::string_view message) {
     skippedTextures += message.find("another renderer") != std::string_view::npos ? 1 : 0;
   });
-  std::vector<double> micros;
-  micros.reserve(4096);
+  jg::bench::FrameTimes times(4096);
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    scene.Engine().RunFrame(kFrame);
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    times.Time([&] { scene.Engine().RunFrame(kFrame); });
   }
   jg::Log::SetListener({});
   if (skippedTextures > 0) {
     state.SkipWithError("textures of another renderer were skipped: the frames drew nothing");
     return;
   }
-  ReportPercentiles(state, micros);
+  times.Report(state);
 }
 BENCHMARK(SkyGlideDrawnFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->Iterations(600);
 
