@@ -72,6 +72,10 @@ class SceneObject {
   // ancestor's was written, or it moved to another parent. What is cached from the world transform
   // (a picture's world bounds) stays good while this stays the same.
   std::uint64_t ChainVersion() const { return chainVersion_; }
+  // Grows whenever the transform of this object or of anything below it is written, and whenever an
+  // object moves out from below it. With ChainVersion it tells whether anything in the tree may have
+  // moved, without a walk over the tree.
+  std::uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
   // Components.
   template <class T, class... Args>
@@ -104,8 +108,14 @@ class SceneObject {
   void MarkTransformChanged() {
     ++transformVersion_;
     MarkChainChanged();
+    MarkSubtreeChanged();
   }
   void MarkChainChanged();
+  void MarkSubtreeChanged() {
+    for (SceneObject* object = this; object != nullptr; object = object->parent_) {
+      ++object->subtreeVersion_;
+    }
+  }
   void SetSceneRecursive(Scene& scene);
   void MoveUnder(SceneObject* parent);
 
@@ -122,6 +132,7 @@ class SceneObject {
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   std::uint32_t transformVersion_ = 0;
   std::uint64_t chainVersion_ = 0;
+  std::uint64_t subtreeVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;  // on it or on an ancestor
