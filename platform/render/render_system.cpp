@@ -32,8 +32,9 @@ RenderSystem::RenderSystem() {
   views_.reserve(4);
   cameraDraws_.reserve(4);
   layerDraws_.reserve(4);
-  groups_.reserve(256);
-  lookedAt_.reserve(256);
+  groups_.reserve(1024);
+  freeGroups_.reserve(1024);
+  lookedAt_.reserve(1024);
 }
 
 // --------------------------------------------------------------------------------------- registration
