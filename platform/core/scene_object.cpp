@@ -140,6 +140,7 @@ void SceneObject::SetSceneRecursive(Scene& scene) {
 
 void SceneObject::MarkChainChanged() {
   ++chainVersion_;
+  CountChange();
   for (const auto& child : children_) {
     child->MarkChainChanged();
   }

@@ -72,10 +72,11 @@ class SceneObject {
   // ancestor's was written, or it moved to another parent. What is cached from the world transform
   // (a picture's world bounds) stays good while this stays the same.
   std::uint64_t ChainVersion() const { return chainVersion_; }
-  // Grows whenever the transform of this object or of anything below it is written, and whenever an
-  // object moves out from below it. With ChainVersion it tells whether anything in the tree may have
-  // moved, without a walk over the tree.
-  std::uint64_t SubtreeVersion() const { return subtreeVersion_; }
+  // A counter, kept by whoever watches this object, that grows whenever ChainVersion does, whenever
+  // the transform of anything below the object is written, and whenever an object moves out from
+  // below it: the watcher learns that something in the tree may have moved where it keeps the count,
+  // without a visit to the tree. The counter must outlive the object or be taken back (nullptr).
+  void SetChangeCounter(std::uint64_t* counter) { changeCounter_ = counter; }
 
   // Components.
   template <class T, class... Args>
@@ -113,7 +114,12 @@ class SceneObject {
   void MarkChainChanged();
   void MarkSubtreeChanged() {
     for (SceneObject* object = this; object != nullptr; object = object->parent_) {
-      ++object->subtreeVersion_;
+      object->CountChange();
+    }
+  }
+  void CountChange() {
+    if (changeCounter_ != nullptr) {
+      ++*changeCounter_;
     }
   }
   void SetSceneRecursive(Scene& scene);
@@ -132,7 +138,7 @@ class SceneObject {
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   std::uint32_t transformVersion_ = 0;
   std::uint64_t chainVersion_ = 0;
-  std::uint64_t subtreeVersion_ = 0;
+  std::uint64_t* changeCounter_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;  // on it or on an ancestor

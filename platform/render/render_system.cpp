@@ -60,7 +60,7 @@ std::uint32_t RenderSystem::GroupOf(const SceneObject& object) {
 }
 
 std::uint32_t RenderSystem::GroupSlotFor(CullGroup& group) {
-  const SceneObject& root = group.Object();
+  SceneObject& root = group.Object();
   if (group.slot_ != 0 && groups_[group.slot_ - 1].root == &root) {
     GroupEntry& known = groups_[group.slot_ - 1];
     ++known.entries;
@@ -74,12 +74,14 @@ std::uint32_t RenderSystem::GroupSlotFor(CullGroup& group) {
   } else {
     index = static_cast<std::uint32_t>(groups_.size());
     groups_.emplace_back();
+    changeCounters_.push_back(0);
   }
   GroupEntry& made = groups_[index];
   made = GroupEntry{};
   made.root = &root;
   made.rootLifetime = root.LifeToken();
   made.entries = 1;
+  root.SetChangeCounter(&changeCounters_[index]);
   group.slot_ = index + 1;
   return index;
 }
@@ -91,6 +93,9 @@ void RenderSystem::LeaveGroup(std::uint32_t index) {
   GroupEntry& group = groups_[index];
   group.changed = true;
   if (--group.entries == 0) {
+    if (group.rootLifetime && group.rootLifetime->alive) {
+      group.root->SetChangeCounter(nullptr);
+    }
     group.root = nullptr;
     group.rootLifetime = {};
     freeGroups_.push_back(index);
@@ -103,10 +108,9 @@ void RenderSystem::MarkGroupChanged(std::uint32_t index) {
   }
 }
 
-// Unchanged, the group's root is alive: its CullGroup tells of its end before it goes.
-bool RenderSystem::GroupQuiet(const GroupEntry& group) const {
-  return !group.changed && group.root->ChainVersion() == group.chainVersion &&
-         group.root->SubtreeVersion() == group.subtreeVersion;
+// Read from the group's own records: its root counts its changes where the pass keeps them.
+bool RenderSystem::GroupQuiet(std::uint32_t index) const {
+  return !groups_[index].changed && changeCounters_[index] == groups_[index].changesSeen;
 }
 
 // Within half a view of some camera, whatever the camera's layers: close enough that a picture or text
@@ -125,19 +129,16 @@ inline bool RenderSystem::PassesOver(std::uint32_t index) {
   if (!group.skipped || group.hooksAtDecision == hooksCalled_) {
     return group.skipped;  // only a hook can have changed it since the decision
   }
-  return StillPassedOver(group);
+  return StillPassedOver(group, index);
 }
 
 // The group's first renderer in this pass: skipped whole, or looked at whole with its bounds made anew.
 bool RenderSystem::DecideAbout(GroupEntry& group, std::uint32_t index) {
   group.pass = pass_;
   group.hooksAtDecision = hooksCalled_;
-  group.skipped = GroupQuiet(group) && group.visibleCount == 0 && !NearAnyCamera(group.bounds);
+  group.skipped = GroupQuiet(index) && group.visibleCount == 0 && !NearAnyCamera(group.bounds);
   if (!group.skipped) {
-    if (group.rootLifetime && group.rootLifetime->alive) {
-      group.chainVersion = group.root->ChainVersion();
-      group.subtreeVersion = group.root->SubtreeVersion();
-    }
+    group.changesSeen = changeCounters_[index];
     group.changed = false;
     group.nextBounds = WorldRect::Empty();
     group.nextVisibleCount = 0;
@@ -148,9 +149,9 @@ bool RenderSystem::DecideAbout(GroupEntry& group, std::uint32_t index) {
 
 // A hook earlier in this pass may have changed a skipped group: then the rest of it is looked at now,
 // and the whole of it in the next pass.
-bool RenderSystem::StillPassedOver(GroupEntry& group) {
+bool RenderSystem::StillPassedOver(GroupEntry& group, std::uint32_t index) {
   group.hooksAtDecision = hooksCalled_;
-  if (!GroupQuiet(group)) {
+  if (!GroupQuiet(index)) {
     group.skipped = false;
     group.changed = true;
   }

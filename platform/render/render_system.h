@@ -13,6 +13,7 @@
 // together while their group is quiet and out of view.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,9 @@ class RenderSystem final : public EngineSystem {
   };
   // What the pass knew of a cull group when it last looked at all of its renderers.
   struct GroupEntry {
-    const SceneObject* root = nullptr;  // null: the place is free
+    SceneObject* root = nullptr;  // null: the place is free
     LifetimeToken rootLifetime;
-    std::uint64_t chainVersion = 0;
-    std::uint64_t subtreeVersion = 0;
+    std::uint64_t changesSeen = 0;  // its change counter when last looked at whole
     WorldRect bounds = WorldRect::Empty();  // of its renderers, together
     WorldRect nextBounds = WorldRect::Empty();
     std::uint32_t entries = 0;  // renderers listed in it
@@ -131,8 +131,8 @@ class RenderSystem final : public EngineSystem {
   // Whether the entry's group lets the pass skip it; decides about the group at its first entry.
   bool PassesOver(std::uint32_t group);
   bool DecideAbout(GroupEntry& group, std::uint32_t index);
-  bool StillPassedOver(GroupEntry& group);
-  bool GroupQuiet(const GroupEntry& group) const;
+  bool StillPassedOver(GroupEntry& group, std::uint32_t index);
+  bool GroupQuiet(std::uint32_t index) const;
   bool NearAnyCamera(const WorldRect& bounds) const;
   void FollowMoveOutOfGroup(RendererEntry& entry);
   void FinishGroups();
@@ -159,6 +159,9 @@ class RenderSystem final : public EngineSystem {
   std::vector<DrawLayer*> layers_;
   std::vector<Screenshot> screenshots_;
   std::vector<GroupEntry> groups_;
+  // One per place in groups_, counted up by the group's root as anything in its tree moves; a deque,
+  // so that the roots' pointers stay good as it grows.
+  std::deque<std::uint64_t> changeCounters_;
   std::vector<std::uint32_t> freeGroups_;
   std::vector<std::uint32_t> lookedAt_;  // groups looked at whole in this pass
   std::uint64_t nextOrder_ = 0;
