@@ -17,7 +17,8 @@ namespace jg {
 
 class SilentAudioBackend : public AudioBackend {
  public:
-  SilentAudioBackend() = default;
+  // Room for many plays up front, so that noting one does not reach for the heap.
+  SilentAudioBackend() { records_.reserve(1024); }
   // Records point into the names this backend keeps.
   SilentAudioBackend(const SilentAudioBackend&) = delete;
   SilentAudioBackend& operator=(const SilentAudioBackend&) = delete;
