@@ -1,15 +1,18 @@
 #pragma once
 // FrameStats: the --stats figures, one CSV row per frame, for anyone chasing a slow game:
 //   frame,scene,update_ms,physics_ms,visibility_ms,draw_ms,objects,physics_bodies,heap_allocations,resident_kib
-// The times are real time (they differ from run to run); update_ms is the rest of the frame besides the
-// physics steps, the visibility pass and the drawing. The counts are taken at the end of the frame;
-// heap_allocations are those made during it. Writing a row allocates nothing.
+// The times are the CPU time of the game thread (they differ a little from run to run); update_ms is
+// the rest of the frame besides the physics steps, the visibility pass and the drawing. The counts are
+// taken at the end of the frame; heap_allocations are those made during it. Writing a row allocates
+// nothing.
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+
+#include "platform/core/time_spent.h"
 
 namespace jg {
 
@@ -33,7 +36,7 @@ class FrameStats {
   void AfterFrame();
 
  private:
-  using Clock = std::chrono::steady_clock;
+  using Clock = ThreadCpuClock;  // the steps are CPU time too
   struct Spent {
     double physics = 0.0;
     double visibility = 0.0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_systems.h"
+#include "bench/frame_times.h"
 #include "app/scenes/scene_catalog.h"
 #include "game/flow/round_manager.h"
 #include "game/player/canon_player.h"
@@ -45,8 +46,7 @@ void GlideFrame(benchmark::State& state) {
     StartGliding(engine);
     jg::SceneObject& player = jg::CanonPlayer::Instance()->Object();
 
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
+    jg::bench::FrameTimes times(1 << 16);
     for (auto _ : state) {
       // Keep it in the air: lift it back up before it reaches the bottom line.
       if (player.Position().y < 60.0f) {
@@ -54,13 +54,9 @@ void GlideFrame(benchmark::State& state) {
         player.SetPosition({0.0f, 190.0f, 0.0f});
         state.ResumeTiming();
       }
-      const auto start = std::chrono::steady_clock::now();
-      engine.RunFrame(kFrame);
-      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      times.Time([&] { engine.RunFrame(kFrame); });
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    times.Report(state);
   }
   jg::PlayerPrefs::Install(nullptr);
 }

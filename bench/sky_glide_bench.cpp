@@ -9,6 +9,8 @@
 #include "app/scenes/game_scene_names.h"
 #include "tests/support/allocation_counter.h"
 
+#include "bench/frame_times.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -90,18 +92,11 @@ class GlidingScene {
   std::unique_ptr<jg::Engine> engine_;
 };
 
-void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
-
 void SkyGlideFrame(benchmark::State& state) {
   GlidingScene scene(1080, 1920, false);
   const float startY = scene.PlayerY();
   const float startLowest = scene.LowestTileY();
-  std::vector<double> micros;
-  micros.reserve(1 << 16);
+  jg::bench::FrameTimes times(1 << 16);
   long allocations = 0;
   {
     const jg::testing::AllocationCount counted;
@@ -110,15 +105,13 @@ void SkyGlideFrame(benchmark::State& state) {
         state.SkipWithError("the glide reached the ground; fewer iterations");
         break;
       }
-      const auto start = std::chrono::steady_clock::now();
-      scene.Engine().RunFrame(kFrame);
-      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      times.Time([&] { scene.Engine().RunFrame(kFrame); });
     }
     allocations = counted.Counted();
   }
-  if (micros.empty()) return;
-  ReportPercentiles(state, micros);
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(micros.size());
+  if (times.Empty()) return;
+  times.Report(state);
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(times.Count());
   state.counters["glided_units"] = startY - scene.PlayerY();
   state.counters["tiles_recycled"] = (startLowest - scene.LowestTileY()) / 10.0;
 }
@@ -160,24 +153,21 @@ void SkyGlideDrawnFrame(benchmark::State& state) {
   jg::Log::SetListener([&skippedTextures](jg::LogLevel, std::string_view message) {
     skippedTextures += message.find("another renderer") != std::string_view::npos ? 1 : 0;
   });
-  std::vector<double> micros;
-  micros.reserve(4096);
+  jg::bench::FrameTimes times(4096);
   const int drawnBefore = scene.FramesDrawn();
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    scene.Engine().RunFrame(kFrame);
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    times.Time([&] { scene.Engine().RunFrame(kFrame); });
   }
   jg::Log::SetListener({});
   if (skippedTextures > 0) {
     state.SkipWithError("textures of another renderer were skipped: the frames drew nothing");
     return;
   }
-  if (scene.FramesDrawn() - drawnBefore != static_cast<int>(micros.size())) {
+  if (scene.FramesDrawn() - drawnBefore != static_cast<int>(times.Count())) {
     state.SkipWithError("some frames were not drawn");
     return;
   }
-  ReportPercentiles(state, micros);
+  times.Report(state);
 }
 BENCHMARK(SkyGlideDrawnFrame)
     ->Args({1080, 1920, 0})

@@ -1,6 +1,9 @@
 #include "app/scenes/game_scene_sky.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/content/art_library.h"
 #include "app/scenes/game_scene_layout.h"
@@ -13,6 +16,7 @@
 #include "game/world/reward_spawner.h"
 #include "game/world/sky_object.h"
 #include "platform/core/engine.h"
+#include "platform/render/cull_group.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace jg {
@@ -37,8 +41,25 @@ constexpr SkyBand kSkyBands[] = {
     {"planet", 1150.0f, 5000.0f, 118.0f, 1.1f, 1.0f},
 };
 
+// The sky is held in stretches of this height, each a cull group: the visibility pass passes over
+// a stretch far from the camera whole instead of asking each of its decorations.
+constexpr float kSkyStretchHeight = 100.0f;
+
+SceneObject& StretchFor(SceneObject& holder, std::vector<SceneObject*>& stretches, float y) {
+  const auto index = static_cast<std::size_t>(std::max(0.0f, std::floor(y / kSkyStretchHeight)));
+  if (stretches.size() <= index) {
+    stretches.resize(index + 1, nullptr);
+  }
+  if (stretches[index] == nullptr) {
+    stretches[index] = &holder.CreateChild("SkyStretch_" + std::to_string(index));
+    stretches[index]->AddComponent<CullGroup>();
+  }
+  return *stretches[index];
+}
+
 void BuildSkyObjects(Engine& engine) {
   SceneObject& holder = engine.CreateObject(StringOf(names::kSkyObjects));
+  std::vector<SceneObject*> stretches;
   // An irrational step spreads the objects across the screen without a visible pattern.
   constexpr float kGoldenStep = 0.618034f;
   float swing = 0.3f;
@@ -46,7 +67,8 @@ void BuildSkyObjects(Engine& engine) {
   for (const SkyBand& band : kSkyBands) {
     for (float y = band.from; y < band.to; y += band.every) {
       swing = std::fmod(swing + kGoldenStep, 1.0f);
-      SceneObject& object = holder.CreateChild(std::string(band.art) + "_" + std::to_string(index++));
+      SceneObject& stretch = StretchFor(holder, stretches, y);
+      SceneObject& object = stretch.CreateChild(std::string(band.art) + "_" + std::to_string(index++));
       object.SetPosition({(swing * 2.0f - 1.0f) * 2.1f, y, 0.5f});
       object.SetLocalScale({band.scale, band.scale, 1.0f});
       AddSprite(object, band.art, sorting::kSkyObject).color.a = band.alpha;

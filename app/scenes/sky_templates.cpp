@@ -14,6 +14,7 @@
 #include "game/world/reward_tile.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/polygon_collider.h"
+#include "platform/render/cull_group.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/world_text.h"
 
@@ -64,6 +65,7 @@ void BuildEnemy(SceneObject& root) {
 
 void BuildRewardTile(SceneObject& root, const Template& reward, const Template& enemy) {
   RewardTile& tile = root.AddComponent<RewardTile>();
+  root.AddComponent<CullGroup>();
   tile.rewardPrefab = &reward;
   tile.enemyPrefab = &enemy;
   tile.rewardPrefabPicture = ArtLibrary::Get("candy_1");
@@ -73,6 +75,7 @@ void BuildRewardTile(SceneObject& root, const Template& reward, const Template& 
 
 // Cloud banks down both edges of the screen; one piece is one bank's height.
 void BuildBackgroundPiece(SceneObject& root, float screenRight) {
+  root.AddComponent<CullGroup>();
   for (const float side : {-1.0f, 1.0f}) {
     SceneObject& bank = root.CreateChild(side < 0.0f ? "Left" : "Right");
     bank.SetLocalPosition({side * (screenRight - 0.32f), 0.0f, 0.0f});
@@ -81,6 +84,7 @@ void BuildBackgroundPiece(SceneObject& root, float screenRight) {
 }
 
 void BuildHeightMark(SceneObject& root) {
+  root.AddComponent<CullGroup>();
   AddShadowedText(root, 0.4f, {1.0f, 1.0f, 1.0f, 0.95f}, sorting::kHeightMark);
   SceneObject& line = root.CreateChild("Line");
   line.SetLocalPosition({kHeightMarkRectWidth / 2.0f + 2.55f, 0.0f, 0.0f});

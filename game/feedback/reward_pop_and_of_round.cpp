@@ -12,6 +12,14 @@
 
 namespace jg {
 
+// Room for many rounds of rewards up front, so that eating one does not reach for the heap.
+constexpr std::size_t kRewardsReserved = 4096;
+
+void RewardPopAndOfRound::OnCreate() {
+  ClaimInstance(*this);
+  _collectedRewards.reserve(kRewardsReserved);
+}
+
 void RewardPopAndOfRound::OnFirstFrame() {
   if (CanonPlayer* player = CanonPlayer::Instance()) {
     player->OnRewardCollected.Add(this, &RewardPopAndOfRound::OnRewardCollected);

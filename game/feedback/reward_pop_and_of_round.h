@@ -29,7 +29,7 @@ class RewardPopAndOfRound : public Component, public SingleInstance<RewardPopAnd
   const Template* RewardPopPrefab = nullptr;
   std::vector<RewardData> _collectedRewards;
 
-  void OnCreate() override { ClaimInstance(*this); }
+  void OnCreate() override;
   void OnFirstFrame() override;
   void ShowCollected();
   // Start it on this component; it continues the round once the record is empty.

@@ -78,9 +78,9 @@ std::string PatternText(const DecimalDigits& number, char decimalSeparator) {
   if (number.IsZero()) {
     return "0";  // no "-0" for a tiny negative number
   }
-  const std::string& digits = number.digits;
+  const std::string_view digits = number.digits;
   const auto integerDigits = static_cast<std::size_t>(std::max(number.pointPosition, 0));
-  std::string integerPart = digits.substr(0, std::min(integerDigits, digits.size()));
+  std::string integerPart(digits.substr(0, std::min(integerDigits, digits.size())));
   integerPart.append(integerDigits - integerPart.size(), '0');
   std::string fraction(static_cast<std::size_t>(std::max(-number.pointPosition, 0)), '0');
   if (integerDigits < digits.size()) {

@@ -27,7 +27,7 @@ CanonPlayer* CanonPlayerChild::Controller() const {
 }
 
 void CanonPlayerChild::OnTriggerEntered(Collider& other) {
-  Log::Info("CanonPlayerChild touched " + other.Object().Name());
+  Log::Info({"CanonPlayerChild touched ", other.Object().Name()});
   if (IsEnemyName(other.Object().Name())) {
     HitEnemy(other);
   } else {

@@ -49,8 +49,8 @@ void SilentAudioBackend::Play(int voice, const AudioClip& clip, float volume, bo
   played.loop = loop;
   played.endTime = Now() + clip.LengthSeconds();
   played.volume = volume;
-  played.clip = clip.Name();
-  played.source = std::string(sourceName);
+  played.clip = Kept(clip.Name());
+  played.source = Kept(sourceName);
   Note(Record::Kind::Play, played);
 }
 
@@ -73,6 +73,14 @@ void SilentAudioBackend::SetVolume(int voice, float volume) {
 }
 
 void SilentAudioBackend::SetMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+std::string_view SilentAudioBackend::Kept(std::string_view name) {
+  auto kept = names_.find(name);
+  if (kept == names_.end()) {
+    kept = names_.emplace(name).first;
+  }
+  return *kept;
+}
 
 void SilentAudioBackend::Note(Record::Kind kind, const Voice& voice) {
   records_.push_back({kind, voice.clip, voice.source, Frame()});

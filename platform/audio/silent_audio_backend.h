@@ -5,7 +5,10 @@
 // stretch a sound.
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -14,11 +17,18 @@ namespace jg {
 
 class SilentAudioBackend : public AudioBackend {
  public:
+  // Room for many plays up front, so that noting one does not reach for the heap.
+  SilentAudioBackend() { records_.reserve(1024); }
+  // Records point into the names this backend keeps.
+  SilentAudioBackend(const SilentAudioBackend&) = delete;
+  SilentAudioBackend& operator=(const SilentAudioBackend&) = delete;
   struct Record {
     enum class Kind { Play, Stop };
     Kind kind = Kind::Play;
-    std::string clip;
-    std::string source;  // the scene object's name
+    // Names kept by the backend for as long as it lives, each once: a play notes itself without
+    // copying a string.
+    std::string_view clip;
+    std::string_view source;  // the scene object's name
     std::int64_t frame = 0;
 
     bool operator==(const Record&) const = default;
@@ -45,14 +55,16 @@ class SilentAudioBackend : public AudioBackend {
     bool loop = false;
     double endTime = 0.0;
     float volume = 1.0f;
-    std::string clip;
-    std::string source;
+    std::string_view clip;
+    std::string_view source;
   };
 
   void Note(Record::Kind kind, const Voice& voice);
+  std::string_view Kept(std::string_view name);
 
   std::vector<Voice> voices_;
   std::vector<Record> records_;
+  std::set<std::string, std::less<>> names_;
   float masterVolume_ = 1.0f;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/application_context.h"
 #include "platform/core/printable_text.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,7 +38,12 @@ std::string_view LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& state = State();
-  std::string line = std::to_string(state.frame);
+  // Reused, so that an entry costs no allocation once the longest line so far has been written.
+  static thread_local std::string line;
+  line.clear();
+  char frame[24];
+  const auto written = std::to_chars(frame, frame + sizeof frame, state.frame);
+  line.append(frame, written.ptr);
   line += ' ';
   line += LogLevelName(level);
   line += ' ';
@@ -55,6 +61,25 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (state.listener) {
     state.listener(level, message);
   }
+}
+
+void Log::Write(LogLevel level, std::initializer_list<std::string_view> pieces) {
+  // A listener that logs while hearing a joined message gets a buffer of its own, so the one it
+  // hears stays intact.
+  static thread_local std::string joined;
+  static thread_local bool joining = false;
+  std::string nested;
+  std::string& message = joining ? nested : joined;
+  message.clear();
+  for (const std::string_view piece : pieces) {
+    message += piece;
+  }
+  struct Joining {
+    bool outermost = !joining;
+    Joining() { joining = true; }
+    ~Joining() { joining = !outermost; }
+  } const scope;
+  Write(level, std::string_view(message));
 }
 
 bool Log::OpenFile(const std::string& path) {

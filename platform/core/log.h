@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ class Log {
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
   static void Exception(std::string_view message) { Write(LogLevel::Exception, message); }
   static void Write(LogLevel level, std::string_view message);
+  // The message as the pieces would read joined, composed without building a string on the heap:
+  // Log::Info({"Player touched ", name}).
+  static void Info(std::initializer_list<std::string_view> pieces) { Write(LogLevel::Info, pieces); }
+  static void Write(LogLevel level, std::initializer_list<std::string_view> pieces);
 
   // Also append every entry to this file; returns false when it cannot be opened.
   static bool OpenFile(const std::string& path);

@@ -14,18 +14,18 @@ constexpr int kFloatExactDigits = 120;
 constexpr int kDoubleExactDigits = 780;
 
 // Adds one unit in the last place of a digit string; returns true when it overflowed ("99" -> "00").
-bool IncrementDigits(std::string& digits) {
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    if (*it != '9') {
-      ++*it;
+bool IncrementDigits(DigitString& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
       return false;
     }
-    *it = '0';
+    digits[i] = '0';
   }
   return true;
 }
 
-DecimalDigits Zero(bool negative) { return DecimalDigits{negative, "0", 1}; }
+DecimalDigits Zero(bool negative) { return DecimalDigits{negative, DigitString("0"), 1}; }
 
 // Keeps `kept` leading digits, rounding on the first dropped one.
 DecimalDigits RoundKeeping(const DecimalDigits& number, int kept) {
@@ -40,7 +40,7 @@ DecimalDigits RoundKeeping(const DecimalDigits& number, int kept) {
   rounded.digits.resize(static_cast<std::size_t>(kept));
   if (roundUp) {
     if (rounded.digits.empty() || IncrementDigits(rounded.digits)) {
-      rounded.digits = "1" + rounded.digits;
+      rounded.digits.push_front('1');
       ++rounded.pointPosition;
     }
   }
@@ -74,7 +74,7 @@ std::string ScientificText(const DecimalDigits& number) {
   text += number.digits[0];
   if (number.digits.size() > 1) {
     text += '.';
-    text.append(number.digits, 1);
+    text.append(number.digits.view().substr(1));
   }
   const int exponent = number.pointPosition - 1;
   char buffer[16];
@@ -104,6 +104,22 @@ std::string GeneralText(double value, int significant) {
 
 }  // namespace
 
+void DigitString::push_front(char digit) {
+  if (size_ == kCapacity) {
+    --size_;  // the last digit makes room; no float or double comes near
+  }
+  for (std::size_t i = size_; i > 0; --i) {
+    chars_[i] = chars_[i - 1];
+  }
+  chars_[0] = digit;
+  ++size_;
+}
+
+void DigitString::assign(std::string_view digits) {
+  size_ = digits.size() < kCapacity ? digits.size() : kCapacity;
+  digits.copy(chars_.data(), size_);
+}
+
 DecimalDigits DecimalDigits::Exact(float value) { return ExactWithDigits(value, kFloatExactDigits); }
 
 DecimalDigits DecimalDigits::Exact(double value) { return ExactWithDigits(value, kDoubleExactDigits); }
@@ -120,7 +136,7 @@ DecimalDigits DecimalDigits::ExactWithDigits(double value, int digitCount) {
   const char* cursor = buffer;
   for (; *cursor != 'e'; ++cursor) {
     if (*cursor != '.') {
-      number.digits += *cursor;
+      number.digits.push_back(*cursor);
     }
   }
   number.pointPosition = std::atoi(cursor + 1) + 1;

@@ -111,6 +111,7 @@ void SceneObject::MoveUnder(SceneObject* parent) {
   const float worldRotation = Rotation();
   std::unique_ptr<SceneObject> self;
   if (parent_ != nullptr) {
+    parent_->MarkSubtreeChanged();  // the tree it leaves has lost it
     auto& siblings = parent_->children_;
     const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     self = std::move(*it);
@@ -139,6 +140,7 @@ void SceneObject::SetSceneRecursive(Scene& scene) {
 
 void SceneObject::MarkChainChanged() {
   ++chainVersion_;
+  CountChange();
   for (const auto& child : children_) {
     child->MarkChainChanged();
   }

@@ -72,6 +72,11 @@ class SceneObject {
   // ancestor's was written, or it moved to another parent. What is cached from the world transform
   // (a picture's world bounds) stays good while this stays the same.
   std::uint64_t ChainVersion() const { return chainVersion_; }
+  // A counter, kept by whoever watches this object, that grows whenever ChainVersion does, whenever
+  // the transform of anything below the object is written, and whenever an object moves out from
+  // below it: the watcher learns that something in the tree may have moved where it keeps the count,
+  // without a visit to the tree. The counter must outlive the object or be taken back (nullptr).
+  void SetChangeCounter(std::uint64_t* counter) { changeCounter_ = counter; }
 
   // Components.
   template <class T, class... Args>
@@ -104,8 +109,19 @@ class SceneObject {
   void MarkTransformChanged() {
     ++transformVersion_;
     MarkChainChanged();
+    MarkSubtreeChanged();
   }
   void MarkChainChanged();
+  void MarkSubtreeChanged() {
+    for (SceneObject* object = this; object != nullptr; object = object->parent_) {
+      object->CountChange();
+    }
+  }
+  void CountChange() {
+    if (changeCounter_ != nullptr) {
+      ++*changeCounter_;
+    }
+  }
   void SetSceneRecursive(Scene& scene);
   void MoveUnder(SceneObject* parent);
 
@@ -123,6 +139,7 @@ class SceneObject {
   float localRotation_ = 0.0f;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   std::uint64_t chainVersion_ = 0;
+  std::uint64_t* changeCounter_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;  // on it or on an ancestor

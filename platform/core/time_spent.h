@@ -1,11 +1,28 @@
 #pragma once
-// TimeSpent: the real time one step of the frame has taken so far, added up over the process, for
+// TimeSpent: the CPU time one step of the frame has taken so far, added up over the process, for
 // the per-frame figures of --stats. It reads the clock only once measuring is switched on, so runs
 // without figures never look at the real clock.
 
 #include <chrono>
+#include <ctime>
 
 namespace jg {
+
+// The CPU time of the calling thread: what a step cost the game, which other programs busy on the
+// same machine do not stretch as they stretch the wall clock.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+
+  static time_point now() noexcept {
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return time_point(std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec));
+  }
+};
 
 class TimeSpent {
  public:
@@ -31,11 +48,11 @@ class TimeSpent {
 
    private:
     TimeSpent* spent_;
-    std::chrono::steady_clock::time_point start_{};
+    ThreadCpuClock::time_point start_{};
   };
 
  private:
-  using Clock = std::chrono::steady_clock;
+  using Clock = ThreadCpuClock;
 
   bool measured_ = false;
   double seconds_ = 0.0;

@@ -8,6 +8,7 @@
 #include "platform/core/game_code_guard.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/cull_group.h"
 #include "platform/render/png_file.h"
 #include "platform/render/view_transform.h"
 #include "platform/render/world_renderer.h"
@@ -31,6 +32,9 @@ RenderSystem::RenderSystem() {
   views_.reserve(4);
   cameraDraws_.reserve(4);
   layerDraws_.reserve(4);
+  groups_.reserve(1024);
+  freeGroups_.reserve(1024);
+  lookedAt_.reserve(1024);
 }
 
 // --------------------------------------------------------------------------------------- registration
@@ -40,7 +44,146 @@ void RenderSystem::Register(WorldRenderer& renderer) {
     return;  // disabled and enabled again before the pass noticed: it keeps its place
   }
   renderer.listed_ = true;
-  renderers_.push_back({&renderer, renderer.LifeToken(), nextOrder_++, WorldRect::Empty()});
+  renderer.group_ = GroupOf(renderer.Object());
+  renderers_.push_back({&renderer, renderer.LifeToken(), nextOrder_++, WorldRect::Empty(), renderer.group_});
+}
+
+// ------------------------------------------------------------------------------------------ cull groups
+
+std::uint32_t RenderSystem::GroupOf(const SceneObject& object) {
+  for (const SceneObject* holder = &object; holder != nullptr; holder = holder->Parent()) {
+    if (CullGroup* group = holder->GetComponent<CullGroup>()) {
+      return GroupSlotFor(*group);
+    }
+  }
+  return kNoGroup;
+}
+
+std::uint32_t RenderSystem::GroupSlotFor(CullGroup& group) {
+  SceneObject& root = group.Object();
+  if (group.slot_ != 0 && groups_[group.slot_ - 1].root == &root) {
+    GroupEntry& known = groups_[group.slot_ - 1];
+    ++known.entries;
+    known.changed = true;
+    return group.slot_ - 1;
+  }
+  std::uint32_t index = 0;
+  if (!freeGroups_.empty()) {
+    index = freeGroups_.back();
+    freeGroups_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(groups_.size());
+    groups_.emplace_back();
+    changeCounters_.push_back(0);
+  }
+  GroupEntry& made = groups_[index];
+  made = GroupEntry{};
+  made.root = &root;
+  made.rootLifetime = root.LifeToken();
+  made.entries = 1;
+  root.SetChangeCounter(&changeCounters_[index]);
+  group.slot_ = index + 1;
+  return index;
+}
+
+void RenderSystem::LeaveGroup(std::uint32_t index) {
+  if (index == kNoGroup) {
+    return;
+  }
+  GroupEntry& group = groups_[index];
+  group.changed = true;
+  if (--group.entries == 0) {
+    if (group.rootLifetime && group.rootLifetime->alive) {
+      group.root->SetChangeCounter(nullptr);
+    }
+    group.root = nullptr;
+    group.rootLifetime = {};
+    freeGroups_.push_back(index);
+  }
+}
+
+void RenderSystem::MarkGroupChanged(std::uint32_t index) {
+  if (index < groups_.size()) {
+    groups_[index].changed = true;
+  }
+}
+
+// Read from the group's own records: its root counts its changes where the pass keeps them.
+bool RenderSystem::GroupQuiet(std::uint32_t index) const {
+  return !groups_[index].changed && changeCounters_[index] == groups_[index].changesSeen;
+}
+
+// Within half a view of some camera, whatever the camera's layers: close enough that a picture or text
+// of the group changing size may bring it into view.
+bool RenderSystem::NearAnyCamera(const WorldRect& bounds) const {
+  return std::any_of(views_.begin(), views_.end(), [&](const CameraView& view) { return bounds.Intersects(view.near); });
+}
+
+// Called for every grouped renderer, so the common answer (decided already, nothing happened since)
+// takes no call.
+inline bool RenderSystem::PassesOver(std::uint32_t index) {
+  GroupEntry& group = groups_[index];
+  if (group.pass != pass_) {
+    return DecideAbout(group, index);
+  }
+  if (!group.skipped || group.hooksAtDecision == hooksCalled_) {
+    return group.skipped;  // only a hook can have changed it since the decision
+  }
+  return StillPassedOver(group, index);
+}
+
+// The group's first renderer in this pass: skipped whole, or looked at whole with its bounds made anew.
+bool RenderSystem::DecideAbout(GroupEntry& group, std::uint32_t index) {
+  group.pass = pass_;
+  group.hooksAtDecision = hooksCalled_;
+  group.skipped = GroupQuiet(index) && group.visibleCount == 0 && !NearAnyCamera(group.bounds);
+  if (!group.skipped) {
+    group.changesSeen = changeCounters_[index];
+    group.changed = false;
+    group.nextBounds = WorldRect::Empty();
+    group.nextVisibleCount = 0;
+    lookedAt_.push_back(index);
+  }
+  return group.skipped;
+}
+
+// A hook earlier in this pass may have changed a skipped group: then the rest of it is looked at now,
+// and the whole of it in the next pass.
+bool RenderSystem::StillPassedOver(GroupEntry& group, std::uint32_t index) {
+  group.hooksAtDecision = hooksCalled_;
+  if (!GroupQuiet(index)) {
+    group.skipped = false;
+    group.changed = true;
+  }
+  return group.skipped;
+}
+
+// A renderer moved to another parent may have left its group's tree; it then counts where it is now.
+// Its old group saw it go (the move changed the tree it left), so this runs whenever it could matter.
+void RenderSystem::FollowMoveOutOfGroup(RendererEntry& entry) {
+  if (entry.group == kNoGroup) {
+    return;
+  }
+  const SceneObject& object = entry.renderer->Object();
+  const GroupEntry& group = groups_[entry.group];
+  const bool rootAlive = group.rootLifetime && group.rootLifetime->alive;
+  if (rootAlive && (group.root == &object || group.root->IsAncestorOf(object))) {
+    return;
+  }
+  LeaveGroup(entry.group);
+  entry.group = GroupOf(object);
+  entry.renderer->group_ = entry.group;
+}
+
+void RenderSystem::FinishGroups() {
+  for (const std::uint32_t index : lookedAt_) {
+    GroupEntry& group = groups_[index];
+    if (group.root != nullptr) {
+      group.bounds = group.nextBounds;
+      group.visibleCount = group.nextVisibleCount;
+    }
+  }
+  lookedAt_.clear();
 }
 
 void RenderSystem::Register(Camera& camera) {
@@ -106,31 +249,47 @@ void RenderSystem::Present() {
 
 void RenderSystem::UpdateVisibility() {
   CollectCameraViews();
+  ++pass_;
   bool anyDropped = false;
   // Hooks may enable renderers (appended, looked at next frame) or disable them (seen next pass);
   // entries are addressed by index because appending may move them.
   const std::size_t count = renderers_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t group = renderers_[i].group;
+    if (group != kNoGroup && PassesOver(group)) {
+      continue;  // quiet and far from every camera: it was unseen and still is
+    }
     if (!renderers_[i].lifetime->alive) {
       renderers_[i].renderer = nullptr;  // destroyed: dropped without hooks
+      LeaveGroup(group);
       anyDropped = true;
       continue;
     }
     WorldRenderer& renderer = *renderers_[i].renderer;
     bool nowVisible = false;
     if (renderer.wanted_) {
+      FollowMoveOutOfGroup(renderers_[i]);
       renderers_[i].bounds = renderer.CachedWorldBounds();
       nowVisible = SeenByAnyCamera(renderers_[i].bounds, renderer.layer);
     } else {
       renderers_[i].renderer = nullptr;
       renderer.listed_ = false;
+      renderer.group_ = kNoGroup;
+      LeaveGroup(group);
       anyDropped = true;
+    }
+    if (renderers_[i].group != kNoGroup) {
+      GroupEntry& entry = groups_[renderers_[i].group];
+      entry.nextBounds.Encapsulate(renderers_[i].bounds);
+      entry.nextVisibleCount += nowVisible ? 1 : 0;
     }
     if (nowVisible != renderer.visible_) {
       renderer.visible_ = nowVisible;
+      ++hooksCalled_;
       TellVisibility(renderer.Object(), nowVisible);
     }
   }
+  FinishGroups();
   if (anyDropped) {
     std::erase_if(renderers_, [](const RendererEntry& entry) { return entry.renderer == nullptr; });
   }
@@ -140,7 +299,8 @@ void RenderSystem::CollectCameraViews() {
   views_.clear();
   for (const CameraEntry& entry : cameras_) {
     if (const Camera* camera = entry.camera.Get()) {
-      views_.push_back({camera->VisibleArea(), camera->cullingMask});
+      const WorldRect area = camera->VisibleArea();
+      views_.push_back({area, area.Grown({area.Width() * 0.5f, area.Height() * 0.5f}), camera->cullingMask});
     }
   }
 }

@@ -9,9 +9,11 @@
 // With SetDrawOnlyScreenshots(true) step 2 happens only in the frames that step 3 captures.
 //
 // Cameras and world renderers register themselves while enabled, so nothing walks the scene, and the
-// lists are reused, so a steady frame allocates nothing.
+// lists are reused, so a steady frame allocates nothing. Renderers below a CullGroup are passed over
+// together while their group is quiet and out of view.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 namespace jg {
 
 class Camera;
+class CullGroup;
 class SceneObject;
 class WorldRenderer;
 struct ViewTransform;
@@ -60,13 +63,32 @@ class RenderSystem final : public EngineSystem {
 
  private:
   friend class Camera;
+  friend class CullGroup;
   friend class WorldRenderer;
+
+  static constexpr std::uint32_t kNoGroup = 0xFFFFFFFFu;
 
   struct RendererEntry {
     WorldRenderer* renderer;
     LifetimeToken lifetime;  // the renderer may be destroyed while still listed
     std::uint64_t order;
     WorldRect bounds;
+    std::uint32_t group;  // kNoGroup, or its place in groups_
+  };
+  // What the pass knew of a cull group when it last looked at all of its renderers.
+  struct GroupEntry {
+    SceneObject* root = nullptr;  // null: the place is free
+    LifetimeToken rootLifetime;
+    std::uint64_t changesSeen = 0;  // its change counter when last looked at whole
+    WorldRect bounds = WorldRect::Empty();  // of its renderers, together
+    WorldRect nextBounds = WorldRect::Empty();
+    std::uint32_t entries = 0;  // renderers listed in it
+    std::uint32_t visibleCount = 0;
+    std::uint32_t nextVisibleCount = 0;
+    std::uint64_t pass = 0;  // the pass that last decided about it
+    std::uint64_t hooksAtDecision = 0;
+    bool changed = true;     // a renderer joined, left, or was switched on or off since
+    bool skipped = false;    // passed over in this pass
   };
   struct CameraEntry {
     Ref<Camera> camera;  // a camera freed without its disabled hook reads as empty here
@@ -74,6 +96,7 @@ class RenderSystem final : public EngineSystem {
   };
   struct CameraView {
     WorldRect area;
+    WorldRect near;  // the area and half of it again on every side
     std::uint32_t cullingMask;
   };
   struct DrawItem {
@@ -99,6 +122,20 @@ class RenderSystem final : public EngineSystem {
 
   void Register(WorldRenderer& renderer);
   void Register(Camera& camera);
+  // A renderer in a group was switched on or off: the group is looked at whole in the next pass.
+  void MarkGroupChanged(std::uint32_t group);
+
+  std::uint32_t GroupOf(const SceneObject& object);
+  std::uint32_t GroupSlotFor(CullGroup& group);
+  void LeaveGroup(std::uint32_t group);
+  // Whether the entry's group lets the pass skip it; decides about the group at its first entry.
+  bool PassesOver(std::uint32_t group);
+  bool DecideAbout(GroupEntry& group, std::uint32_t index);
+  bool StillPassedOver(GroupEntry& group, std::uint32_t index);
+  bool GroupQuiet(std::uint32_t index) const;
+  bool NearAnyCamera(const WorldRect& bounds) const;
+  void FollowMoveOutOfGroup(RendererEntry& entry);
+  void FinishGroups();
   void Unregister(const Camera& camera);
 
   void DropGoneCameras();
@@ -121,7 +158,15 @@ class RenderSystem final : public EngineSystem {
   std::vector<CameraEntry> cameras_;
   std::vector<DrawLayer*> layers_;
   std::vector<Screenshot> screenshots_;
+  std::vector<GroupEntry> groups_;
+  // One per place in groups_, counted up by the group's root as anything in its tree moves; a deque,
+  // so that the roots' pointers stay good as it grows.
+  std::deque<std::uint64_t> changeCounters_;
+  std::vector<std::uint32_t> freeGroups_;
+  std::vector<std::uint32_t> lookedAt_;  // groups looked at whole in this pass
   std::uint64_t nextOrder_ = 0;
+  std::uint64_t pass_ = 0;
+  std::uint64_t hooksCalled_ = 0;  // visibility hooks called, over all passes
 
   // Reused every frame.
   std::vector<CameraView> views_;

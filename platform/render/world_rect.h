@@ -43,6 +43,19 @@ struct WorldRect {
     maxY = std::max(maxY, point.y);
   }
 
+  constexpr void Encapsulate(const WorldRect& other) {
+    if (other.IsEmpty()) {
+      return;
+    }
+    Encapsulate(Vector2{other.minX, other.minY});
+    Encapsulate(Vector2{other.maxX, other.maxY});
+  }
+
+  // Larger by `margin` on every side; empty stays empty.
+  constexpr WorldRect Grown(Vector2 margin) const {
+    return IsEmpty() ? *this : WorldRect{minX - margin.x, minY - margin.y, maxX + margin.x, maxY + margin.y};
+  }
+
   // Touching edges count: a sprite exactly at the border of the view is on screen.
   constexpr bool Intersects(const WorldRect& other) const {
     return !IsEmpty() && !other.IsEmpty() && minX <= other.maxX && other.minX <= maxX && minY <= other.maxY &&

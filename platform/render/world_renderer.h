@@ -48,6 +48,7 @@ class WorldRenderer : public Component {
   bool visible_ = false;
   bool wanted_ = false;  // enabled on an active object
   bool listed_ = false;  // has an entry in the render system; kept until the pass after disabling
+  std::uint32_t group_ = 0xFFFFFFFFu;  // its cull group's place in the render system, while listed
 };
 
 }  // namespace jg

@@ -207,7 +207,7 @@ class SceneTest : public GameStateGuard, public EngineTest {
     const auto& records = silent->Records();
     for (std::size_t i = from; i < records.size(); ++i) {
       const bool play = records[i].kind == SilentAudioBackend::Record::Kind::Play;
-      lines.push_back((play ? "play " : "stop ") + records[i].clip);
+      lines.push_back((play ? "play " : "stop ") + std::string(records[i].clip));
     }
     return lines;
   }
