@@ -209,8 +209,8 @@ int Application::Run() {
   Analytics::SetOutputFile(options_.dataDir / "analytics.jsonl");
   StartPublishingServices();
 
-  engine_ = std::make_unique<Engine>(EngineConfig{
-      .seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
+  engine_ = std::make_unique<Engine>(
+      EngineConfig{.seed = SeedFrom(options_), .headless = options_.headless, .developmentBuild = options_.devBuild});
   AddEngineSystems();
   if (options_.statsFile) {
     stats_ = FrameStats::Open(*options_.statsFile, *engine_);
@@ -279,8 +279,7 @@ int Application::ExitCodeOfTheQuit() const {
     PrintExitLine("no configuration could be loaded: no address to load it from (see the log for why)");
   } else {
     // The address is cut on its own so that the reason after it still shows.
-    PrintExitLine("no configuration could be loaded from " + PrintableText(url, kMaxQuotedValueLength) + ": " +
-                  reason);
+    PrintExitLine("no configuration could be loaded from " + PrintableText(url, kMaxQuotedValueLength) + ": " + reason);
   }
   return kNoConfigurationExitCode;
 }
@@ -338,8 +337,8 @@ std::unique_ptr<InputSource> Application::MakeInputSource() {
     return MakePlayerInputSource();
   }
   Engine& engine = *engine_;
-  auto recorder = std::make_unique<InputRecorder>(MakePlayerInputSource(), options_.recordFile->string(),
-                                                  RecordingHeader());
+  auto recorder =
+      std::make_unique<InputRecorder>(MakePlayerInputSource(), options_.recordFile->string(), RecordingHeader());
   recorder->SetSceneProbe([&engine] { return engine.ActiveScene().Name(); });
   recorder_ = recorder.get();
   return recorder;
@@ -450,8 +449,8 @@ void Application::RunWindowed() {
     const auto now = Clock::now();
     // A recorded run steps game time by --dt, as a headless replay does, so that the recording plays
     // back as the same run; at the display's 60 Hz that is real time.
-    const float elapsed = recorder_ != nullptr ? static_cast<float>(options_.dt)
-                                               : std::chrono::duration<float>(now - last).count();
+    const float elapsed =
+        recorder_ != nullptr ? static_cast<float>(options_.dt) : std::chrono::duration<float>(now - last).count();
     last = now;
     RunFrame(elapsed);
     if (!vsync) {

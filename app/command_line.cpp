@@ -112,8 +112,7 @@ ScreenshotRequest ParseScreenshot(std::string_view text) {
   if (colon == std::string_view::npos || colon + 1 == text.size()) {
     throw BadValue("--screenshot", "expected FRAME:PATH such as 120:shot.png", text);
   }
-  return {ParseFrame("--screenshot", text.substr(0, colon), text),
-          std::filesystem::path(text.substr(colon + 1))};
+  return {ParseFrame("--screenshot", text.substr(0, colon), text), std::filesystem::path(text.substr(colon + 1))};
 }
 
 std::filesystem::path DefaultDataDir(const Environment& env) {
@@ -169,7 +168,8 @@ class ArgumentReader {
          "Folder for saves and settings (default $XDG_DATA_HOME/jellyglide, else ~/.local/share/jellyglide)");
     Text("--settings", "FILE", "Settings file (default DIR/settings.json when present)");
     Text("--log", "FILE", "Also write the debug log to FILE");
-    Text("--stats", "FILE", "Write one CSV row of frame figures (times, objects, bodies, allocations, memory) per frame");
+    Text("--stats", "FILE",
+         "Write one CSV row of frame figures (times, objects, bodies, allocations, memory) per frame");
     Text("--screen", "WxH", "Screen size in pixels, each side 1 to 16384 (default 1080x1920)");
     Flag("--dev-build", devBuild_, "Enable the developer tools");
     Text("--input", "FILE", "Play the scripted input in FILE");

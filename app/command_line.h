@@ -39,10 +39,10 @@ struct CommandLineOptions {
   int screenHeight = 1920;
   bool screenGiven = false;  // --screen was on the command line: the window keeps that size if it fits
   bool devBuild = false;
-  std::optional<std::filesystem::path> inputFile;  // scripted play
-  std::optional<std::filesystem::path> recordFile; // where the input played is written as a script
-  bool autoplay = false;                           // the game plays itself
-  std::optional<std::int64_t> rounds;              // with autoplay: quit after this many finished rounds
+  std::optional<std::filesystem::path> inputFile;   // scripted play
+  std::optional<std::filesystem::path> recordFile;  // where the input played is written as a script
+  bool autoplay = false;                            // the game plays itself
+  std::optional<std::int64_t> rounds;               // with autoplay: quit after this many finished rounds
   std::vector<ScreenshotRequest> screenshots;
   // Headless: the world clock's start, in seconds since 1970 UTC; absent: the real clock at start.
   std::optional<std::int64_t> startTime;

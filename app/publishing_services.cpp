@@ -44,7 +44,8 @@ std::unique_ptr<backend::PublishingBackend> StartLocalBackend(const std::filesys
   } catch (const std::exception& error) {
     Log::Warning("The local publishing backend keeps its events in memory for this session: " +
                  std::string(error.what()));
-    local = std::make_unique<backend::PublishingBackend>(backend::BackendOptions{.database = ":memory:", .clock = &WorldClock::Now});
+    local = std::make_unique<backend::PublishingBackend>(
+        backend::BackendOptions{.database = ":memory:", .clock = &WorldClock::Now});
   }
   local->Start();
   return local;

@@ -117,15 +117,17 @@ SettingsSchema GameSettingsSchema() {
   schema.Add({.name = "remote_settings",
               .type = SettingType::Object,
               .defaultValue = nlohmann::json::object(),
-              .description = "values the remote-settings service answers with: {\"values\": {...}, \"latency_s\": 0.5}; "
-                             "without it the service never answers",
+              .description =
+                  "values the remote-settings service answers with: {\"values\": {...}, \"latency_s\": 0.5}; "
+                  "without it the service never answers",
               .validator = RemoteSettingsShape});
   schema.Add({.name = "ads_simulation",
               .type = SettingType::Object,
               .defaultValue = nlohmann::json::object(),
-              .description = "how the stand-in mediation SDK behaves: {\"init_latency_s\": 0.5, \"load_latency_s\": 1.0, "
-                             "\"fill_rate\": 1.0, \"display_failure_rate\": 0, \"ad_duration_s\": 5, "
-                             "\"initialises\": true}",
+              .description =
+                  "how the stand-in mediation SDK behaves: {\"init_latency_s\": 0.5, \"load_latency_s\": 1.0, "
+                  "\"fill_rate\": 1.0, \"display_failure_rate\": 0, \"ad_duration_s\": 5, "
+                  "\"initialises\": true}",
               .validator = AdsSimulationShape});
   schema.Add({.name = "mediation_sdk_key",
               .type = SettingType::String,

@@ -30,7 +30,7 @@ struct SettingDefinition {
   SettingType type = SettingType::String;
   nlohmann::json defaultValue{};
   std::string description{};
-  bool secret = false;  // never written to the log
+  bool secret = false;      // never written to the log
   bool webAddress = false;  // a user name and password in it are never written to the log
   SettingValidator validator{};
 };

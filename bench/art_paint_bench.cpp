@@ -10,7 +10,7 @@
 namespace {
 
 using ThemeList = std::span<const jg::ArtRecipe> (*)();
-constexpr ThemeList kThemes[] = {jg::CharacterArt, jg::LauncherArt, jg::SkyArt, jg::PickupArt, jg::WorldArt,
+constexpr ThemeList kThemes[] = {jg::CharacterArt, jg::LauncherArt, jg::SkyArt,  jg::PickupArt, jg::WorldArt,
                                  jg::HintArt,      jg::UiArt,       jg::IconArt, jg::LogoArt};
 
 void PaintEveryPiece(benchmark::State& state) {

@@ -97,8 +97,8 @@ class HostileLoad {
 
   void Connected(Client& client) {
     client.connected = true;
-    const std::string opening =
-        client.dripper ? "GET /config.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Drip: " : GetRequest("/api/timezone/Etc/UTC");
+    const std::string opening = client.dripper ? "GET /config.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Drip: "
+                                               : GetRequest("/api/timezone/Etc/UTC");
     ::send(client.fd, opening.data(), opening.size(), MSG_NOSIGNAL);
   }
 
@@ -163,8 +163,9 @@ std::optional<double> TimedRequest(int port, const std::string& target) {
     return std::nullopt;
   }
   const bool sent = connection.Send(GetRequest(target, false));
-  const auto answer = sent ? connection.ReadAnswer(std::chrono::duration_cast<std::chrono::milliseconds>(kRequestPatience))
-                           : std::nullopt;
+  const auto answer =
+      sent ? connection.ReadAnswer(std::chrono::duration_cast<std::chrono::milliseconds>(kRequestPatience))
+           : std::nullopt;
   if (!answer || answer->status != 200) {
     return std::nullopt;
   }
@@ -187,8 +188,9 @@ double EventsPerSecond(int port) {
     const auto until = Clock::now() + kEventPhase;
     RawConnection connection(port);
     for (int i = 0; Clock::now() < until; ++i) {
-      const std::string target = "/plom/sendEvent/vesk/events?game_name=jellyglide&event=BENCH&event_num_value=" +
-                                 std::to_string(i) + "&session_uid=bench-" + std::to_string(which);
+      const std::string target =
+          "/plom/sendEvent/vesk/events?game_name=jellyglide&event=BENCH&event_num_value=" + std::to_string(i) +
+          "&session_uid=bench-" + std::to_string(which);
       const auto answer = connection.Send(GetRequest(target)) ? connection.ReadAnswer(1s) : std::nullopt;
       if (answer && answer->status == 200) {
         ++stored;

@@ -116,8 +116,7 @@ StartFigures StartOnce(const std::filesystem::path& dataDir, bool drawn) {
     setup.httpLockstep = true;
     setup.advertisingId = settings.advertisingId;
     jg::AddGameSystems(engine, std::move(setup));
-    jg::RegisterGameScenes(engine,
-                           jg::BootSceneSettings{settings.mediationSdkKey, true});
+    jg::RegisterGameScenes(engine, jg::BootSceneSettings{settings.mediationSdkKey, true});
     engine.LoadScene(jg::kFirstSceneName);
     jg::HttpClient* http = engine.GetSystem<jg::HttpClient>();
     figures.setup = MillisecondsSince(mark);
@@ -177,7 +176,8 @@ StartFigures StartInChild(bool drawn) {
 
 template <class Field>
 double Median(std::vector<StartFigures> runs, Field field) {
-  std::sort(runs.begin(), runs.end(), [&](const StartFigures& a, const StartFigures& b) { return field(a) < field(b); });
+  std::sort(runs.begin(), runs.end(),
+            [&](const StartFigures& a, const StartFigures& b) { return field(a) < field(b); });
   return runs.empty() ? 0.0 : field(runs[runs.size() / 2]);
 }
 

@@ -45,9 +45,8 @@ void FrameWithTenThousandTickers(benchmark::State& state) {
   for (auto _ : state) {
     engine.RunFrame(0.001f);
   }
-  state.counters["ns_per_hook"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_hook"] = benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameWithTenThousandTickers)->Unit(benchmark::kMicrosecond);
 

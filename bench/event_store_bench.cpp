@@ -20,16 +20,23 @@ using jg::backend::AddOutcome;
 using jg::backend::EventStore;
 
 const std::map<std::string, std::string>& GameEvent() {
-  static const std::map<std::string, std::string> fields = {
-      {"game_name", "jellyglide"},        {"game_version", "1.0.0"},
-      {"event", "HEIGHT_REACHED"},        {"event_num_value", "100"},
-      {"comment", ""},                    {"created_at_utc", "2026-12-25 10:00:00.000"},
-      {"created_at_local", "2026-12-25 11:00:00.000"}, {"created_at", "2026-12-25 10:00:00.000"},
-      {"user_uid", "4f7a9c2e-5b1d-4e8a-9f3c-2d6b8a1e7c40"}, {"session_uid", "a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d"},
-      {"os_info", "Linux 6.1"},           {"system_lang", "English"},
-      {"idfa", "00000000-0000-0000-0000-000000000000"}, {"os_version", ""},
-      {"device_model", "PC"},             {"device_name", "bench"},
-      {"ab_test", ""}};
+  static const std::map<std::string, std::string> fields = {{"game_name", "jellyglide"},
+                                                            {"game_version", "1.0.0"},
+                                                            {"event", "HEIGHT_REACHED"},
+                                                            {"event_num_value", "100"},
+                                                            {"comment", ""},
+                                                            {"created_at_utc", "2026-12-25 10:00:00.000"},
+                                                            {"created_at_local", "2026-12-25 11:00:00.000"},
+                                                            {"created_at", "2026-12-25 10:00:00.000"},
+                                                            {"user_uid", "4f7a9c2e-5b1d-4e8a-9f3c-2d6b8a1e7c40"},
+                                                            {"session_uid", "a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d"},
+                                                            {"os_info", "Linux 6.1"},
+                                                            {"system_lang", "English"},
+                                                            {"idfa", "00000000-0000-0000-0000-000000000000"},
+                                                            {"os_version", ""},
+                                                            {"device_model", "PC"},
+                                                            {"device_name", "bench"},
+                                                            {"ab_test", ""}};
   return fields;
 }
 

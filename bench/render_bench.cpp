@@ -27,8 +27,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A handful of pieces of art shared by all the sprites, as in the game.
 std::vector<std::shared_ptr<const Sprite>> MakeArt() {
-  const Color colors[] = {{1.0f, 0.4f, 0.5f, 1.0f}, {0.4f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.9f, 0.3f, 1.0f},
-                          {0.5f, 1.0f, 0.6f, 1.0f}};
+  const Color colors[] = {
+      {1.0f, 0.4f, 0.5f, 1.0f}, {0.4f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.9f, 0.3f, 1.0f}, {0.5f, 1.0f, 0.6f, 1.0f}};
   std::vector<std::shared_ptr<const Sprite>> art;
   for (const Color color : colors) {
     ImageCanvas canvas(64, 64);

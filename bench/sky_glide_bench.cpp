@@ -82,9 +82,7 @@ class GlidingScene {
   jg::Engine& Engine() { return *engine_; }
   int FramesDrawn() const { return renderer_ ? renderer_->FramesBegun() : 0; }
   float PlayerY() const { return jg::CanonPlayer::Instance()->Object().Position().y; }
-  float LowestTileY() const {
-    return engine_->FindObjectOfType<jg::RewardLooper>()->Strip().Lowest()->Position().y;
-  }
+  float LowestTileY() const { return engine_->FindObjectOfType<jg::RewardLooper>()->Strip().Lowest()->Position().y; }
 
  private:
   std::unique_ptr<jg::PrefStore> prefs_ = jg::PrefStore::OpenInMemory();

@@ -17,7 +17,8 @@ namespace {
 
 // On a memory file system when there is one: the store syncs every commit.
 std::filesystem::path Folder() {
-  const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::filesystem::path base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
   return base / ("jg_pref_store_fuzz_" + std::to_string(::getpid()));
 }
 

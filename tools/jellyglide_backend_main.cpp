@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
   CLI::App app{"jellyglide's local publishing backend: configuration, world time and analytics events"};
   jg::backend::BackendOptions options;
   std::string configFile;
-  app.add_option("--port", options.port, "port to listen on; 0 picks a free one")->required()->check(CLI::Range(0, 65535));
+  app.add_option("--port", options.port, "port to listen on; 0 picks a free one")
+      ->required()
+      ->check(CLI::Range(0, 65535));
   app.add_option("--db", options.database,
                  "SQLite file the events are stored in, or a PostgreSQL connection string "
                  "(postgresql://USER@HOST:PORT/DB or libpq's key=value form)")
@@ -63,8 +65,9 @@ int main(int argc, char** argv) {
       ->check(FiniteClockOffset());
   app.add_option("--host", options.host, "address to bind (default 127.0.0.1)");
   std::optional<unsigned> threads;
-  app.add_option("--threads", threads,
-                 "server threads (default 4, or 64 on PostgreSQL, where a request holds its thread until its batch commits)")
+  app.add_option(
+         "--threads", threads,
+         "server threads (default 4, or 64 on PostgreSQL, where a request holds its thread until its batch commits)")
       ->check(CLI::Range(1u, 1024u));
   app.add_option("--max-events", options.maxStoredEvents, "SQLite only: events kept, the oldest dropped first")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));

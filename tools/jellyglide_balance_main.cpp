@@ -34,7 +34,8 @@ fs::path DefaultGamePath() {
   if (error) {
     return "jellyglide";
   }
-  for (const fs::path& candidate : {self.parent_path() / "jellyglide", self.parent_path() / ".." / "app" / "jellyglide"}) {
+  for (const fs::path& candidate :
+       {self.parent_path() / "jellyglide", self.parent_path() / ".." / "app" / "jellyglide"}) {
     if (fs::is_regular_file(candidate)) {
       return candidate;
     }
@@ -97,15 +98,18 @@ int main(int argc, char** argv) {
   std::string game;
   std::int64_t startTime = kDefaultStartTime;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  auto* sessionsOption = app.add_option("--sessions", sessionCount, "sessions to play, seeds 1..N")->check(CLI::Range(1, 100000));
+  auto* sessionsOption =
+      app.add_option("--sessions", sessionCount, "sessions to play, seeds 1..N")->check(CLI::Range(1, 100000));
   app.add_option("--seeds", seeds, "the seeds to play instead (a list)")->delimiter(',')->excludes(sessionsOption);
   app.add_option("--rounds", rounds, "rounds per session")->required()->check(CLI::Range(1, 100000));
   app.add_option("--out", out, "folder for rounds.csv, balance.png, summary.txt and the sessions' logs")->required();
   app.add_option("--settings", settings, "the game's settings file for the tuning")->check(CLI::ExistingFile);
   app.add_option("--compare", compare, "a second settings file, played with the same seeds")->check(CLI::ExistingFile);
   app.add_option("--jobs", jobs, "games at once (default: one per core)")->check(CLI::Range(1, 1024));
-  app.add_option("--start-time", startTime, "where every session's world clock starts, seconds since 1970 UTC "
-                 "(default: 2026-01-01 00:00:00)")->check(CLI::Range(std::int64_t{0}, std::int64_t{253402300799}));
+  app.add_option("--start-time", startTime,
+                 "where every session's world clock starts, seconds since 1970 UTC "
+                 "(default: 2026-01-01 00:00:00)")
+      ->check(CLI::Range(std::int64_t{0}, std::int64_t{253402300799}));
   app.add_option("--game", game, "the jellyglide program (default: the one beside this program)");
   try {
     app.parse(argc, argv);
@@ -136,7 +140,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::vector<Tuning> tunings;
-    const std::optional<fs::path> base = settings.empty() ? std::nullopt : std::optional<fs::path>(fs::absolute(settings));
+    const std::optional<fs::path> base =
+        settings.empty() ? std::nullopt : std::optional<fs::path>(fs::absolute(settings));
     plan.settings = base;
     tunings.push_back(PlayTuning(plan, LabelOf(base, "built-in"), outDir));
     if (!compare.empty()) {
@@ -158,8 +163,7 @@ int main(int argc, char** argv) {
     WriteFile(outDir / "balance.gp", GnuplotScript(tunings, outDir / "balance.dat", outDir / "balance.png"));
     const bool charted = RunGnuplot(outDir / "balance.gp");
     std::cout << summary.str() << "wrote " << (outDir / "rounds.csv").string() << ", "
-              << (outDir / "summary.txt").string() << (charted ? ", " + (outDir / "balance.png").string() : "")
-              << "\n";
+              << (outDir / "summary.txt").string() << (charted ? ", " + (outDir / "balance.png").string() : "") << "\n";
     bool allPlayed = true;
     for (const Tuning& tuning : tunings) {
       for (const Session& session : tuning.sessions) {

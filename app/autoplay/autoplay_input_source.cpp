@@ -35,9 +35,9 @@ Vector2 SkyPoint() { return {0.5f * static_cast<float>(Screen::Width()), 0.6f * 
 
 // A steering drag stays in the middle of the screen; nearer the edges it lets go and starts again.
 constexpr float kDragMargin = 0.15f;
-constexpr float kSteeringGain = 0.35f;      // share of the remaining distance closed per frame
-constexpr float kMaxDragPixels = 45.0f;     // per frame
-constexpr float kAimTolerance = 0.05f;      // world units
+constexpr float kSteeringGain = 0.35f;   // share of the remaining distance closed per frame
+constexpr float kMaxDragPixels = 45.0f;  // per frame
+constexpr float kAimTolerance = 0.05f;   // world units
 
 bool IsEnemyName(std::string_view name) {
   std::string lower(name);
@@ -185,8 +185,8 @@ bool AutoplayInputSource::HandleAd(InputState& state) {
   return true;
 }
 
-bool AutoplayInputSource::HandleOffer(InputState& state, std::string_view panel, Offer& offer,
-                                      std::string_view video, std::string_view decline, AutoplayChoice choice) {
+bool AutoplayInputSource::HandleOffer(InputState& state, std::string_view panel, Offer& offer, std::string_view video,
+                                      std::string_view decline, AutoplayChoice choice) {
   if (ActiveObject(panel) == nullptr) {
     offer.open = false;
     return false;
@@ -207,7 +207,8 @@ bool AutoplayInputSource::HandleOffer(InputState& state, std::string_view panel,
   if (!offer.decided) {
     // One draw per opening, made once there is something to choose between: the video once it is
     // ready, or the decline alone once the video has had its time to load.
-    const bool videoLoading = videoButton != nullptr && !Usable(videoButton) && now - offer.openedAt < kVideoWaitSeconds;
+    const bool videoLoading =
+        videoButton != nullptr && !Usable(videoButton) && now - offer.openedAt < kVideoWaitSeconds;
     if (Usable(videoButton)) {
       offer.takeVideo = rules_.Take(choice);
     } else if (!Usable(declineButton) || videoLoading) {

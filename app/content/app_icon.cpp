@@ -13,8 +13,8 @@ namespace {
 // Bilinear sample of a picture whose rows run from the top, at (u, v) in 0..1 from the bottom-left.
 Color Sample(const Image& image, float u, float v) {
   const float x = std::clamp(u * static_cast<float>(image.width) - 0.5f, 0.0f, static_cast<float>(image.width - 1));
-  const float y = std::clamp((1.0f - v) * static_cast<float>(image.height) - 0.5f, 0.0f,
-                             static_cast<float>(image.height - 1));
+  const float y =
+      std::clamp((1.0f - v) * static_cast<float>(image.height) - 0.5f, 0.0f, static_cast<float>(image.height - 1));
   const int x0 = static_cast<int>(x);
   const int y0 = static_cast<int>(y);
   const int x1 = std::min(x0 + 1, image.width - 1);
@@ -48,8 +48,8 @@ void DrawSprite(ImageCanvas& canvas, const Sprite& sprite, Vector2 anchor, float
   const float height = static_cast<float>(image.height) * scale;
   const float left = anchor.x - sprite.Pivot().x * width;
   const float bottom = anchor.y - sprite.Pivot().y * height;
-  for (int y = std::max(0, static_cast<int>(bottom)); y < std::min(canvas.Height(), static_cast<int>(bottom + height) + 1);
-       ++y) {
+  for (int y = std::max(0, static_cast<int>(bottom));
+       y < std::min(canvas.Height(), static_cast<int>(bottom + height) + 1); ++y) {
     for (int x = std::max(0, static_cast<int>(left)); x < std::min(canvas.Width(), static_cast<int>(left + width) + 1);
          ++x) {
       const float u = (static_cast<float>(x) + 0.5f - left) / width;

@@ -13,7 +13,8 @@ namespace {
 
 using ThemeList = std::span<const ArtRecipe> (*)();
 
-constexpr ThemeList kThemes[] = {CharacterArt, LauncherArt, SkyArt, PickupArt, WorldArt, HintArt, UiArt, IconArt, LogoArt};
+constexpr ThemeList kThemes[] = {CharacterArt, LauncherArt, SkyArt,  PickupArt, WorldArt,
+                                 HintArt,      UiArt,       IconArt, LogoArt};
 
 const ArtRecipe* FindRecipe(std::string_view name) {
   for (const ThemeList theme : kThemes) {

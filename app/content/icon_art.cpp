@@ -70,10 +70,8 @@ void PaintPlayIcon(ImageCanvas& canvas) {
 }
 
 constexpr ArtRecipe kRecipes[] = {
-    {"icon_height", UiFrame(110, 110), PaintHeightIcon},
-    {"icon_storage", UiFrame(110, 110), PaintStorageIcon},
-    {"icon_offline", UiFrame(110, 110), PaintOfflineIcon},
-    {"icon_evo", UiFrame(90, 90), PaintCoinIcon},
+    {"icon_height", UiFrame(110, 110), PaintHeightIcon},   {"icon_storage", UiFrame(110, 110), PaintStorageIcon},
+    {"icon_offline", UiFrame(110, 110), PaintOfflineIcon}, {"icon_evo", UiFrame(90, 90), PaintCoinIcon},
     {"icon_play", UiFrame(110, 110), PaintPlayIcon},
 };
 

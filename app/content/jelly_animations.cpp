@@ -38,8 +38,9 @@ AnimationClip Jump(CanonPlayerChild& body) {
                      {0.22f, {0.85f, 1.2f}, kEase},
                      {kJumpLands, {1.25f, 0.75f}, kEase},
                      {kJumpLength, {1.0f, 1.0f}}});
-  clip.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {0.1f, {0.0f, 0.0f}}, {0.24f, {0.0f, 0.45f}, kEase},
-                              {kJumpLands, {0.0f, 0.0f}, kEase}});
+  clip.AddPositionOffset(
+      "",
+      {{0.0f, {0.0f, 0.0f}}, {0.1f, {0.0f, 0.0f}}, {0.24f, {0.0f, 0.45f}, kEase}, {kJumpLands, {0.0f, 0.0f}, kEase}});
   clip.AddScale("Face", {{0.0f, {1.0f, 1.0f}}, {0.22f, {0.9f, 1.15f}}, {kJumpLength, {1.0f, 1.0f}}});
   clip.AddEvent(kJumpLands, BindCall(body, &CanonPlayerChild::StartJelloAnimation));
   return clip;
@@ -84,7 +85,8 @@ AnimationClip RollOut(CanonPlayerChild& body) {
   AnimationClip clip;
   clip.duration = kRollOutLength;
   clip.AddRotation("", {{0.0f, 0.0f}, {kRollOutLength, -360.0f, kEase}});
-  clip.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {0.35f, {0.0f, 0.6f}, kEase}, {kRollOutLength, {0.0f, 0.0f}, kEase}});
+  clip.AddPositionOffset("",
+                         {{0.0f, {0.0f, 0.0f}}, {0.35f, {0.0f, 0.6f}, kEase}, {kRollOutLength, {0.0f, 0.0f}, kEase}});
   clip.AddScale("", {{0.0f, {1.2f, 0.8f}}, {0.35f, {0.95f, 1.05f}, kEase}, {kRollOutLength, {1.1f, 0.9f}, kEase}});
   clip.AddEvent(kRollOutLength, BindCall(body, &CanonPlayerChild::OnRollOutEnd));
   return clip;

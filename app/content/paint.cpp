@@ -37,7 +37,6 @@ ScreenRect Joined(const ScreenRect& a, const ScreenRect& b) {
   return {left, bottom, right - left, top - bottom};
 }
 
-
 float SegmentDistance(Vector2 point, Vector2 from, Vector2 to) {
   const Vector2 along = to - from;
   const Vector2 offset = point - from;
@@ -201,7 +200,8 @@ Color Lighter(Color color, float amount) {
 }
 
 Shape Circle(Vector2 center, float radius) {
-  return PerPixel([center, radius](Vector2 p) { return (p - center).Length() - radius; }, Around(center, {radius, radius}));
+  return PerPixel([center, radius](Vector2 p) { return (p - center).Length() - radius; },
+                  Around(center, {radius, radius}));
 }
 
 Shape Ellipse(Vector2 center, Vector2 radii) {
@@ -357,12 +357,13 @@ Shader RadialGradient(Vector2 center, float radius, Color inner, Color outer) {
 }
 
 Shader Rimmed(Shader body, Color rim, float rimWidth) {
-  return Shader(Shader::Rows([body = std::move(body), rim, rimWidth](const PixelRow& row, const float* distance, Color* out) {
-    body(row, distance, out);
-    for (int i = 0; i < row.count; ++i) {
-      out[i] = Color::Lerp(out[i], rim, SmoothStep(-rimWidth, 0.0f, distance[i]));
-    }
-  }));
+  return Shader(
+      Shader::Rows([body = std::move(body), rim, rimWidth](const PixelRow& row, const float* distance, Color* out) {
+        body(row, distance, out);
+        for (int i = 0; i < row.count; ++i) {
+          out[i] = Color::Lerp(out[i], rim, SmoothStep(-rimWidth, 0.0f, distance[i]));
+        }
+      }));
 }
 
 void Fill(ImageCanvas& canvas, const Shape& shape, const Shader& shader) {

@@ -42,8 +42,8 @@ class Shader {
   using Rows = std::function<void(const PixelRow& row, const float* distance, Color* out)>;
 
   template <class PerPixel>
-    requires std::is_invocable_r_v<Color, const PerPixel&, Vector2, float>
-  Shader(PerPixel colour)  // NOLINT(google-explicit-constructor): lambdas stand in for shaders
+  requires std::is_invocable_r_v<Color, const PerPixel&, Vector2, float> Shader(
+      PerPixel colour)  // NOLINT(google-explicit-constructor): lambdas stand in for shaders
       : rows_([colour = std::move(colour)](const PixelRow& row, const float* distance, Color* out) {
           for (int i = 0; i < row.count; ++i) {
             out[i] = colour(row[i], distance[i]);

@@ -102,9 +102,7 @@ void PaintGlow(ImageCanvas& canvas) {
   });
 }
 
-void PaintConfetti(ImageCanvas& canvas) {
-  canvas.Fill(kWhite);
-}
+void PaintConfetti(ImageCanvas& canvas) { canvas.Fill(kWhite); }
 
 constexpr ArtRecipe kRecipes[] = {
     {"candy_1", WorldFrame(50, 50), PaintWrappedCandy},

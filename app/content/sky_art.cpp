@@ -20,9 +20,7 @@ void PaintSky(ImageCanvas& canvas) {
        [&](Vector2 p, float) { return Color::Lerp(kWhite, overhead, std::pow(p.y / height, 0.8f)); });
 }
 
-void PaintStar(ImageCanvas& canvas) {
-  Sparkle(canvas, {6.0f, 6.0f}, 5.6f, kWhite);
-}
+void PaintStar(ImageCanvas& canvas) { Sparkle(canvas, {6.0f, 6.0f}, 5.6f, kWhite); }
 
 Shape CloudShape() {
   Shape cloud = Box({22.0f, 8.0f, 138.0f, 28.0f}, 14.0f);

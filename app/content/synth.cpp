@@ -46,12 +46,9 @@ double Triangle(double phase) { return 4.0 * std::abs(Fraction(phase + 0.75) - 0
 
 double Oscillate(Waveform waveform, double phase, double step) {
   switch (waveform) {
-    case Waveform::Sine:
-      return std::sin(kTwoPi * phase);
-    case Waveform::Triangle:
-      return Triangle(phase);
-    case Waveform::Square:
-      return BandLimitedSquare(phase, step);
+    case Waveform::Sine: return std::sin(kTwoPi * phase);
+    case Waveform::Triangle: return Triangle(phase);
+    case Waveform::Square: return BandLimitedSquare(phase, step);
   }
   return 0.0;
 }

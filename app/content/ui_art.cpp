@@ -25,17 +25,11 @@ void DrawSoftCard(ImageCanvas& canvas, float margin, float radius) {
   Stroke(canvas, card, 1.5f, Hex(0xD9DDEA));
 }
 
-void PaintPanel(ImageCanvas& canvas) {
-  DrawSoftCard(canvas, 18.0f, 48.0f);
-}
+void PaintPanel(ImageCanvas& canvas) { DrawSoftCard(canvas, 18.0f, 48.0f); }
 
-void PaintSmallPanel(ImageCanvas& canvas) {
-  DrawSoftCard(canvas, 12.0f, 56.0f);
-}
+void PaintSmallPanel(ImageCanvas& canvas) { DrawSoftCard(canvas, 12.0f, 56.0f); }
 
-void PaintCard(ImageCanvas& canvas) {
-  DrawSoftCard(canvas, 22.0f, 56.0f);
-}
+void PaintCard(ImageCanvas& canvas) { DrawSoftCard(canvas, 22.0f, 56.0f); }
 
 void PaintBarBack(ImageCanvas& canvas) {
   const Shape bar = Box({0.0f, 0.0f, 860.0f, 70.0f}, 35.0f);
@@ -64,7 +58,8 @@ void PaintButton(ImageCanvas& canvas, const ButtonColors& colors) {
   DropShadow(canvas, body, {0.0f, -5.0f}, 12.0f, 0.3f);
   Fill(canvas, body, colors.side);
   Fill(canvas, face,
-       Rimmed(VerticalGradient(28.0f, colors.faceBottom, h - 8.0f, colors.faceTop), Lighter(colors.faceTop, 0.25f), 5.0f));
+       Rimmed(VerticalGradient(28.0f, colors.faceBottom, h - 8.0f, colors.faceTop), Lighter(colors.faceTop, 0.25f),
+              5.0f));
   // The gloss band sits in the upper quarter of the face, whatever the size.
   const float glossHeight = 0.25f * h;
   const float glossY = h - 22.0f - glossHeight;
@@ -88,9 +83,7 @@ void PaintWideGreyButton(ImageCanvas& canvas) { PaintButton(canvas, palette::kGr
 constexpr ArtFrame kButtonFrame = UiFrame(300, 260);
 
 // The round-end and offline panels' card, taller than the tutorial's.
-void PaintTallCard(ImageCanvas& canvas) {
-  DrawSoftCard(canvas, 22.0f, 64.0f);
-}
+void PaintTallCard(ImageCanvas& canvas) { DrawSoftCard(canvas, 22.0f, 64.0f); }
 
 constexpr ArtRecipe kRecipes[] = {
     {"panel", UiFrame(1000, 380), PaintPanel},

@@ -49,7 +49,8 @@ void PaintLeftCloudBank(ImageCanvas& canvas) { PaintCloudBank(canvas, false); }
 void PaintRightCloudBank(ImageCanvas& canvas) { PaintCloudBank(canvas, true); }
 
 void PaintBalloon(ImageCanvas& canvas) {
-  const Shape envelope = SmoothUnion(Circle({35.0f, 70.0f}, 30.0f), Polygon({{22.0f, 50.0f}, {48.0f, 50.0f}, {35.0f, 30.0f}}), 6.0f);
+  const Shape envelope =
+      SmoothUnion(Circle({35.0f, 70.0f}, 30.0f), Polygon({{22.0f, 50.0f}, {48.0f, 50.0f}, {35.0f, 30.0f}}), 6.0f);
   Fill(canvas, envelope, [](Vector2 p, float) {
     const float stripe = std::sin((p.x - 35.0f) * 0.16f);
     return stripe > 0.0f ? Hex(0xFF5E7E) : Hex(0xFFD23F);

@@ -36,8 +36,8 @@ struct SkyBand {
 // Clouds near the ground, balloons above them, then satellites and ringed planets as the sky turns
 // to night (it is fully dark from 1200 up).
 constexpr SkyBand kSkyBands[] = {
-    {"cloud", 14.0f, 420.0f, 23.0f, 1.0f, 0.95f},       {"cloud_small", 26.0f, 700.0f, 31.0f, 1.0f, 0.9f},
-    {"balloon", 90.0f, 1100.0f, 67.0f, 1.0f, 1.0f},     {"satellite", 800.0f, 5000.0f, 83.0f, 0.9f, 1.0f},
+    {"cloud", 14.0f, 420.0f, 23.0f, 1.0f, 0.95f},     {"cloud_small", 26.0f, 700.0f, 31.0f, 1.0f, 0.9f},
+    {"balloon", 90.0f, 1100.0f, 67.0f, 1.0f, 1.0f},   {"satellite", 800.0f, 5000.0f, 83.0f, 0.9f, 1.0f},
     {"planet", 1150.0f, 5000.0f, 118.0f, 1.1f, 1.0f},
 };
 

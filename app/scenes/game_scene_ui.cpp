@@ -42,7 +42,6 @@
 namespace jg {
 namespace {
 
-
 struct UpgradeCard {
   names::UpgradeButtonName name;
   const char* title;
@@ -73,7 +72,8 @@ void AddStatLabels(SceneObject& button) {
 // A card of the shop: a click buys the upgrade; the labels show the value and the next price. It is
 // dimmed while the price is out of reach and shakes when a tap is refused.
 SceneObject& BuildUpgradeButton(SceneObject& panel, const UpgradeCard& card) {
-  SceneObject& object = ui::Element(panel, StringOf(card.name.object), anchor::kCentre, {card.x, -30.0f}, {300.0f, 260.0f});
+  SceneObject& object =
+      ui::Element(panel, StringOf(card.name.object), anchor::kCentre, {card.x, -30.0f}, {300.0f, 260.0f});
   ui::Image(object, "button");
   UpgradeBase& upgrade = object.AddComponent<UpgradeBase>();
   upgrade.SpecName = card.name.spec;
@@ -86,13 +86,14 @@ SceneObject& BuildUpgradeButton(SceneObject& panel, const UpgradeCard& card) {
   upgrade.CantUpgrade.AddCall(&look, &UpgradeCardLook::Shake);
   object.AddComponent<Button>().onClick.AddCall(&upgrade, &UpgradeBase::OnUpgradeClicked);
   ui::Image(ui::Element(object, StringOf(names::kCardIcon), anchor::kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), card.icon);
-  ui::Text(ui::Element(object, StringOf(names::kCardName), anchor::kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title, 34.0f, palette::kCardInk);
+  ui::Text(ui::Element(object, StringOf(names::kCardName), anchor::kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), card.title,
+           34.0f, palette::kCardInk);
   return object;
 }
 
 SceneObject& BuildUpgradesPanel(SceneObject& canvas, GameSceneUi& ui) {
-  SceneObject& panel = ui::Element(canvas, StringOf(names::kUpgradesPanel), anchor::kBottom, {0.0f, layout::kUpgradesPanelY},
-                                   layout::kUpgradesPanelSize);
+  SceneObject& panel = ui::Element(canvas, StringOf(names::kUpgradesPanel), anchor::kBottom,
+                                   {0.0f, layout::kUpgradesPanelY}, layout::kUpgradesPanelSize);
   ui::Image(panel, "panel");
   ui::Text(ui::Element(panel, "Title", anchor::kTop, {0.0f, -42.0f}, {900.0f, 60.0f}), "UPGRADES", 46.0f, ui::kInk);
   SceneObject& height = BuildUpgradeButton(panel, kHeightCard);
@@ -139,7 +140,8 @@ SceneObject& BuildStoragePanel(SceneObject& canvas, GameSceneUi& ui) {
   SceneObject& fillMask = ui::Stretched(bar, StringOf(names::kStorageFillMask));
   RectMask& mask = fillMask.AddComponent<RectMask>();
   ui::Image(ui::Stretched(fillMask, "Fill"), "bar_fill");
-  SceneObject& left = ui::Element(panel, StringOf(names::kStorageLeft), anchor::kRight, {-80.0f, 0.0f}, {140.0f, 80.0f});
+  SceneObject& left =
+      ui::Element(panel, StringOf(names::kStorageLeft), anchor::kRight, {-80.0f, 0.0f}, {140.0f, 80.0f});
   ui::Text(left, "", 56.0f, ui::kInk);
   StorageLeftRound& meter = left.AddComponent<StorageLeftRound>();
   meter.FillMask = mask;
@@ -149,8 +151,8 @@ SceneObject& BuildStoragePanel(SceneObject& canvas, GameSceneUi& ui) {
   SceneObject& take = ui::Element(panel, "Take", anchor::kBottom, {0.0f, -50.0f}, {340.0f, 90.0f});
   ui::Image(take, "panel_small");
   ui::Image(ui::Element(take, "Coin", anchor::kLeft, {50.0f, 0.0f}, {56.0f, 56.0f}), "icon_evo");
-  UIText& takeText = ui::Text(ui::Element(take, "Amount", anchor::kCentre, {30.0f, 0.0f}, {240.0f, 70.0f}), "+0", 50.0f,
-                              ui::kInk);
+  UIText& takeText =
+      ui::Text(ui::Element(take, "Amount", anchor::kCentre, {30.0f, 0.0f}, {240.0f, 70.0f}), "+0", 50.0f, ui::kInk);
   takeText.SetShrinkToFit(true);
   take.AddComponent<RoundTakeText>().label = takeText;
   ui.storagePanelAnimator = &panel.AddComponent<Animator>(MakePanelController(layout::kHiddenAbove, false, nullptr));
@@ -162,7 +164,8 @@ SceneObject& BuildTutorialPanel(SceneObject& canvas) {
   panel.AddComponent<UIImage>(Color{0.1f, 0.05f, 0.2f, 0.35f});
   SceneObject& card = ui::Element(panel, "Card", anchor::kCentre, {0.0f, -120.0f}, {900.0f, 520.0f});
   ui::Image(card, "card");
-  ui::Text(ui::Element(card, "Title", anchor::kTop, {0.0f, -80.0f}, {820.0f, 90.0f}), "Steer the jelly!", 64.0f, ui::kInk);
+  ui::Text(ui::Element(card, "Title", anchor::kTop, {0.0f, -80.0f}, {820.0f, 90.0f}), "Steer the jelly!", 64.0f,
+           ui::kInk);
   ui::Text(ui::Element(card, "Hint", anchor::kBottom, {0.0f, 80.0f}, {820.0f, 70.0f}),
            "Drag left and right. Tap to glide!", 44.0f, ui::kInk);
   SceneObject& hand = ui::Element(card, "Hand", anchor::kCentre, {0.0f, 0.0f}, {260.0f, 200.0f});

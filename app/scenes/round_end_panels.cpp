@@ -137,7 +137,8 @@ SceneObject& BuildEndOfRoundPanel(Engine& engine, SceneObject& canvas) {
   UIRawImage& picture = confettiImage.AddComponent<UIRawImage>();
   picture.raycastTarget = false;
   AddTitle(card, "ROUND COMPLETE!");
-  ui::Text(ui::Element(card, "TakeLabel", anchor::kTop, {0.0f, -215.0f}, {820.0f, 60.0f}), "YOUR TAKE", 42.0f, ui::kInkSoft);
+  ui::Text(ui::Element(card, "TakeLabel", anchor::kTop, {0.0f, -215.0f}, {820.0f, 60.0f}), "YOUR TAKE", 42.0f,
+           ui::kInkSoft);
   UIText& amount = BuildAmount(card, 150.0f);
   QelRvButton& video = BuildMultiplierButton(card, names::kEndOfRoundVideoButton, -110.0f);
   Button& decline = BuildNoThanksButton(card, names::kEndOfRoundNoThanksButton, -330.0f);
@@ -163,8 +164,8 @@ SceneObject& BuildRevivePanel(Engine& engine, SceneObject& canvas) {
   SceneObject& panel = BuildPanelRoot(canvas, names::kRevivePanel);
   SceneObject& card = BuildCard(panel, 760.0f);
   AddTitle(card, "OUCH!");
-  ui::Text(ui::Element(card, "Hint", anchor::kTop, {0.0f, -230.0f}, {820.0f, 120.0f}), "Watch a video to keep gliding", 50.0f,
-           ui::kInkSoft)
+  ui::Text(ui::Element(card, "Hint", anchor::kTop, {0.0f, -230.0f}, {820.0f, 120.0f}), "Watch a video to keep gliding",
+           50.0f, ui::kInkSoft)
       .SetWordWrap(true);
   QelRvButton& video = BuildVideoButton(card, names::kReviveVideoButton, -10.0f, "REVIVE").video;
   ui::Text(ui::Element(card, "Kept", anchor::kCentre, {0.0f, -150.0f}, {820.0f, 60.0f}), "Your take is safe either way",
@@ -185,17 +186,18 @@ SceneObject& BuildOfflineGainsPanel(SceneObject& canvas, RoundEndPanels& panels)
   SceneObject& panel = BuildPanelRoot(canvas, names::kOfflineGainsPanel);
   SceneObject& card = BuildCard(panel, 1000.0f);
   AddTitle(card, "WELCOME BACK!");
-  UIText& away = ui::Text(ui::Element(card, "Away", anchor::kTop, {0.0f, -200.0f}, {820.0f, 70.0f}), "While you were away",
-                          46.0f, ui::kInkSoft);
+  UIText& away = ui::Text(ui::Element(card, "Away", anchor::kTop, {0.0f, -200.0f}, {820.0f, 70.0f}),
+                          "While you were away", 46.0f, ui::kInkSoft);
   away.SetShrinkToFit(true);
   // The clock between the words and the amount, clear of both.
   ui::Image(ui::Element(card, "Icon", anchor::kCentre, {0.0f, 178.0f}, {110.0f, 110.0f}), "icon_offline", ui::kInkSoft);
   UIText& amount = BuildAmount(card, 35.0f);
   QelRvButton& video = BuildMultiplierButton(card, names::kOfflineVideoButton, -160.0f);
-  SceneObject& claimObject = ui::Element(card, StringOf(names::kOfflineClaimButton), anchor::kCentre, {0.0f, -360.0f},
-                                         {520.0f, 150.0f});
+  SceneObject& claimObject =
+      ui::Element(card, StringOf(names::kOfflineClaimButton), anchor::kCentre, {0.0f, -360.0f}, {520.0f, 150.0f});
   ui::Image(claimObject, "button_wide_grey");
-  ui::Text(ui::Element(claimObject, "Label", anchor::kCentre, {0.0f, 8.0f}, {480.0f, 110.0f}), "CLAIM", 62.0f, ui::kWhite);
+  ui::Text(ui::Element(claimObject, "Label", anchor::kCentre, {0.0f, 8.0f}, {480.0f, 110.0f}), "CLAIM", 62.0f,
+           ui::kWhite);
   Button& claim = claimObject.AddComponent<Button>();
 
   OfflineGainsPanel& gains = panel.AddComponent<OfflineGainsPanel>();
@@ -220,16 +222,18 @@ RoundEndPanels BuildRoundEndPanels(Engine& engine, SceneObject& canvas) {
 
 FreeUpgradeOfferTrigger& BuildFreeUpgradeOffer(SceneObject& upgradesPanel, const std::vector<Button*>& cards) {
   // A sibling of the cards with their anchor, so that taking a card's position covers it exactly.
-  SceneObject& object = ui::Element(upgradesPanel, StringOf(names::kUpgradeAdButton), anchor::kCentre, {0.0f, -30.0f},
-                                    {300.0f, 260.0f});
+  SceneObject& object =
+      ui::Element(upgradesPanel, StringOf(names::kUpgradeAdButton), anchor::kCentre, {0.0f, -30.0f}, {300.0f, 260.0f});
   ui::Image(object, "button_free");
   Button& button = object.AddComponent<Button>();
   QelRvButton& video = object.AddComponent<QelRvButton>();
   button.onClick.AddCall(&video, &QelRvButton::ShowRv);
   // The covered card's icon and name, so the player sees which upgrade is free; filled per offer.
-  UIImage& icon = ui::Image(ui::Element(object, StringOf(names::kCardIcon), anchor::kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), "icon_height");
-  UIText& name = ui::Text(ui::Element(object, StringOf(names::kCardName), anchor::kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), "", 34.0f,
-                          palette::kFreeCardInk);
+  UIImage& icon = ui::Image(
+      ui::Element(object, StringOf(names::kCardIcon), anchor::kTop, {-95.0f, -55.0f}, {80.0f, 80.0f}), "icon_height");
+  UIText& name =
+      ui::Text(ui::Element(object, StringOf(names::kCardName), anchor::kTop, {35.0f, -55.0f}, {190.0f, 50.0f}), "",
+               34.0f, palette::kFreeCardInk);
   name.SetShrinkToFit(true);
   ui::Image(ui::Element(object, "Play", anchor::kBottom, {-75.0f, 80.0f}, {80.0f, 80.0f}), "icon_play");
   ui::Text(ui::Element(object, "Label", anchor::kBottom, {40.0f, 80.0f}, {170.0f, 70.0f}), "FREE", 54.0f,

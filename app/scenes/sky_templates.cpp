@@ -102,7 +102,6 @@ void BuildRewardPop(SceneObject& root, const Template& text) {
   root.AddComponent<Animator>(MakeRewardPopController(pop));
 }
 
-
 }  // namespace
 
 const SkyTemplates& GetSkyTemplates() {
@@ -113,9 +112,8 @@ const SkyTemplates& GetSkyTemplates() {
     templates.enemy = {"Enemy", BuildEnemy};
     templates.rewardTile = {"RewardTile",
                             [](SceneObject& root) { BuildRewardTile(root, templates.reward, templates.enemy); }};
-    templates.backgroundPiece = {"BgPiece", [](SceneObject& root) {
-                                   BuildBackgroundPiece(root, Utils::StageWorldDimensions().x);
-                                 }};
+    templates.backgroundPiece = {
+        "BgPiece", [](SceneObject& root) { BuildBackgroundPiece(root, Utils::StageWorldDimensions().x); }};
     templates.heightMark = {"HeightMarker", BuildHeightMark};
     templates.rewardPopText = {"RewardPopText", BuildRewardPopText};
     templates.rewardPop = {"RewardPop", [](SceneObject& root) { BuildRewardPop(root, templates.rewardPopText); }};

@@ -13,7 +13,7 @@ class Reward;
 
 class StorageLeftRound : public StorageTextScript {
  public:
-  Ref<RectMask> FillMask;               // set in the scene; only its top inset moves
+  Ref<RectMask> FillMask;                // set in the scene; only its top inset moves
   Ref<RectTransform> progressTransform;  // set in the scene; its height is the full bar
 
   void OnFirstFrame() override;

@@ -39,7 +39,7 @@ class UpdateableStat : public Component {
   // The spec of this name in the property set, seen as the game's player set; nullptr if absent.
   UpgradeableSpecBase* LookUpSpec(std::string_view specName);
 
-  PlayerPropsBase* _props = nullptr;       // owned by the player controller
+  PlayerPropsBase* _props = nullptr;        // owned by the player controller
   CanonPlayerProps* _canonProps = nullptr;  // the same set, when it is the game's player set
   Ref<UIText> textRef;
 };

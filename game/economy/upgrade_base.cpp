@@ -37,7 +37,8 @@ bool UpgradeBase::Buy(PlayerPropsBase& props, UpgradeableSpecBase& spec) {
   const float price = std::ceil(spec.Cost());
   const float balance = props.Balance();
   if (balance < price) {
-    Log::Info("Not enough balance for feature upgrade. Cost = " + ToText(price) + "  _props.Balance " + ToText(balance));
+    Log::Info("Not enough balance for feature upgrade. Cost = " + ToText(price) + "  _props.Balance " +
+              ToText(balance));
     return false;
   }
   // Killed half-way, a purchase must leave either nothing or all of it.

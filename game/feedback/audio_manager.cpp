@@ -41,7 +41,9 @@ Sound* AudioManager::Stop(std::string_view name) {
   return sound;
 }
 
-void AudioManager::PlaySequential(std::vector<std::string> names) { StartRoutine(PlaySequentialCoroutine(std::move(names))); }
+void AudioManager::PlaySequential(std::vector<std::string> names) {
+  StartRoutine(PlaySequentialCoroutine(std::move(names)));
+}
 
 Routine AudioManager::PlaySequentialCoroutine(std::vector<std::string> names) {
   for (const std::string& name : names) {

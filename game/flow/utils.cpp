@@ -13,7 +13,15 @@ namespace {
 
 constexpr float kThousand = 1000.0f;
 constexpr auto kSuffixes = std::to_array<std::string_view>({
-    "", "K", "M", "B", "Q", "x10\u00B9\u2075", "x10\u00B9\u2078", "x10\u00B2\u00B9", "x10\u00B2\u2074",
+    "",
+    "K",
+    "M",
+    "B",
+    "Q",
+    "x10\u00B9\u2075",
+    "x10\u00B9\u2078",
+    "x10\u00B2\u00B9",
+    "x10\u00B2\u2074",
 });
 // The platform's float formatting keeps 7 significant digits before it applies a pattern.
 constexpr int kFloatSignificantDigits = 7;
@@ -21,12 +29,11 @@ constexpr int kShownDecimals = 2;
 
 // Languages that write a decimal comma, as the C library's locales do.
 constexpr auto kDecimalCommaLanguages = std::to_array<std::string_view>({
-    "ab",  "agr", "an",  "ast", "ayc", "az",  "be",  "bg",  "br",  "bs",  "ca",  "ce",  "crh", "cs",
-    "csb", "cv",  "da",  "de",  "dsb", "el",  "eo",  "es",  "et",  "eu",  "ff",  "fi",  "fo",  "fr",
-    "fur", "fy",  "gl",  "hr",  "hsb", "ht",  "hu",  "ia",  "id",  "is",  "it",  "ka",  "kab", "kk",
-    "kl",  "ku",  "ky",  "lb",  "li",  "lij", "ln",  "lt",  "lv",  "mg",  "mhr", "mk",  "mn",  "nb",
-    "nds", "nl",  "nn",  "no",  "oc",  "os",  "pap", "pl",  "pt",  "quz", "ro",  "ru",  "rw",  "sah",
-    "sc",  "se",  "sgs", "sk",  "sl",  "sq",  "sr",  "sv",  "szl", "tg",  "tr",  "tt",  "uk",  "vi",
+    "ab", "agr", "an", "ast", "ayc", "az",  "be",  "bg", "br", "bs", "ca",  "ce",  "crh", "cs",  "csb", "cv",  "da",
+    "de", "dsb", "el", "eo",  "es",  "et",  "eu",  "ff", "fi", "fo", "fr",  "fur", "fy",  "gl",  "hr",  "hsb", "ht",
+    "hu", "ia",  "id", "is",  "it",  "ka",  "kab", "kk", "kl", "ku", "ky",  "lb",  "li",  "lij", "ln",  "lt",  "lv",
+    "mg", "mhr", "mk", "mn",  "nb",  "nds", "nl",  "nn", "no", "oc", "os",  "pap", "pl",  "pt",  "quz", "ro",  "ru",
+    "rw", "sah", "sc", "se",  "sgs", "sk",  "sl",  "sq", "sr", "sv", "szl", "tg",  "tr",  "tt",  "uk",  "vi",
 });
 
 // Territories that write their number the other way from their language.
@@ -35,9 +42,21 @@ struct TerritoryException {
   char separator;
 };
 constexpr auto kTerritoryExceptions = std::to_array<TerritoryException>({
-    {"az_ir", '.'}, {"de_ch", '.'}, {"de_li", '.'}, {"es_do", '.'}, {"es_gt", '.'},
-    {"es_hn", '.'}, {"es_mx", '.'}, {"es_ni", '.'}, {"es_pa", '.'}, {"es_pr", '.'},
-    {"es_sv", '.'}, {"es_us", '.'}, {"fr_ch", '.'}, {"it_ch", '.'}, {"en_dk", ','},
+    {"az_ir", '.'},
+    {"de_ch", '.'},
+    {"de_li", '.'},
+    {"es_do", '.'},
+    {"es_gt", '.'},
+    {"es_hn", '.'},
+    {"es_mx", '.'},
+    {"es_ni", '.'},
+    {"es_pa", '.'},
+    {"es_pr", '.'},
+    {"es_sv", '.'},
+    {"es_us", '.'},
+    {"fr_ch", '.'},
+    {"it_ch", '.'},
+    {"en_dk", ','},
 });
 
 std::string LowerCase(std::string_view text) {
@@ -121,8 +140,8 @@ char Utils::DecimalSeparatorFor(std::string_view localeName) {
     }
   }
   const std::string_view language = LanguageOf(languageAndTerritory);
-  const bool comma = std::find(kDecimalCommaLanguages.begin(), kDecimalCommaLanguages.end(), language) !=
-                     kDecimalCommaLanguages.end();
+  const bool comma =
+      std::find(kDecimalCommaLanguages.begin(), kDecimalCommaLanguages.end(), language) != kDecimalCommaLanguages.end();
   return comma ? ',' : '.';
 }
 

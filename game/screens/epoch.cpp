@@ -26,8 +26,6 @@ int Epoch::Specific(const DateTime& dateTime) {
 
 int Epoch::SecondsElapsed(int t1) { return SecondsElapsed(Current(), t1); }
 
-int Epoch::SecondsElapsed(int t1, int t2) {
-  return SaturatingInt(std::llabs(static_cast<std::int64_t>(t1) - t2));
-}
+int Epoch::SecondsElapsed(int t1, int t2) { return SaturatingInt(std::llabs(static_cast<std::int64_t>(t1) - t2)); }
 
 }  // namespace jg

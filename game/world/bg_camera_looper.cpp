@@ -63,8 +63,8 @@ void BgCameraLooper::OnFrame() {
       direction = StripDirection::Down;
     }
   }
-  const StripOutcome outcome = _cameraFollowList.Follow(followed, direction, _spacing, kMaxMovesPerFrame,
-                                                        std::nullopt, lastCameraRecord, [](const Ref<SceneObject>&) {});
+  const StripOutcome outcome = _cameraFollowList.Follow(followed, direction, _spacing, kMaxMovesPerFrame, std::nullopt,
+                                                        lastCameraRecord, [](const Ref<SceneObject>&) {});
   if (outcome == StripOutcome::OutOfMoves) {
     throw std::runtime_error(StripErrors::For(direction));
   }

@@ -79,8 +79,7 @@ class PieceStrip {
       if (PlaneDistance(followed, center->Position()) <= spacing) {
         return StripOutcome::Settled;
       }
-      if (direction == StripDirection::Down && lowerLimit &&
-          LowestPosition().y - spacing <= *lowerLimit) {
+      if (direction == StripDirection::Down && lowerLimit && LowestPosition().y - spacing <= *lowerLimit) {
         return StripOutcome::AtLowerLimit;
       }
       SceneObject* moved = direction == StripDirection::Up ? MoveLowestToTop(spacing) : MoveHighestToBottom(spacing);

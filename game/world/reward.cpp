@@ -47,8 +47,9 @@ void Reward::InitializeCollectedText() {
   if (RewardTextExplosionPrefab == nullptr) {
     return;
   }
-  SceneObject& burst = ValueBurstPool::Of(GetEngine())
-                           .Show(*RewardTextExplosionPrefab, ValueBurstStack::Place(Object().Position()), kBurstSeconds);
+  SceneObject& burst =
+      ValueBurstPool::Of(GetEngine())
+          .Show(*RewardTextExplosionPrefab, ValueBurstStack::Place(Object().Position()), kBurstSeconds);
   if (WorldText* text = burst.GetComponentInChildren<WorldText>()) {
     text->text = std::to_string(RewardAmount);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // SkyObject: a decoration of the sky (a cloud, a balloon, a planet). It stays still and costs physics
-// nothing while unseen; once a camera sees it, it gets a body (switched off again when it leaves) and drifts sideways at a random speed,
-// bouncing between the stage's left and right edges, until it leaves the view again.
+// nothing while unseen; once a camera sees it, it gets a body (switched off again when it leaves) and drifts sideways
+// at a random speed, bouncing between the stage's left and right edges, until it leaves the view again.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-std::shared_ptr<const Sprite> Finish(const ImageCanvas& canvas) { return std::make_shared<const Sprite>(canvas.Share()); }
+std::shared_ptr<const Sprite> Finish(const ImageCanvas& canvas) {
+  return std::make_shared<const Sprite>(canvas.Share());
+}
 
 // A ring of bubbles: the made-up game the adverts sell is a bubble popper, nothing like ours.
 void PaintBubbles(ImageCanvas& canvas, Vector2 centre, float radius, Color tint) {

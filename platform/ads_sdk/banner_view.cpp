@@ -17,8 +17,8 @@ BannerView::BannerView(Engine& engine) {
   strip_ = strip.GetComponent<RectTransform>();
   ad_view::Label(ad_view::Element(strip, "BannerText", {0.5f, 0.5f}, {-20.0f, 0.0f}, {640.0f, 100.0f}),
                  "Bubble Burst - free!", 48.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-  ad_view::Label(ad_view::Element(strip, "BannerButton", {1.0f, 0.5f}, {-136.0f, 0.0f}, {200.0f, 80.0f}), "GET",
-                 44.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+  ad_view::Label(ad_view::Element(strip, "BannerButton", {1.0f, 0.5f}, {-136.0f, 0.0f}, {200.0f, 80.0f}), "GET", 44.0f,
+                 {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 BannerView::~BannerView() {

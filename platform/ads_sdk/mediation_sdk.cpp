@@ -233,8 +233,9 @@ void MediationSdk::Show(Format format, const std::string& unitId) {
     return;
   }
   const AdvertKind kind = format == Format::Rewarded ? AdvertKind::Rewarded : AdvertKind::Interstitial;
-  showing_ = ShowingAd{format, unitId, info, engine_.Clock().Time() + simulation_.adDurationSeconds, false,
-                       std::make_unique<FullscreenAdView>(engine_, kind)};
+  showing_ = ShowingAd{format, unitId,
+                       info,   engine_.Clock().Time() + simulation_.adDurationSeconds,
+                       false,  std::make_unique<FullscreenAdView>(engine_, kind)};
   showing_->view->ShowSecondsLeft(simulation_.adDurationSeconds);
   Schedule(0.0, [this, format, unitId, info] { CallbacksOf(format).OnAdDisplayedEvent.Raise(unitId, &info); });
 }

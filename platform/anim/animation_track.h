@@ -49,13 +49,9 @@ Value AnimationTrack<Value>::Evaluate(float time) const {
   const Keyframe<Value>& to = *next;
   float t = (time - from.time) / (to.time - from.time);
   switch (from.interpolation) {
-    case Interpolation::Step:
-      return from.value;
-    case Interpolation::EaseInOut:
-      t = track_blend::EaseInOut(t);
-      break;
-    case Interpolation::Linear:
-      break;
+    case Interpolation::Step: return from.value;
+    case Interpolation::EaseInOut: t = track_blend::EaseInOut(t); break;
+    case Interpolation::Linear: break;
   }
   return track_blend::Blend(from.value, to.value, t);
 }

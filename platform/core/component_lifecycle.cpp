@@ -166,7 +166,9 @@ void Engine::FlushPendingCreates() {
   }
 }
 
-Engine::ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) { count_.emplace(engine.constructionDepth_); }
+Engine::ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) {
+  count_.emplace(engine.constructionDepth_);
+}
 
 Engine::ConstructionScope::~ConstructionScope() {
   count_.reset();

@@ -20,11 +20,11 @@
 namespace jg {
 
 enum class LifecyclePhase : std::uint8_t {
-  Attached,  // on its object; OnCreate waits for the object's first activation
-  Created,   // OnCreate ran; its first-frame hook is still to come
-  Started,   // its first frame is behind it: frame, late and physics hooks run
+  Attached,     // on its object; OnCreate waits for the object's first activation
+  Created,      // OnCreate ran; its first-frame hook is still to come
+  Started,      // its first frame is behind it: frame, late and physics hooks run
   TearingDown,  // its OnDisabled and OnDestroyed are running
-  TornDown,  // OnDisabled and OnDestroyed are behind it; only its memory is left until it is freed
+  TornDown,     // OnDisabled and OnDestroyed are behind it; only its memory is left until it is freed
 };
 
 struct ComponentLifecycle {

@@ -48,7 +48,9 @@ Engine* Engine::CurrentOrNull() { return currentEngine; }
 
 // ---------------------------------------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  sceneBuilders_[std::move(name)] = std::move(builder);
+}
 
 bool Engine::LoadScene(std::string_view name) {
   if (MustDeferSceneLoad()) {

@@ -43,8 +43,7 @@ template <class T>
 void ReadValue(const nlohmann::json& value, T& field);
 
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-void ReadInteger(const nlohmann::json& value, T& field) {
+requires(!std::same_as<T, bool>) void ReadInteger(const nlohmann::json& value, T& field) {
   if (!value.is_number()) {
     field = value.get<T>();  // throws nlohmann's type error with its usual message
     return;
@@ -75,7 +74,8 @@ void ReadValue(const nlohmann::json& value, T& field) {
     ReadInteger(value, field);
   } else if constexpr (IsVector<T>::value) {
     if (!value.is_array()) {
-      throw nlohmann::json::type_error::create(302, "type must be array, but is " + std::string(value.type_name()), &value);
+      throw nlohmann::json::type_error::create(302, "type must be array, but is " + std::string(value.type_name()),
+                                               &value);
     }
     T list;
     list.reserve(value.size());
@@ -85,7 +85,8 @@ void ReadValue(const nlohmann::json& value, T& field) {
     field = std::move(list);
   } else {
     if (!value.is_object()) {
-      throw nlohmann::json::type_error::create(302, "type must be object, but is " + std::string(value.type_name()), &value);
+      throw nlohmann::json::type_error::create(302, "type must be object, but is " + std::string(value.type_name()),
+                                               &value);
     }
     field.ReadJsonFields(value);
   }
@@ -130,7 +131,7 @@ class JsonMapper {
 #define JG_JSON_READ_ONE_FIELD(field) ::jg::json_mapping::ReadField(jsonObject, #field, field);
 
 // Declares the record's fields for the mapper; list them in declaration order.
-#define JG_JSON_FIELDS(Type, ...)                                       \
-  void ReadJsonFields(const nlohmann::json& jsonObject) {               \
+#define JG_JSON_FIELDS(Type, ...)                                                  \
+  void ReadJsonFields(const nlohmann::json& jsonObject) {                          \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(JG_JSON_READ_ONE_FIELD, __VA_ARGS__)) \
   }

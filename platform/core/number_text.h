@@ -69,9 +69,6 @@ std::string ToText(float value);
 std::string ToText(double value);
 inline std::string ToText(bool value) { return value ? "True" : "False"; }
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-std::string ToText(T value) {
-  return std::to_string(value);
-}
+requires(!std::same_as<T, bool>) std::string ToText(T value) { return std::to_string(value); }
 
 }  // namespace jg

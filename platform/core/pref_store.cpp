@@ -124,7 +124,8 @@ PrefStore::PrefStore(std::unique_ptr<Connection> connection, fs::path filePath)
 
 PrefStore::~PrefStore() = default;
 
-std::unique_ptr<PrefStore> PrefStore::FromConnection(sqlite3* adopted, const fs::path& filePath, std::string_view described) {
+std::unique_ptr<PrefStore> PrefStore::FromConnection(sqlite3* adopted, const fs::path& filePath,
+                                                     std::string_view described) {
   Result<std::unique_ptr<Connection>> connection = Connection::Create(Database(adopted));
   if (!connection.Ok()) {
     return InMemoryInstead(std::string(described) + " cannot be used (" + connection.Error() + ")");
@@ -283,7 +284,9 @@ bool PrefStore::HasKey(std::string_view key) const {
   return Lookup(key, use, ignored);
 }
 
-void PrefStore::DeleteKey(std::string_view key) { Apply({PrefChange::Kind::Delete, PrefRow{std::string(key), {}, {}}}); }
+void PrefStore::DeleteKey(std::string_view key) {
+  Apply({PrefChange::Kind::Delete, PrefRow{std::string(key), {}, {}}});
+}
 
 void PrefStore::DeleteAll() { Apply({PrefChange::Kind::DeleteAll, {}}); }
 

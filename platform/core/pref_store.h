@@ -124,10 +124,10 @@ class PrefStore {
   int _transactionDepth = 0;
   bool _transactionFailed = false;  // a write inside was refused: the whole transaction is dropped
   bool _sqlTransactionOpen = false;
-  PrefChanges _operation;           // the writes of the operation under way
-  bool _operationUnsaved = false;   // some of them did not reach the file
-  PrefChanges _unsaved;             // writes the file did not take yet, oldest first
-  bool _savingFails = false;        // the failure has been logged
+  PrefChanges _operation;          // the writes of the operation under way
+  bool _operationUnsaved = false;  // some of them did not reach the file
+  PrefChanges _unsaved;            // writes the file did not take yet, oldest first
+  bool _savingFails = false;       // the failure has been logged
 };
 
 }  // namespace jg

@@ -101,8 +101,8 @@ Finding Configure(sqlite3* db, bool onDisk) {
     }
     if (mode != "wal") {
       // Still safe: synchronous=FULL commits durably in the rollback journal modes too.
-      Log::Warning("Preference store " + std::string(sqlite3_db_filename(db, "main")) +
-                   " runs in journal mode " + mode + " instead of wal");
+      Log::Warning("Preference store " + std::string(sqlite3_db_filename(db, "main")) + " runs in journal mode " +
+                   mode + " instead of wal");
     }
   }
   const int code = sqlite3_exec(db,
@@ -384,10 +384,10 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dataDir) {
   }
   std::unique_ptr<PrefStore> store = FromConnection(fresh.db.release(), filePath, described);
   const int kept = store->Restore(salvage.rows);
-  const std::string outcome = kept > 0 ? "kept the " + Entries(static_cast<std::size_t>(kept)) + " it could still read"
-                                       : "started empty";
-  Log::Error(described + " is not a readable database (" + damage + "); moved it to " + moved->string() +
-             " and " + outcome);
+  const std::string outcome =
+      kept > 0 ? "kept the " + Entries(static_cast<std::size_t>(kept)) + " it could still read" : "started empty";
+  Log::Error(described + " is not a readable database (" + damage + "); moved it to " + moved->string() + " and " +
+             outcome);
   return store;
 }
 

@@ -13,7 +13,7 @@ class Ref {
  public:
   Ref() = default;
   Ref(T* target) : target_(target), lifetime_(target ? target->LifeToken() : nullptr) {}  // NOLINT: implicit by design
-  Ref(T& target) : Ref(&target) {}                                                      // NOLINT
+  Ref(T& target) : Ref(&target) {}                                                        // NOLINT
 
   template <class U>
   Ref(const Ref<U>& other) : target_(other.Get()), lifetime_(other.Get() ? other.Get()->LifeToken() : nullptr) {}

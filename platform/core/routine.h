@@ -51,9 +51,9 @@ class Routine {
 
     promise_type() = default;
     template <class Self, class... Args>
-      requires requires(const Self& self) {
-        { self.LifeToken() } -> std::convertible_to<LifetimeToken>;
-      }
+    requires requires(const Self& self) {
+      { self.LifeToken() } -> std::convertible_to<LifetimeToken>;
+    }
     explicit promise_type(const Self& self, const Args&... /*arguments*/) : selfLifetime(self.LifeToken()) {}
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -90,9 +90,9 @@ enum class RoutineWait { Running, NextFrame, Seconds, EndOfFrame, Condition, Fin
 struct RoutineRecord {
   RoutineScheduler* scheduler = nullptr;
   Routine::Handle root;
-  Routine::Handle current;  // the innermost routine, the one to resume
-  Component* owner = nullptr;     // compared only; read nothing through it
-  LifetimeToken ownerLifetime;    // an owner that is gone ends the routine
+  Routine::Handle current;      // the innermost routine, the one to resume
+  Component* owner = nullptr;   // compared only; read nothing through it
+  LifetimeToken ownerLifetime;  // an owner that is gone ends the routine
   RoutineWait wait = RoutineWait::Running;
   std::int64_t waitFrame = 0;  // frame in which the wait began; nothing resumes in that same pass
   double wakeTime = 0.0;
@@ -128,9 +128,7 @@ template <class Ready>
 struct WaitUntil {
   Ready ready;
   bool await_ready() const { return ready(); }
-  void await_suspend(Routine::Handle waiting) const noexcept {
-    SuspendOnCondition(waiting, &WaitUntil::Test, this);
-  }
+  void await_suspend(Routine::Handle waiting) const noexcept { SuspendOnCondition(waiting, &WaitUntil::Test, this); }
   void await_resume() const noexcept {}
 
   static bool Test(const void* self) { return static_cast<const WaitUntil*>(self)->ready(); }

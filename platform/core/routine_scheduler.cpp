@@ -38,9 +38,7 @@ bool RoutineScheduler::Start(Component* owner, Routine routine) {
   return started.wait != RoutineWait::Finished;
 }
 
-RoutineScheduler& RoutineScheduler::Of(Routine::Handle handle) {
-  return *handle.promise().record->scheduler;
-}
+RoutineScheduler& RoutineScheduler::Of(Routine::Handle handle) { return *handle.promise().record->scheduler; }
 
 void RoutineScheduler::Suspend(Routine::Handle waiting, RoutineWait wait, double wakeTime) {
   RoutineRecord& record = *waiting.promise().record;

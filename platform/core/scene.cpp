@@ -15,7 +15,8 @@ SceneObject& Scene::CreateRoot(std::string name) {
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(const SceneObject& root) {
-  const auto it = std::find_if(roots_.begin(), roots_.end(), [&root](const auto& entry) { return entry.get() == &root; });
+  const auto it =
+      std::find_if(roots_.begin(), roots_.end(), [&root](const auto& entry) { return entry.get() == &root; });
   if (it == roots_.end()) {
     return nullptr;
   }

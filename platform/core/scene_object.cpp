@@ -151,7 +151,9 @@ void SceneObject::SetLocalPosition(Vector3 position) {
   MarkTransformChanged();
 }
 
-Vector3 SceneObject::Position() const { return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_); }
+Vector3 SceneObject::Position() const {
+  return parent_ == nullptr ? localPosition_ : parent_->TransformPoint(localPosition_);
+}
 
 void SceneObject::SetPosition(Vector3 position) {
   SetLocalPosition(parent_ == nullptr ? position : parent_->InverseTransformPoint(position));
@@ -162,7 +164,9 @@ void SceneObject::SetLocalRotation(float degrees) {
   MarkTransformChanged();
 }
 
-float SceneObject::Rotation() const { return parent_ == nullptr ? localRotation_ : parent_->Rotation() + localRotation_; }
+float SceneObject::Rotation() const {
+  return parent_ == nullptr ? localRotation_ : parent_->Rotation() + localRotation_;
+}
 
 void SceneObject::SetRotation(float degrees) {
   SetLocalRotation(parent_ == nullptr ? degrees : degrees - parent_->Rotation());

@@ -42,9 +42,7 @@ void WorldClock::StartAt(TimePoint start) {
   fixed.store(true, std::memory_order_release);
 }
 
-void WorldClock::StartAtEpochSeconds(long long seconds) {
-  StartAt(TimePoint(std::chrono::seconds(seconds)));
-}
+void WorldClock::StartAtEpochSeconds(long long seconds) { StartAt(TimePoint(std::chrono::seconds(seconds))); }
 
 void WorldClock::Advance(double seconds) {
   if (!fixed.load(std::memory_order_relaxed) || !(seconds > 0.0) || !std::isfinite(seconds)) {

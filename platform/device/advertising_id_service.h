@@ -21,7 +21,8 @@ struct AdvertisingIdAnswer {
 
 class AdvertisingIdService : public EngineSystem {
  public:
-  using Callback = std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
+  using Callback =
+      std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
 
   explicit AdvertisingIdService(AdvertisingIdAnswer answer = {}) : answer_(std::move(answer)) {}
 

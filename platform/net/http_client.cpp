@@ -266,7 +266,8 @@ void HttpClient::Finish(void* easy, int result) {
   }
   std::unique_ptr<Transfer> transfer = std::move(found->second);
   transfers_.erase(found);
-  if (const auto active = activeByOrigin_.find(transfer->origin); active != activeByOrigin_.end() && --active->second == 0) {
+  if (const auto active = activeByOrigin_.find(transfer->origin);
+      active != activeByOrigin_.end() && --active->second == 0) {
     activeByOrigin_.erase(active);
   }
   curl_multi_remove_handle(multi_.get(), transfer->easy.get());

@@ -35,12 +35,9 @@ Vector2 FromBox2d(b2Vec2 v) { return {v.x, v.y}; }
 
 b2BodyType ToBox2d(BodyType type) {
   switch (type) {
-    case BodyType::Dynamic:
-      return b2_dynamicBody;
-    case BodyType::Kinematic:
-      return b2_kinematicBody;
-    case BodyType::Static:
-      return b2_staticBody;
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: return b2_staticBody;
   }
   return b2_dynamicBody;
 }

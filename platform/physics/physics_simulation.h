@@ -75,7 +75,7 @@ class PhysicsSimulation {
     SlotId watch;
     SlotId body;  // the RigidBody's record, or none for a static collider
     bool pending = false;
-    bool rehome = true;  // its body may have changed: look for it again when it settles
+    bool rehome = true;    // its body may have changed: look for it again when it settles
     OwnedBody staticBody;  // the hidden body of a collider without a RigidBody
     OwnedFixture fixture;  // after staticBody: released first
   };

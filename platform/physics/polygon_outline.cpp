@@ -78,16 +78,11 @@ OutlineProblem PolygonOutline::Check(std::span<const Vector2> points) {
 
 std::string_view PolygonOutline::Describe(OutlineProblem problem) {
   switch (problem) {
-    case OutlineProblem::None:
-      return "is a convex polygon";
-    case OutlineProblem::TooFewPoints:
-      return "has fewer than 3 points";
-    case OutlineProblem::TooManyPoints:
-      return "has more than 8 points";
-    case OutlineProblem::TooSmall:
-      return "has points closer than 5 mm, or no area";
-    case OutlineProblem::NotConvex:
-      return "is not convex";
+    case OutlineProblem::None: return "is a convex polygon";
+    case OutlineProblem::TooFewPoints: return "has fewer than 3 points";
+    case OutlineProblem::TooManyPoints: return "has more than 8 points";
+    case OutlineProblem::TooSmall: return "has points closer than 5 mm, or no area";
+    case OutlineProblem::NotConvex: return "is not convex";
   }
   return "is not a polygon";
 }

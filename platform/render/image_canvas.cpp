@@ -35,7 +35,6 @@ const std::array<float, 256>& ByteFractions() {
 // Signed distances are in pixels; a pixel half inside an edge is half covered.
 float CoverageFromDistance(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
 
-
 }  // namespace
 
 ImageCanvas::ImageCanvas(int width, int height) {
@@ -64,13 +63,16 @@ void ImageCanvas::ForEachPixelIn(const ScreenRect& area, Paint paint) {
   }
 }
 
-void ImageCanvas::FillCircle(Vector2 center, float radius, Color color) { FillEllipse(center, {radius, radius}, color); }
+void ImageCanvas::FillCircle(Vector2 center, float radius, Color color) {
+  FillEllipse(center, {radius, radius}, color);
+}
 
 void ImageCanvas::FillEllipse(Vector2 center, Vector2 radii, Color color) {
   if (radii.x <= 0.0f || radii.y <= 0.0f) {
     return;
   }
-  const ScreenRect box{center.x - radii.x - 1.0f, center.y - radii.y - 1.0f, 2.0f * radii.x + 2.0f, 2.0f * radii.y + 2.0f};
+  const ScreenRect box{center.x - radii.x - 1.0f, center.y - radii.y - 1.0f, 2.0f * radii.x + 2.0f,
+                       2.0f * radii.y + 2.0f};
   ForEachPixelIn(box, [&](int x, int y, Vector2 pixel) {
     BlendPixel(x, y, color, CoverageFromDistance(EllipseDistance(pixel - center, radii)));
   });

@@ -14,8 +14,8 @@ OffscreenRenderer::Parts OffscreenRenderer::BuildParts(int width, int height) {
   Parts parts;
   // ARGB8888 is the layout SDL's blitters have fast paths for (tinted and blended copies included);
   // into RGBA32 every tinted draw took the slow generic blitter.
-  parts.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                     SDL_PIXELFORMAT_ARGB8888));
+  parts.surface.reset(
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!parts.surface) {
     throw std::runtime_error(std::string("Offscreen surface not made: ") + SDL_GetError());
   }
@@ -134,8 +134,8 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
     spans = texture.RowSpansOf(static_cast<const std::uint32_t*>(pixels), pitch / 4).data() + (drawn.y - placed.y);
   }
   held_.push_back({texture.shared_from_this(), static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x,
-                   drawn.y - placed.y, drawn, spans, width, height, stretched ? placed.w : 0,
-                   stretched ? placed.h : 0, blend == SDL_BLENDMODE_BLEND, !Inside(placed, WholeSurface())});
+                   drawn.y - placed.y, drawn, spans, width, height, stretched ? placed.w : 0, stretched ? placed.h : 0,
+                   blend == SDL_BLENDMODE_BLEND, !Inside(placed, WholeSurface())});
   ++directCopiesMade_;
   return true;
 }
@@ -184,16 +184,23 @@ void OffscreenRenderer::LayRows(const HeldCopy& copy, int firstRow, int endRow) 
   }
   SDL_Surface& surface = *surface_;
   const int skipped = firstRow - copy.drawn.y;
-  const auto* source =
-      reinterpret_cast<const std::uint32_t*>(copy.pixels + static_cast<std::ptrdiff_t>(copy.sourceY + skipped) * copy.pitch);
+  const auto* source = reinterpret_cast<const std::uint32_t*>(
+      copy.pixels + static_cast<std::ptrdiff_t>(copy.sourceY + skipped) * copy.pitch);
   auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
                                                   static_cast<std::ptrdiff_t>(firstRow) * surface.pitch) +
                  copy.drawn.x;
   const int rows = endRow - firstRow;
   if (copy.shownWidth != 0) {
-    const StretchedPart part{reinterpret_cast<const std::uint32_t*>(copy.pixels), copy.pitch / 4, copy.width,
-                             copy.height, copy.shownWidth, copy.shownHeight, copy.sourceX, copy.sourceY + skipped,
-                             copy.drawn.w, rows};
+    const StretchedPart part{reinterpret_cast<const std::uint32_t*>(copy.pixels),
+                             copy.pitch / 4,
+                             copy.width,
+                             copy.height,
+                             copy.shownWidth,
+                             copy.shownHeight,
+                             copy.sourceX,
+                             copy.sourceY + skipped,
+                             copy.drawn.w,
+                             rows};
     if (copy.blend) {
       BlendStretched(part, target, surface.pitch / 4, stretchScratch_, copy.crossesEdge);
     } else {

@@ -21,15 +21,18 @@ class ParticleSystem final : public WorldRenderer {
   };
 
   std::shared_ptr<const Sprite> sprite;
-  std::vector<Color> palette{{1.0f, 0.3f, 0.4f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, {0.3f, 0.8f, 1.0f, 1.0f},
-                             {0.5f, 1.0f, 0.5f, 1.0f}, {0.85f, 0.5f, 1.0f, 1.0f}};
-  Range speed{3.0f, 7.0f};            // world units per second
+  std::vector<Color> palette{{1.0f, 0.3f, 0.4f, 1.0f},
+                             {1.0f, 0.85f, 0.2f, 1.0f},
+                             {0.3f, 0.8f, 1.0f, 1.0f},
+                             {0.5f, 1.0f, 0.5f, 1.0f},
+                             {0.85f, 0.5f, 1.0f, 1.0f}};
+  Range speed{3.0f, 7.0f};                // world units per second
   Range directionDegrees{60.0f, 120.0f};  // 90 is straight up
-  Range lifetime{1.0f, 2.0f};         // seconds
-  Range size{0.12f, 0.24f};           // width in world units; the sprite's aspect gives the height
-  Range spinDegrees{-540.0f, 540.0f}; // per second
-  float gravity = -9.8f;              // world units per second squared, along y
-  float emissionRate = 40.0f;         // particles per second while playing
+  Range lifetime{1.0f, 2.0f};             // seconds
+  Range size{0.12f, 0.24f};               // width in world units; the sprite's aspect gives the height
+  Range spinDegrees{-540.0f, 540.0f};     // per second
+  float gravity = -9.8f;                  // world units per second squared, along y
+  float emissionRate = 40.0f;             // particles per second while playing
   int maxParticles = 400;
 
   // Throws out this many at once (as many as fit under maxParticles).

@@ -62,7 +62,8 @@ __m128i BlendFour(__m128i source, __m128i destination) {
   __m128i halves[2];
   for (int half = 0; half < 2; ++half) {
     const __m128i kept = ScaleLanes(Scaling{}, _mm_mullo_epi16(sources[half], _mm_or_si128(alphas[half], alphaLanes)));
-    const __m128i under = ScaleLanes(Scaling{}, _mm_mullo_epi16(destinations[half], _mm_xor_si128(alphas[half], all255)));
+    const __m128i under =
+        ScaleLanes(Scaling{}, _mm_mullo_epi16(destinations[half], _mm_xor_si128(alphas[half], all255)));
     halves[half] = _mm_add_epi16(kept, under);
   }
   const __m128i blended = _mm_packus_epi16(halves[0], halves[1]);

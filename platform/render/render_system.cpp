@@ -116,7 +116,8 @@ bool RenderSystem::GroupQuiet(std::uint32_t index) const {
 // Within half a view of some camera, whatever the camera's layers: close enough that a picture or text
 // of the group changing size may bring it into view.
 bool RenderSystem::NearAnyCamera(const WorldRect& bounds) const {
-  return std::any_of(views_.begin(), views_.end(), [&](const CameraView& view) { return bounds.Intersects(view.near); });
+  return std::any_of(views_.begin(), views_.end(),
+                     [&](const CameraView& view) { return bounds.Intersects(view.near); });
 }
 
 // Called for every grouped renderer, so the common answer (decided already, nothing happened since)
@@ -195,7 +196,8 @@ void RenderSystem::Register(Camera& camera) {
 }
 
 void RenderSystem::Unregister(const Camera& camera) {
-  std::erase_if(cameras_, [&camera](const CameraEntry& entry) { return entry.camera.Get() == &camera || !entry.camera; });
+  std::erase_if(cameras_,
+                [&camera](const CameraEntry& entry) { return entry.camera.Get() == &camera || !entry.camera; });
 }
 
 void RenderSystem::DropGoneCameras() {

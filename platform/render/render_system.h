@@ -79,7 +79,7 @@ class RenderSystem final : public EngineSystem {
   struct GroupEntry {
     SceneObject* root = nullptr;  // null: the place is free
     LifetimeToken rootLifetime;
-    std::uint64_t changesSeen = 0;  // its change counter when last looked at whole
+    std::uint64_t changesSeen = 0;          // its change counter when last looked at whole
     WorldRect bounds = WorldRect::Empty();  // of its renderers, together
     WorldRect nextBounds = WorldRect::Empty();
     std::uint32_t entries = 0;  // renderers listed in it
@@ -87,8 +87,8 @@ class RenderSystem final : public EngineSystem {
     std::uint32_t nextVisibleCount = 0;
     std::uint64_t pass = 0;  // the pass that last decided about it
     std::uint64_t hooksAtDecision = 0;
-    bool changed = true;     // a renderer joined, left, or was switched on or off since
-    bool skipped = false;    // passed over in this pass
+    bool changed = true;   // a renderer joined, left, or was switched on or off since
+    bool skipped = false;  // passed over in this pass
   };
   struct CameraEntry {
     Ref<Camera> camera;  // a camera freed without its disabled hook reads as empty here

@@ -96,7 +96,7 @@ class SdlRenderer : public Renderer {
   FontCache fonts_;
   SDL_ScaleMode scaleMode_;
   std::vector<ScreenRect> clips_;
-  std::string scratch_;  // reused for the terminated copies SDL2_ttf wants
+  std::string scratch_;                  // reused for the terminated copies SDL2_ttf wants
   std::vector<std::uint8_t> converted_;  // reused for the pixels of new textures
   int targetHeight_ = 0;
   int textRasterisations_ = 0;

@@ -19,7 +19,10 @@ class SdlTexture final : public Texture, public std::enable_shared_from_this<Sdl
  public:
   // Takes ownership of the handle, which may be null (an image SDL could not take draws as nothing).
   SdlTexture(SDL_Texture* handle, int width, int height, LifetimeToken device, bool opaque = false)
-      : handle_(handle, DeviceBoundDeleter{device}), width_(width), height_(height), opaque_(opaque),
+      : handle_(handle, DeviceBoundDeleter{device}),
+        width_(width),
+        height_(height),
+        opaque_(opaque),
         device_(std::move(device)) {}
 
   int Width() const override { return width_; }

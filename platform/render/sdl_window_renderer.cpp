@@ -90,8 +90,7 @@ SdlWindowRenderer::Parts SdlWindowRenderer::BuildParts(const SdlWindowOptions& o
     windowFlags |= SDL_WINDOW_RESIZABLE;
   }
   const WindowPlace place = PlaceOnDisplay(0, options, {});
-  parts.window.reset(
-      SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, windowFlags));
+  parts.window.reset(SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, windowFlags));
   if (!parts.window) {
     throw std::runtime_error(std::string("Window not made: ") + SDL_GetError());
   }
@@ -107,7 +106,8 @@ SdlWindowRenderer::Parts SdlWindowRenderer::BuildParts(const SdlWindowOptions& o
   return parts;
 }
 
-SdlWindowRenderer::SdlWindowRenderer(const SdlWindowOptions& options) : SdlWindowRenderer(BuildParts(options), options) {}
+SdlWindowRenderer::SdlWindowRenderer(const SdlWindowOptions& options)
+    : SdlWindowRenderer(BuildParts(options), options) {}
 
 SdlWindowRenderer::SdlWindowRenderer(Parts parts, const SdlWindowOptions& options)
     : SdlRenderer(std::move(parts.device), options.fontPath, SDL_ScaleModeLinear),

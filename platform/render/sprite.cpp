@@ -67,9 +67,8 @@ const Texture* Sprite::ScaledTexture(Renderer& renderer, int width, int height) 
   if (askedInARow_ < kRequestsToSettle || !WorthACopy(width_, height_, width, height)) {
     return nullptr;
   }
-  ScaledCopy& slot = *std::min_element(scaled_.begin(), scaled_.end(), [](const ScaledCopy& a, const ScaledCopy& b) {
-    return a.lastUse < b.lastUse;
-  });
+  ScaledCopy& slot = *std::min_element(scaled_.begin(), scaled_.end(),
+                                       [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; });
   slot.width = width;
   slot.height = height;
   slot.lastUse = uses_;

@@ -8,9 +8,9 @@
 namespace jg {
 
 struct ViewTransform {
-  Vector2 center;                    // world point at the middle of the picture
-  Vector2 halfExtent{1.0f, 1.0f};    // half the visible width and height, world units
-  Vector2 pixelSize{1.0f, 1.0f};     // picture width and height, pixels
+  Vector2 center;                  // world point at the middle of the picture
+  Vector2 halfExtent{1.0f, 1.0f};  // half the visible width and height, world units
+  Vector2 pixelSize{1.0f, 1.0f};   // picture width and height, pixels
 
   WorldRect VisibleArea() const { return WorldRect::FromCenter(center, halfExtent); }
 

@@ -25,7 +25,8 @@ struct WorldRect {
   // that frame's origin and moved to `origin`.
   static WorldRect AroundTurnedRect(Vector2 origin, Vector2 localMin, Vector2 localMax, float degrees) {
     WorldRect box;
-    for (const Vector2 corner : {localMin, Vector2{localMax.x, localMin.y}, localMax, Vector2{localMin.x, localMax.y}}) {
+    for (const Vector2 corner :
+         {localMin, Vector2{localMax.x, localMin.y}, localMax, Vector2{localMin.x, localMax.y}}) {
       box.Encapsulate(origin + Rotated(corner, degrees));
     }
     return box;

@@ -46,8 +46,8 @@ class WorldRenderer : public Component {
   bool boundsCached_ = false;
 
   bool visible_ = false;
-  bool wanted_ = false;  // enabled on an active object
-  bool listed_ = false;  // has an entry in the render system; kept until the pass after disabling
+  bool wanted_ = false;                // enabled on an active object
+  bool listed_ = false;                // has an entry in the render system; kept until the pass after disabling
   std::uint32_t group_ = 0xFFFFFFFFu;  // its cull group's place in the render system, while listed
 };
 

@@ -15,8 +15,8 @@ constexpr float kLineHeight = 1.17f;
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::size_t CodePointCount(const std::string& utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
 // How far the line's centre lies to the right of the anchor, as a fraction of its width.

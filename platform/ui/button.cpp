@@ -16,9 +16,7 @@ void Button::SetInteractable(bool interactable) {
   ApplyLook();
 }
 
-UIGraphic* Button::TargetGraphic() const {
-  return hasChosenTarget_ ? chosenTarget_.Get() : GetComponent<UIImage>();
-}
+UIGraphic* Button::TargetGraphic() const { return hasChosenTarget_ ? chosenTarget_.Get() : GetComponent<UIImage>(); }
 
 void Button::SetTargetGraphic(UIGraphic* graphic) {
   if (UIGraphic* previous = TargetGraphic(); previous != nullptr && previous != graphic) {

@@ -24,8 +24,7 @@ template <class Visitor>
 void VisitElement(const SceneObject& object, const LayoutFrame& frame, const ClipArea& clip, Visitor& visitor);
 
 template <class Visitor>
-void VisitChildren(const SceneObject& parent, const LayoutFrame& parentFrame, const ClipArea& clip,
-                   Visitor& visitor) {
+void VisitChildren(const SceneObject& parent, const LayoutFrame& parentFrame, const ClipArea& clip, Visitor& visitor) {
   for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
     const SceneObject& child = parent.Child(i);
     if (!child.ActiveInHierarchy() || child.GetComponent<Canvas>() != nullptr) {

@@ -12,8 +12,7 @@ namespace {
 
 bool IsHit(const UIGraphic& graphic, const LayoutFrame& frame, const ClipArea& clip, Vector2 point) {
   const ScreenRect& rect = frame.rect;
-  return graphic.raycastTarget && rect.width > 0.0f && rect.height > 0.0f && rect.Contains(point) &&
-         clip.Shows(point);
+  return graphic.raycastTarget && rect.width > 0.0f && rect.height > 0.0f && rect.Contains(point) && clip.Shows(point);
 }
 
 // Walks in drawing order, so the last hit is the top-most one.

@@ -126,7 +126,8 @@ void UISystem::AddCanvas(Canvas& canvas) {
 }
 
 void UISystem::RemoveCanvas(const Canvas& canvas) {
-  std::erase_if(canvases_, [&canvas](const CanvasEntry& entry) { return !entry.canvas || entry.canvas.Get() == &canvas; });
+  std::erase_if(canvases_,
+                [&canvas](const CanvasEntry& entry) { return !entry.canvas || entry.canvas.Get() == &canvas; });
 }
 
 void UISystem::AddPointerTarget(PointerTarget& target) {

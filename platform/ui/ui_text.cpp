@@ -93,24 +93,18 @@ int UIText::FittedPixelSize(Renderer& renderer, int pixelSize, float width) cons
 
 float UIText::BlockTop(const ScreenRect& rect, float blockHeight) const {
   switch (vertical_) {
-    case VerticalAlignment::Top:
-      return rect.y + rect.height;
-    case VerticalAlignment::Middle:
-      return rect.y + (rect.height + blockHeight) * 0.5f;
-    case VerticalAlignment::Bottom:
-      break;
+    case VerticalAlignment::Top: return rect.y + rect.height;
+    case VerticalAlignment::Middle: return rect.y + (rect.height + blockHeight) * 0.5f;
+    case VerticalAlignment::Bottom: break;
   }
   return rect.y + blockHeight;
 }
 
 float UIText::LineLeft(const ScreenRect& rect, float lineWidth) const {
   switch (horizontal_) {
-    case HorizontalAlignment::Left:
-      return rect.x;
-    case HorizontalAlignment::Center:
-      return rect.x + (rect.width - lineWidth) * 0.5f;
-    case HorizontalAlignment::Right:
-      break;
+    case HorizontalAlignment::Left: return rect.x;
+    case HorizontalAlignment::Center: return rect.x + (rect.width - lineWidth) * 0.5f;
+    case HorizontalAlignment::Right: break;
   }
   return rect.x + rect.width - lineWidth;
 }

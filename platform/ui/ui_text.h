@@ -72,7 +72,7 @@ class UIText : public UIGraphic {
   // What the current lines were laid out for.
   bool textChanged_ = true;
   std::uint64_t laidOutFor_ = 0;  // the renderer's identity
-  int laidOutPixelSize_ = 0;  // as asked
+  int laidOutPixelSize_ = 0;      // as asked
   float laidOutWidth_ = 0.0f;
   int drawnPixelSize_ = 0;  // as drawn
 

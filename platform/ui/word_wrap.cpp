@@ -24,8 +24,7 @@ class LineWriter {
   std::size_t count_ = 0;
 };
 
-void WrapParagraph(std::string_view paragraph, float maxWidth, Renderer& renderer, int pixelSize,
-                   LineWriter& writer) {
+void WrapParagraph(std::string_view paragraph, float maxWidth, Renderer& renderer, int pixelSize, LineWriter& writer) {
   std::string* line = &writer.StartLine();
   std::size_t start = 0;
   while (start <= paragraph.size()) {

@@ -56,9 +56,7 @@ void AppLovinInter::TearDown() {
   callbacks.OnAdDisplayFailedEvent.Remove(this, &AppLovinInter::OnInterstitialAdFailedToDisplayEvent);
 }
 
-void AppLovinInter::OnInterstitialLoadedEvent(const std::string& /*unitId*/, const AdInfo* /*adInfo*/) {
-  OnAdLoaded();
-}
+void AppLovinInter::OnInterstitialLoadedEvent(const std::string& /*unitId*/, const AdInfo* /*adInfo*/) { OnAdLoaded(); }
 
 void AppLovinInter::OnInterstitialLoadFailedEvent(const std::string& unitId, const AdErrorInfo& errorInfo) {
   Log::Info("AppLovinInter OnAdFailed arg1 " + unitId + " error: " + errorInfo.Message);

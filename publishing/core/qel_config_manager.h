@@ -48,7 +48,7 @@ class QelConfigManager : public Component {
   std::shared_ptr<QelConfigJson> _appConf;
   std::int32_t _counter = 0;
   LoadedCallback _loadedCallback;
-  std::int64_t _unixTime = -1;  // -1 after a failed request or a refused answer
+  std::int64_t _unixTime = -1;      // -1 after a failed request or a refused answer
   bool _timeAnswerRefused = false;  // the refusal has been logged; quiet until a good answer
   std::string _loadError;
 };

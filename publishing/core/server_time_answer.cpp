@@ -29,8 +29,8 @@ Result<std::int64_t> ServerTimeAnswer::Read(long status, std::string_view body) 
     return Refused("The time service's answer has no unixtime; no server time");
   }
   // A fraction, a string or a number past 64 bits is not a time the service would send.
-  if (!found->is_number_integer() || (found->is_number_unsigned() &&
-                                       found->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
+  if (!found->is_number_integer() ||
+      (found->is_number_unsigned() && found->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
     return Refused("The time service's unixtime is not an integer number of seconds; no server time");
   }
   const auto seconds = found->get<std::int64_t>();

@@ -55,8 +55,8 @@ TEST(AutoplayEndToEndTest, AnAbsenceOfThreeHoursIsPaidOnTheNextStart) {
     const auto store = PrefStore::Open(dir.Path());
     store->SetFloat("LAST_PLAYED_EPOCH", static_cast<float>(ThreeHoursAgo()));
   }
-  const GameRun run = RunHeadless({"--autoplay", "--rounds", "1", "--seed", "3", "--data-dir",
-                               dir.Path().string(), "--frames", "20000"});
+  const GameRun run = RunHeadless(
+      {"--autoplay", "--rounds", "1", "--seed", "3", "--data-dir", dir.Path().string(), "--frames", "20000"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   static const std::regex gift(R"(minsPassed (\d+) player\.PlayerStatsObj\.Offline/100\) (\d+))");
   std::smatch found;
@@ -85,8 +85,8 @@ TEST(AutoplayEndToEndTest, TheOfflineGiftsVideoIsTakenOnceItHasLoaded) {
       const auto store = PrefStore::Open(dir.Path());
       store->SetFloat("LAST_PLAYED_EPOCH", static_cast<float>(ThreeHoursAgo()));
     }
-    const GameRun run = RunHeadless({"--autoplay", "--rounds", "1", "--seed", seed, "--data-dir",
-                                     dir.Path().string(), "--frames", "20000"});
+    const GameRun run = RunHeadless(
+        {"--autoplay", "--rounds", "1", "--seed", seed, "--data-dir", dir.Path().string(), "--frames", "20000"});
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
     EXPECT_EQ(CountLines(run.output, "Autoplay: take the offline video") +
                   CountLines(run.output, "Autoplay: decline the offline video"),
@@ -100,8 +100,8 @@ TEST(AutoplayEndToEndTest, TheOfflineGiftsVideoIsTakenOnceItHasLoaded) {
 TEST(AutoplayEndToEndTest, FiftyRoundsPlayThroughWithEveryKindOfOffer) {
   const TempDir dir;
   // Frames of 1/20 s: the same game time in a third of the frames.
-  const GameRun run = RunHeadless({"--autoplay", "--rounds", "50", "--seed", "7", "--dt", "0.05",
-                               "--data-dir", dir.Path().string(), "--frames", "200000"});
+  const GameRun run = RunHeadless({"--autoplay", "--rounds", "50", "--seed", "7", "--dt", "0.05", "--data-dir",
+                                   dir.Path().string(), "--frames", "200000"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
   EXPECT_EQ(CountLines(run.output, "Autoplay: 50 rounds played, quitting"), 1) << "stalled before the end";
   EXPECT_EQ(CountLines(run.output, "Autoplay: tap to start round "), 50);

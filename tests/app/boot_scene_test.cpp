@@ -101,9 +101,9 @@ TEST_F(BootSceneTest, ANormalStartReportsInOrderAndOpensTheGameOnlyWhenReady) {
   EXPECT_TRUE(root->AppConf != nullptr);
   EXPECT_GT(root->AppConf->ServerEpochUTC, 1600000000) << "the backend's world time";
   const std::vector<ReceivedEvent> expected = {
-      {"SESSION_START", "-1", ""},     {"CONFIG_LOADED", "-1", ""},        {"MEDIATION_INITIALIZED", "-1", ""},
-      {"ADS_INITIALIZED", "-1", ""},   {"SHOW_BANNER_CALLED", "-1", "Ready"}, {"AD_LOADED_BANNER", "-1", ""},
-      {"AD_LOADED_RV", "-1", ""},      {"AD_LOADED_INTER", "-1", ""}};
+      {"SESSION_START", "-1", ""},   {"CONFIG_LOADED", "-1", ""},           {"MEDIATION_INITIALIZED", "-1", ""},
+      {"ADS_INITIALIZED", "-1", ""}, {"SHOW_BANNER_CALLED", "-1", "Ready"}, {"AD_LOADED_BANNER", "-1", ""},
+      {"AD_LOADED_RV", "-1", ""},    {"AD_LOADED_INTER", "-1", ""}};
   EXPECT_EQ(DrainEvents(), expected);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "GameLoader start"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "GameLoader OnSdkInitialed"));

@@ -11,7 +11,8 @@ namespace {
 
 const Environment kPlayerEnv{"/home/player", std::nullopt};
 
-Result<CommandLineOptions, CommandLineExit> Parse(const std::vector<std::string>& arguments, const Environment& env = kPlayerEnv) {
+Result<CommandLineOptions, CommandLineExit> Parse(const std::vector<std::string>& arguments,
+                                                  const Environment& env = kPlayerEnv) {
   std::vector<const char*> argv{"jellyglide"};
   for (const std::string& argument : arguments) {
     argv.push_back(argument.c_str());
@@ -45,9 +46,10 @@ TEST(CommandLineTest, EmptyArgvRunsWithDefaults) {
 
 TEST(CommandLineTest, EveryOptionReachesItsField) {
   const Result<CommandLineOptions, CommandLineExit> outcome =
-      Parse({"--headless", "--frames", "600", "--dt", "0.02", "--seed", "18446744073709551615", "--data-dir", "/srv/jg",
-             "--settings", "ops.json", "--log", "run.log", "--stats", "frames.csv", "--screen", "720x1280", "--dev-build", "--input",
-             "level1.txt", "--screenshot", "30:a.png"});
+      Parse({"--headless", "--frames", "600",        "--dt",        "0.02",    "--seed",     "18446744073709551615",
+             "--data-dir", "/srv/jg",  "--settings", "ops.json",    "--log",   "run.log",    "--stats",
+             "frames.csv", "--screen", "720x1280",   "--dev-build", "--input", "level1.txt", "--screenshot",
+             "30:a.png"});
   ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
   const CommandLineOptions& options = *outcome;
   EXPECT_TRUE(options.headless);
@@ -91,10 +93,10 @@ TEST(CommandLineTest, ScreenSidesAtTheLimitsAreAccepted) {
 }
 
 TEST(CommandLineTest, ScreenshotsRepeatInOrderAndPathsMayHoldColons) {
-  const Result<CommandLineOptions, CommandLineExit> outcome = Parse({"--screenshot", "90:late.png", "--screenshot", "1:shots/a:b.png"});
+  const Result<CommandLineOptions, CommandLineExit> outcome =
+      Parse({"--screenshot", "90:late.png", "--screenshot", "1:shots/a:b.png"});
   ASSERT_TRUE(outcome.Ok()) << outcome.Error().message;
-  EXPECT_EQ(outcome->screenshots,
-            (std::vector<ScreenshotRequest>{{90, "late.png"}, {1, "shots/a:b.png"}}));
+  EXPECT_EQ(outcome->screenshots, (std::vector<ScreenshotRequest>{{90, "late.png"}, {1, "shots/a:b.png"}}));
 }
 
 struct DataDirCase {
@@ -116,13 +118,13 @@ TEST_P(DataDirTest, ResolvesTheDataFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLineTest, DataDirTest,
-    ::testing::Values(
-        DataDirCase{"XdgSet", {"/home/p", "/xdg/data"}, {}, "/xdg/data/jellyglide"},
-        DataDirCase{"XdgEmpty", {"/home/p", ""}, {}, "/home/p/.local/share/jellyglide"},
-        DataDirCase{"XdgUnset", {"/home/p", std::nullopt}, {}, "/home/p/.local/share/jellyglide"},
-        DataDirCase{"XdgRelativeIsIgnored", {"/home/p", "data"}, {}, "/home/p/.local/share/jellyglide"},
-        DataDirCase{"OptionWinsOverXdg", {"/home/p", "/xdg/data"}, {"--data-dir", "/srv/jg"}, "/srv/jg"},
-        DataDirCase{"OptionNeedsNoHome", {std::nullopt, std::nullopt}, {"--data-dir", "/srv/jg"}, "/srv/jg"}),
+    ::testing::Values(DataDirCase{"XdgSet", {"/home/p", "/xdg/data"}, {}, "/xdg/data/jellyglide"},
+                      DataDirCase{"XdgEmpty", {"/home/p", ""}, {}, "/home/p/.local/share/jellyglide"},
+                      DataDirCase{"XdgUnset", {"/home/p", std::nullopt}, {}, "/home/p/.local/share/jellyglide"},
+                      DataDirCase{"XdgRelativeIsIgnored", {"/home/p", "data"}, {}, "/home/p/.local/share/jellyglide"},
+                      DataDirCase{"OptionWinsOverXdg", {"/home/p", "/xdg/data"}, {"--data-dir", "/srv/jg"}, "/srv/jg"},
+                      DataDirCase{
+                          "OptionNeedsNoHome", {std::nullopt, std::nullopt}, {"--data-dir", "/srv/jg"}, "/srv/jg"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCommandLine {
@@ -151,14 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"FramesNotANumber", {"--frames", "ten"}, "--frames"},
         BadCommandLine{"FramesTrailingText", {"--frames", "12abc"}, "--frames"},
         BadCommandLine{"FramesPast31Bits", {"--frames", "2147483648"}, "from 1 to 2147483647"},
-        BadCommandLine{"ScreenshotFramePastInt64", {"--screenshot", "9223372036854775807:a.png"}, "from 1 to 2147483647"},
+        BadCommandLine{
+            "ScreenshotFramePastInt64", {"--screenshot", "9223372036854775807:a.png"}, "from 1 to 2147483647"},
         BadCommandLine{"FramesOverflow", {"--frames", "99999999999999999999"}, "--frames"},
         BadCommandLine{"FramesMissingValue", {"--frames"}, "--frames"},
         BadCommandLine{"FramesTwice", {"--frames", "1", "--frames", "2"}, "--frames"},
-        BadCommandLine{"DtZero", {"--dt", "0"}, "--dt"},
-        BadCommandLine{"DtNegative", {"--dt", "-0.5"}, "--dt"},
-        BadCommandLine{"DtInfinite", {"--dt", "inf"}, "--dt"},
-        BadCommandLine{"DtNan", {"--dt", "nan"}, "--dt"},
+        BadCommandLine{"DtZero", {"--dt", "0"}, "--dt"}, BadCommandLine{"DtNegative", {"--dt", "-0.5"}, "--dt"},
+        BadCommandLine{"DtInfinite", {"--dt", "inf"}, "--dt"}, BadCommandLine{"DtNan", {"--dt", "nan"}, "--dt"},
         BadCommandLine{"DtNotANumber", {"--dt", "fast"}, "--dt"},
         BadCommandLine{"SeedNegative", {"--seed", "-1"}, "--seed"},
         BadCommandLine{"SeedOverflow", {"--seed", "18446744073709551616"}, "--seed"},
@@ -177,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"ScreenshotTwoValuesAtOnce", {"--screenshot", "1:a.png", "2:b.png"}, "2:b.png"},
         BadCommandLine{"DataDirEmpty", {"--data-dir", ""}, "--data-dir"},
         BadCommandLine{"SettingsEmpty", {"--settings", ""}, "--settings"},
-        BadCommandLine{"LogEmpty", {"--log", ""}, "--log"},
-        BadCommandLine{"StatsEmpty", {"--stats", ""}, "--stats"},
+        BadCommandLine{"LogEmpty", {"--log", ""}, "--log"}, BadCommandLine{"StatsEmpty", {"--stats", ""}, "--stats"},
         BadCommandLine{"InputEmpty", {"--input", ""}, "--input"},
         BadCommandLine{"RoundsZero", {"--autoplay", "--rounds", "0"}, "--rounds"},
         BadCommandLine{"RoundsNotANumber", {"--autoplay", "--rounds", "many"}, "--rounds"},
@@ -189,8 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"StartTimeInAWindow", {"--start-time", "1767225600"}, "--start-time"},
         BadCommandLine{"AutoplayWithAScript", {"--autoplay", "--input", "a.jsonl"}, "--input"},
         BadCommandLine{"FlagWithValue", {"--headless=yes"}, "headless"},
-        BadCommandLine{"UnknownOption", {"--turbo"}, "--turbo"},
-        BadCommandLine{"StrayArgument", {"level3"}, "level3"}),
+        BadCommandLine{"UnknownOption", {"--turbo"}, "--turbo"}, BadCommandLine{"StrayArgument", {"level3"}, "level3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTest, BadValueMessageSaysWhatWasExpectedAndWhatCame) {

@@ -82,9 +82,7 @@ TEST(ArtPixelsTest, EveryPieceKeepsItsReviewedPixels) {
   }
 }
 
-TEST(ArtPixelsTest, TheTableCoversEveryPiece) {
-  EXPECT_EQ(std::size(kReviewedPixels), ArtLibrary::Names().size());
-}
+TEST(ArtPixelsTest, TheTableCoversEveryPiece) { EXPECT_EQ(std::size(kReviewedPixels), ArtLibrary::Names().size()); }
 
 }  // namespace
 }  // namespace jg

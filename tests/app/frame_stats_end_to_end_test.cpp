@@ -46,8 +46,13 @@ std::vector<StatsRow> ReadStats(const std::filesystem::path& file, std::string& 
       ADD_FAILURE() << "row with " << f.size() << " fields: " << line;
       break;
     }
-    rows.push_back({std::stoll(f[0]), f[1], {std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), std::stod(f[5])},
-                    std::stol(f[6]), std::stol(f[7]), std::stol(f[8]), std::stol(f[9])});
+    rows.push_back({std::stoll(f[0]),
+                    f[1],
+                    {std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), std::stod(f[5])},
+                    std::stol(f[6]),
+                    std::stol(f[7]),
+                    std::stol(f[8]),
+                    std::stol(f[9])});
   }
   return rows;
 }
@@ -55,8 +60,8 @@ std::vector<StatsRow> ReadStats(const std::filesystem::path& file, std::string& 
 TEST(FrameStatsEndToEndTest, OneRowPerFrameAndTheWorldStaysSmallOverTheRounds) {
   const TempDir dir;
   const std::filesystem::path stats = dir.Path() / "stats.csv";
-  const GameRun run = RunHeadless({"--autoplay", "--rounds", "6", "--seed", "7", "--dt", "0.05",
-                                   "--data-dir", dir.Path().string(), "--frames", "60000", "--stats", stats.string()});
+  const GameRun run = RunHeadless({"--autoplay", "--rounds", "6", "--seed", "7", "--dt", "0.05", "--data-dir",
+                                   dir.Path().string(), "--frames", "60000", "--stats", stats.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   ASSERT_NE(run.output.find("Autoplay: 6 rounds played, quitting"), std::string::npos);
 
@@ -75,7 +80,8 @@ TEST(FrameStatsEndToEndTest, OneRowPerFrameAndTheWorldStaysSmallOverTheRounds) {
   EXPECT_GT(rows.front().allocations, 0) << "the game counts its allocations";
 
   // A second after the game scene opened its strips are built; the rounds after it add nothing lasting.
-  const auto opened = std::find_if(rows.begin(), rows.end(), [](const StatsRow& row) { return row.scene == "GameScene"; });
+  const auto opened =
+      std::find_if(rows.begin(), rows.end(), [](const StatsRow& row) { return row.scene == "GameScene"; });
   ASSERT_LT(std::distance(opened, rows.end()), static_cast<long>(rows.size()));
   ASSERT_GT(std::distance(opened, rows.end()), 20);
   const StatsRow& settled = *(opened + 20);

@@ -69,10 +69,10 @@ TEST_F(FreeUpgradeOfferTest, NoCardStaysHeldOutsideItsOwnOfferOverManyShopVisits
     float secondsToNextVisit;
     Video video;
   } visits[] = {
-      {10.0f, Video::None}, {12.0f, Video::None},     {20.0f, Video::Rewarded}, {4.0f, Video::None},
-      {15.0f, Video::Closed}, {30.0f, Video::None},   {11.0f, Video::Rewarded}, {11.0f, Video::None},
-      {26.0f, Video::None}, {9.0f, Video::Closed},    {14.0f, Video::None},     {18.0f, Video::Rewarded},
-      {25.0f, Video::None}, {10.0f, Video::None},     {13.0f, Video::Closed},   {16.0f, Video::None},
+      {10.0f, Video::None},   {12.0f, Video::None},  {20.0f, Video::Rewarded}, {4.0f, Video::None},
+      {15.0f, Video::Closed}, {30.0f, Video::None},  {11.0f, Video::Rewarded}, {11.0f, Video::None},
+      {26.0f, Video::None},   {9.0f, Video::Closed}, {14.0f, Video::None},     {18.0f, Video::Rewarded},
+      {25.0f, Video::None},   {10.0f, Video::None},  {13.0f, Video::Closed},   {16.0f, Video::None},
   };
   int offersStarted = 0;
   double offerStart = 0.0;

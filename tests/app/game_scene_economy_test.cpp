@@ -116,8 +116,8 @@ TEST_F(GameSceneEconomyTest, ShopLabelsFitOnOneLineClearOfTheirCoins) {
     float cost;
   };
   const Stats cases[] = {
-      {80.0f, 20.0f, 100.0f},          {999999.0f, 10.0f, 1234.0f},   {123456.0f, 123456.0f, 123456.0f},
-      {1.23e15f, 1234567.0f, 1.23e15f}, {1e27f, 1e27f, 1e27f},         {9.99e26f, 99.99e21f, 999.99e24f},
+      {80.0f, 20.0f, 100.0f},           {999999.0f, 10.0f, 1234.0f}, {123456.0f, 123456.0f, 123456.0f},
+      {1.23e15f, 1234567.0f, 1.23e15f}, {1e27f, 1e27f, 1e27f},       {9.99e26f, 99.99e21f, 999.99e24f},
   };
   OffscreenRenderer picture(1080, 1920);
   for (const Stats& c : cases) {
@@ -167,8 +167,10 @@ TEST_F(GameSceneEconomyTest, ACardOutOfReachIsDimmedAndARefusedTapShakesIt) {
   EXPECT_TRUE(height.LooksAffordable()) << "100 of 150";
   EXPECT_FALSE(storage.LooksAffordable()) << "163 of 150";
   EXPECT_EQ(engine.Find(names::kStorageButton.object)->GetComponent<UIImage>()->GetSprite(),
-            ArtLibrary::Get("button_grey").get()) << "grey while out of reach";
-  EXPECT_EQ(engine.Find(names::kHeightButton.object)->GetComponent<UIImage>()->GetSprite(), ArtLibrary::Get("button").get());
+            ArtLibrary::Get("button_grey").get())
+      << "grey while out of reach";
+  EXPECT_EQ(engine.Find(names::kHeightButton.object)->GetComponent<UIImage>()->GetSprite(),
+            ArtLibrary::Get("button").get());
 
   const RectTransform& rect = *engine.Find(names::kStorageButton.object)->GetComponent<RectTransform>();
   const Vector2 rest = rect.AnchoredPosition();
@@ -215,9 +217,12 @@ TEST(UpdateableStatTest, ApproximatelyEqualIsRelative) {
     float a, b;
     bool equal;
   } cases[] = {
-      {20000000.0f, 20000020.0f, true}, {20000000.0f, 20000040.0f, false},
-      {80.0f, 81.0f, false},            {80.0f, 80.0f, true},
-      {0.0f, 0.0f, true},               {-10000000.0f, 80.0f, false},
+      {20000000.0f, 20000020.0f, true},
+      {20000000.0f, 20000040.0f, false},
+      {80.0f, 81.0f, false},
+      {80.0f, 80.0f, true},
+      {0.0f, 0.0f, true},
+      {-10000000.0f, 80.0f, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(UpdateableStat::ApproximatelyEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;

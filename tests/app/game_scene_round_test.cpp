@@ -91,10 +91,12 @@ TEST_F(GameSceneRoundTest, FirstRoundFromTapToTap) {
   EXPECT_FALSE(CameraFollow::follow);
   // With a take the payout opens first; declining it pays and reopens the shop.
   SceneObject* payout = nullptr;
-  ASSERT_TRUE(RunUntil([&] {
-    payout = engine.Find(names::kEndOfRoundPanel);
-    return payout != nullptr || PanelShown("UpgradesPanel");
-  }, 300));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        payout = engine.Find(names::kEndOfRoundPanel);
+        return payout != nullptr || PanelShown("UpgradesPanel");
+      },
+      300));
   if (payout != nullptr) {
     payout->GetComponent<EndRoundPanel>()->NoThanksPressed();
   }

@@ -56,15 +56,16 @@ class GameSceneWorldTest : public testing::GameSceneTest {
   }
   int Plays(std::string_view clip) {
     const auto& records = Audio().Records();
-    return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const SilentAudioBackend::Record& record) {
-      return record.kind == SilentAudioBackend::Record::Kind::Play && record.clip == clip;
-    }));
+    return static_cast<int>(
+        std::count_if(records.begin(), records.end(), [&](const SilentAudioBackend::Record& record) {
+          return record.kind == SilentAudioBackend::Record::Kind::Play && record.clip == clip;
+        }));
   }
   // Also an inactive one, as the closed panels are.
   SceneObject* FindAny(std::string_view name) {
     SceneObject* found = nullptr;
-    engine.ForEachObject([&](SceneObject& object) { found = found == nullptr && object.Name() == name ? &object : found; },
-                         true);
+    engine.ForEachObject(
+        [&](SceneObject& object) { found = found == nullptr && object.Name() == name ? &object : found; }, true);
     return found;
   }
   bool HintVisible() { return engine.Find(names::kTapHint)->GetComponent<SpriteRenderer>()->Enabled(); }

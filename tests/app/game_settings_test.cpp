@@ -11,9 +11,7 @@ namespace jg {
 namespace {
 
 // Settings as LoadSettings hands them on: values already checked against the game's schema.
-GameSettings Read(const nlohmann::json& values) {
-  return ReadGameSettings(Settings(GameSettingsSchema(), values, {}));
-}
+GameSettings Read(const nlohmann::json& values) { return ReadGameSettings(Settings(GameSettingsSchema(), values, {})); }
 
 // Field by field, so that a failure names the field that went astray.
 void ExpectSame(const GameSettings& actual, const GameSettings& expected) {
@@ -61,8 +59,12 @@ TEST(GameSettingsTest, EachKeyLandsInItsOwnFieldAndWhatTheFileLeavesOutKeepsItsD
         {"master_volume", 0.25},
         {"remote_settings", {{"values", {{"inter_freq", 3}}}, {"latency_s", 2}}},
         {"ads_simulation",
-         {{"init_latency_s", 0.1}, {"load_latency_s", 0.2}, {"fill_rate", 0.3}, {"display_failure_rate", 0.4},
-          {"ad_duration_s", 6}, {"initialises", false}}},
+         {{"init_latency_s", 0.1},
+          {"load_latency_s", 0.2},
+          {"fill_rate", 0.3},
+          {"display_failure_rate", 0.4},
+          {"ad_duration_s", 6},
+          {"initialises", false}}},
         {"mediation_sdk_key", key},
         {"config_url", "http://c.example/conf.json"},
         {"time_service_url", "http://t.example"},
@@ -74,8 +76,12 @@ TEST(GameSettingsTest, EachKeyLandsInItsOwnFieldAndWhatTheFileLeavesOutKeepsItsD
          s.vsync = false;
          s.masterVolume = 0.25;
          s.remoteSettings = RemoteSettingsService::Source{{{"inter_freq", 3}}, 2.0};
-         s.adsSimulation = {.initLatencySeconds = 0.1f, .loadLatencySeconds = 0.2f, .fillRate = 0.3f,
-                            .displayFailureRate = 0.4f, .adDurationSeconds = 6.0f, .initialises = false};
+         s.adsSimulation = {.initLatencySeconds = 0.1f,
+                            .loadLatencySeconds = 0.2f,
+                            .fillRate = 0.3f,
+                            .displayFailureRate = 0.4f,
+                            .adDurationSeconds = 6.0f,
+                            .initialises = false};
          s.mediationSdkKey = key;
          s.publishing = {"http://c.example/conf.json", "http://t.example", "http://e.example/plom/sendEvent", "a-1"};
          s.http.connectTimeoutSeconds = 1.0;
@@ -86,7 +92,9 @@ TEST(GameSettingsTest, EachKeyLandsInItsOwnFieldAndWhatTheFileLeavesOutKeepsItsD
       // An object given in part keeps the built-in values of the members it leaves out; an empty
       // "remote_settings" still makes the service answer.
       {"objects in part",
-       {{"http", {{"timeout_s", 2.5}}}, {"remote_settings", nlohmann::json::object()}, {"ads_simulation", {{"fill_rate", 0.5}}}},
+       {{"http", {{"timeout_s", 2.5}}},
+        {"remote_settings", nlohmann::json::object()},
+        {"ads_simulation", {{"fill_rate", 0.5}}}},
        [](GameSettings& s) {
          s.http.timeoutSeconds = 2.5;
          s.remoteSettings = RemoteSettingsService::Source{};

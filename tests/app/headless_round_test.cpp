@@ -16,7 +16,8 @@ namespace jg {
 namespace {
 
 // Positions the tap hits in the open sky of a 1080 x 1920 picture.
-constexpr const char* kScript = R"(# tap to start, tap through the tutorial, steer, decline the payout, and tap again once the round is over
+constexpr const char* kScript =
+    R"(# tap to start, tap through the tutorial, steer, decline the payout, and tap again once the round is over
 {"wait_scene": "GameScene"}
 {"frame": 30, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 31, "mouse": "up", "x": 540, "y": 1100}
@@ -37,8 +38,8 @@ std::size_t PositionOf(const std::string& output, const std::string& text, std::
 TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
   testing::TempDir data;
   std::ofstream(data / "round.jsonl") << kScript;
-  const auto run = testing::RunHeadless({"--frames", "2400", "--seed", "3", "--data-dir",
-                                     data.Path().string(), "--input", data / "round.jsonl"});
+  const auto run = testing::RunHeadless(
+      {"--frames", "2400", "--seed", "3", "--data-dir", data.Path().string(), "--input", data / "round.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
 
   const std::vector<std::string> inOrder = {
@@ -66,8 +67,7 @@ TEST(HeadlessRoundTest, ScriptedRoundPlaysFromTapToTheNextTap) {
 TEST(HeadlessRoundTest, ABrokenScriptStopsTheStart) {
   testing::TempDir data;
   std::ofstream(data / "bad.jsonl") << "{\"frame\": 3, \"mouse\": \"down\", \"x\": 1, \"y\": 2}\n{\"mouse\": \"up\"}\n";
-  const auto run =
-      testing::RunHeadless({"--data-dir", data.Path().string(), "--input", data / "bad.jsonl"});
+  const auto run = testing::RunHeadless({"--data-dir", data.Path().string(), "--input", data / "bad.jsonl"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("bad.jsonl:2"), std::string::npos) << run.output;
 }
@@ -86,8 +86,8 @@ TEST(HeadlessShopTest, ScriptedClickBuysHeightAndTheNextRiseStopsAtTheNewMarker)
 {"frame": 40, "mouse": "down", "x": 540, "y": 1100}
 {"frame": 41, "mouse": "up", "x": 540, "y": 1100}
 )";
-  const auto run = testing::RunHeadless({"--frames", "360", "--data-dir", data.Path().string(), "--input",
-                                     data / "shop.jsonl"});
+  const auto run =
+      testing::RunHeadless({"--frames", "360", "--data-dir", data.Path().string(), "--input", data / "shop.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   const auto prefs = PrefStore::Open(data.Path());
   EXPECT_EQ(prefs->GetFloat("PLAYER_BALANCE", -1.0f), 0.0f);
@@ -96,7 +96,8 @@ TEST(HeadlessShopTest, ScriptedClickBuysHeightAndTheNextRiseStopsAtTheNewMarker)
   // The marker moved to 300 at the purchase: the climb is timed from the resting jelly to it.
   const float restingY = -1.1f;
   const float climb = std::log10((300.0f - restingY) / 10.0f) / 1.5f;
-  EXPECT_NE(run.output.find("info lerpDuration set: " + ToText(climb)), std::string::npos) << run.output.substr(0, 3000);
+  EXPECT_NE(run.output.find("info lerpDuration set: " + ToText(climb)), std::string::npos)
+      << run.output.substr(0, 3000);
   EXPECT_NE(run.output.find("info HandleShowTutorialFlow isFirstRun = -1"), std::string::npos)
       << "the rise reached its marker";
 }
@@ -116,8 +117,8 @@ TEST(HeadlessRoundTest, AScriptedClickOnTheShopMidGlideIsSkippedWithAWarning) {
 {"frame": 200, "click": "UpgradeHeightButton"}
 {"frame": 210, "quit": true}
 )";
-  const auto run = testing::RunHeadless({"--frames", "2000", "--seed", "3", "--data-dir",
-                                     data.Path().string(), "--input", data / "midglide.jsonl"});
+  const auto run = testing::RunHeadless(
+      {"--frames", "2000", "--seed", "3", "--data-dir", data.Path().string(), "--input", data / "midglide.jsonl"});
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
   EXPECT_NE(run.output.find(" warning Scripted click: 'UpgradeHeightButton' is off screen; the click is skipped"),
             std::string::npos)

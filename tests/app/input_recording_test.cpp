@@ -56,10 +56,11 @@ TEST(InputRecording, AReplayOfARecordingRecordsTheSameScriptAndWritesTheSameLog)
 
   const std::vector<std::string> recorded = ReadLines(dir / "recorded.jsonl");
   ASSERT_FALSE(recorded.empty());
-  EXPECT_EQ(recorded.front(), "# jellyglide " JG_VERSION " input recording: {\"seed\":4,\"start_time\":" +
-                                  std::string(kStartTime) + ",\"screen\":\"1080x1920\","
-                              "\"headless\":true,\"dt\":0.016666666666666666,\"settings_digest\":\"" +
-                                  recorded.front().substr(recorded.front().rfind(':') + 2, 16) + "\"}");
+  EXPECT_EQ(recorded.front(),
+            "# jellyglide " JG_VERSION " input recording: {\"seed\":4,\"start_time\":" + std::string(kStartTime) +
+                ",\"screen\":\"1080x1920\","
+                "\"headless\":true,\"dt\":0.016666666666666666,\"settings_digest\":\"" +
+                recorded.front().substr(recorded.front().rfind(':') + 2, 16) + "\"}");
   EXPECT_EQ(ReadLines(dir / "replayed.jsonl"), recorded) << "header and actions alike";
   const std::vector<std::string> expectedStart = {R"({"wait_scene":"GameScene"})",
                                                   R"({"frame":30,"mouse":"down","x":540.0,"y":1100.0})",
@@ -94,8 +95,8 @@ RecordedRun HeaderOf(const std::string& line) {
 
 TEST(InputRecording, ARecordingThatCannotBeWrittenStopsTheStart) {
   TempDir dir;
-  const GameRun run = RunHeadless({"--frames", "5", "--data-dir", dir / "data", "--record",
-                                   dir / "missing-folder/recorded.jsonl"});
+  const GameRun run =
+      RunHeadless({"--frames", "5", "--data-dir", dir / "data", "--record", dir / "missing-folder/recorded.jsonl"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("cannot write the recording"), std::string::npos) << run.output;
 }
@@ -130,9 +131,10 @@ has "CanonPlayer StartGlide" || { echo "the taps never launched the jelly"; kill
 kill -INT "$pid"
 wait "$pid"
 )";
-  const GameRun window = testing::RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s "
-                                             "'-screen 0 1280x1024x24' bash '" + (dir / "play.sh") + "' " +
-                                             JG_TEST_BINARY + " '" + dir.Path().string() + "'");
+  const GameRun window = testing::RunCommand(
+      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s "
+      "'-screen 0 1280x1024x24' bash '" +
+      (dir / "play.sh") + "' " + JG_TEST_BINARY + " '" + dir.Path().string() + "'");
   ASSERT_EQ(window.exitCode, 0) << window.output << ReadText(dir / "window.out");
 
   const std::vector<std::string> recorded = ReadLines(dir / "window.jsonl");
@@ -148,9 +150,9 @@ wait "$pid"
   EXPECT_NE(recording.find("\"mouse\":\"up\""), std::string::npos) << recording;
 
   // The window ran on the real clock; the replay starts its world clock where the recording says.
-  const GameRun replay = RunHeadless({"--screen", "360x640", "--seed", "9", "--start-time", header.startTime, "--frames",
-                                      "3000", "--data-dir", dir / "replay", "--input", dir / "window.jsonl",
-                                      "--record", dir / "replayed.jsonl"});
+  const GameRun replay =
+      RunHeadless({"--screen", "360x640", "--seed", "9", "--start-time", header.startTime, "--frames", "3000",
+                   "--data-dir", dir / "replay", "--input", dir / "window.jsonl", "--record", dir / "replayed.jsonl"});
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
   EXPECT_NE(replay.output.find("StartGame"), std::string::npos) << "the recorded tap launches: " << replay.output;
   const std::vector<std::string> replayed = Actions(dir / "replayed.jsonl");

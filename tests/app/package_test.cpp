@@ -36,8 +36,8 @@ class PackageTest : public ::testing::Test {
   static void SetUpTestSuite() {
     work_ = new TempDir();
     const auto packed = RunCommand("cd " + Quoted(work_->Path()) + " && cpack -G DEB --config " +
-                                   Quoted(std::filesystem::path(JG_BINARY_DIR) / "CPackConfig.cmake") +
-                                   " -B " + Quoted(work_->Path() / "out"));
+                                   Quoted(std::filesystem::path(JG_BINARY_DIR) / "CPackConfig.cmake") + " -B " +
+                                   Quoted(work_->Path() / "out"));
     packOutput_ = packed.output;
     if (packed.exitCode != 0) {
       return;
@@ -60,9 +60,9 @@ class PackageTest : public ::testing::Test {
 };
 
 TEST_F(PackageTest, HoldsTheGameTheBackendTheMenuEntryAndTheIcon) {
-  for (const char* file : {"usr/bin/jellyglide", "usr/bin/jellyglide-backend",
-                           "usr/share/applications/jellyglide.desktop",
-                           "usr/share/icons/hicolor/256x256/apps/jellyglide.png"}) {
+  for (const char* file :
+       {"usr/bin/jellyglide", "usr/bin/jellyglide-backend", "usr/share/applications/jellyglide.desktop",
+        "usr/share/icons/hicolor/256x256/apps/jellyglide.png"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(Root() / file)) << file;
   }
   const std::string entry = testing::ReadText(Root() / "usr/share/applications/jellyglide.desktop");

@@ -80,7 +80,8 @@ TEST(PublishingServicesTest, TheRunningServicesBelongToTheirApplicationContext) 
 TEST(PublishingServicesTest, HttpLimitsAndTheAdvertisingIdComeFromTheSettings) {
   TempDir dir;
   const GameSettings settings = SettingsFrom(
-      dir, R"({"http": {"timeout_s": 2.5}, "advertising_id": {"id": "a-1", "tracking_enabled": true, "latency_s": 1}})");
+      dir,
+      R"({"http": {"timeout_s": 2.5}, "advertising_id": {"id": "a-1", "tracking_enabled": true, "latency_s": 1}})");
   const HttpOptions http = HttpOptionsFrom(settings, "9.9.9");
   EXPECT_EQ(http.timeoutSeconds, 2.5);
   EXPECT_EQ(http.connectTimeoutSeconds, 5.0);

@@ -46,8 +46,8 @@ class BusyMachine {
 };
 
 GameRun PlayThreeRounds(const TempDir& dir) {
-  return RunHeadless({"--autoplay", "--rounds", "3", "--seed", "11", "--data-dir", dir.Path().string(),
-                      "--frames", "20000"});
+  return RunHeadless(
+      {"--autoplay", "--rounds", "3", "--seed", "11", "--data-dir", dir.Path().string(), "--frames", "20000"});
 }
 
 TEST(ReproducibleRunTest, TheSameInputsGiveTheSameLogOnAnIdleAndOnABusyMachine) {

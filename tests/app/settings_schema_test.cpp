@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeclaration{"NoName", {.name = "", .type = SettingType::Boolean, .defaultValue = false}},
         BadDeclaration{"DefaultOfWrongType", {.name = "fps_cap", .type = SettingType::Integer, .defaultValue = "60"}},
         BadDeclaration{"DefaultOutOfRange",
-                       {.name = "music_volume", .type = SettingType::Number, .defaultValue = 2.0,
+                       {.name = "music_volume",
+                        .type = SettingType::Number,
+                        .defaultValue = 2.0,
                         .validator = NumberBetween(0.0, 1.0)}}),
     [](const auto& info) { return std::string(info.param.name); });
 

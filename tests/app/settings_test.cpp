@@ -180,7 +180,8 @@ TEST_F(SettingsTest, DescribeShowsEveryKeyButHidesSecrets) {
 }
 
 TEST_F(SettingsTest, DescribeHidesTheCredentialsOfWebAddresses) {
-  const Result<Settings> load = LoadFile(Write("ops.json", R"({"config_url": "http://me:hunter2@127.0.0.1:9/conf.json"})"));
+  const Result<Settings> load =
+      LoadFile(Write("ops.json", R"({"config_url": "http://me:hunter2@127.0.0.1:9/conf.json"})"));
   ASSERT_TRUE(load.Ok()) << load.Error();
   const std::string text = load->Describe();
   EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
@@ -232,9 +233,7 @@ TEST_F(SettingsTest, OnlyARegularFileWithinOneMebibyteIsRead) {
     const char* mentions;
   } cases[] = {
       {fifo, "is not a regular file"},  // and does not wait for a writer
-      {"/dev/zero", "is not a regular file"},
-      {large, "larger than 1 MiB"},
-      {dir_, "is a folder"},
+      {"/dev/zero", "is not a regular file"}, {large, "larger than 1 MiB"}, {dir_, "is a folder"},
       {dir_ / "absent.json", "not found"},
   };
   for (const auto& c : cases) {
@@ -248,9 +247,9 @@ TEST_F(SettingsTest, OnlyARegularFileWithinOneMebibyteIsRead) {
 
 TEST_F(SettingsTest, AParseErrorNamesWhereButNeverQuotesTheText) {
   const std::string secret = "Zk9pLeakMe-" + std::string(75, 'q');
-  for (const std::string& text : {"{\"mediation_sdk_key\": \"" + secret + "\n\"}",
-                                  "{\"attribution_api_key\": \"" + secret,
-                                  "{\"attribution_api_key\": \"" + secret + "\\u12\"}"}) {
+  for (const std::string& text :
+       {"{\"mediation_sdk_key\": \"" + secret + "\n\"}", "{\"attribution_api_key\": \"" + secret,
+        "{\"attribution_api_key\": \"" + secret + "\\u12\"}"}) {
     const Result<Settings> load = LoadFile(Write("secret.json", text));
     EXPECT_FALSE(load.Ok());
     EXPECT_NE(load.Error().find("line 1, column"), std::string::npos) << load.Error();
@@ -275,30 +274,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"RawNewlineInString", "{\"region\": \"eu\n\"}", {"line 1, column 15"}},
         BadFile{"Empty", "", {"line 1, column 1"}},
         BadFile{"NumberTooLarge", "{\"master_volume\": 1e999}", {"not valid JSON", "1e999"}},
-        BadFile{"NestedTooDeep", "{\"remote_settings\": " + std::string(100000, '[') + "}", {"nested more than 64 deep"}},
+        BadFile{
+            "NestedTooDeep", "{\"remote_settings\": " + std::string(100000, '[') + "}", {"nested more than 64 deep"}},
         BadFile{"TopLevelArray", "[1, 2]", {"top level must be a JSON object", "got array"}},
         BadFile{"TopLevelNumber", "42", {"top level must be a JSON object", "got integer"}},
         BadFile{"BooleanGotString", R"({"vsync": "yes"})", {"setting 'vsync' must be a boolean, got string"}},
         BadFile{"BooleanGotInteger", R"({"vsync": 1})", {"setting 'vsync' must be a boolean, got integer"}},
-        BadFile{"NumberGotString", R"({"master_volume": "loud"})", {"setting 'master_volume' must be a number, got string"}},
+        BadFile{"NumberGotString",
+                R"({"master_volume": "loud"})",
+                {"setting 'master_volume' must be a number, got string"}},
         BadFile{"NumberGotNull", R"({"master_volume": null})", {"setting 'master_volume' must be a number, got null"}},
-        BadFile{"IntegerGotFraction", R"({"retry_count": 1.5})", {"setting 'retry_count' must be an integer, got number"}},
+        BadFile{
+            "IntegerGotFraction", R"({"retry_count": 1.5})", {"setting 'retry_count' must be an integer, got number"}},
         BadFile{"IntegerBeyondInt64", R"({"retry_count": 18446744073709551615})", {"'retry_count' must be an integer"}},
         BadFile{"StringGotInteger", R"({"region": 5})", {"setting 'region' must be a string, got integer"}},
         BadFile{"ObjectGotArray", R"({"limits": []})", {"setting 'limits' must be an object, got array"}},
         BadFile{"ArrayGotObject", R"({"servers": {}})", {"setting 'servers' must be an array, got object"}},
         BadFile{"VolumeAboveOne", R"({"master_volume": 1.5})", {"'master_volume' must be between 0 and 1, got 1.5"}},
         BadFile{"VolumeBelowZero", R"({"master_volume": -0.1})", {"'master_volume' must be between 0 and 1"}},
-        BadFile{"ConfigUrlNotWeb", R"({"config_url": "file:///etc/passwd"})", {"'config_url' must be an http:// or https://"}},
-        BadFile{"EventServerUrlNotWeb", R"({"event_server_url": "localhost:8080"})", {"'event_server_url' must be an http"}},
-        BadFile{"HttpTimeoutZero", R"({"http": {"timeout_s": 0}})", {"'http' must hold \"timeout_s\" as a number above 0"}},
-        BadFile{"HttpCapNotANumber", R"({"http": {"max_body_bytes": "1M"}})", {"\"max_body_bytes\" as a number above 0"}},
+        BadFile{"ConfigUrlNotWeb",
+                R"({"config_url": "file:///etc/passwd"})",
+                {"'config_url' must be an http:// or https://"}},
+        BadFile{"EventServerUrlNotWeb",
+                R"({"event_server_url": "localhost:8080"})",
+                {"'event_server_url' must be an http"}},
+        BadFile{
+            "HttpTimeoutZero", R"({"http": {"timeout_s": 0}})", {"'http' must hold \"timeout_s\" as a number above 0"}},
+        BadFile{
+            "HttpCapNotANumber", R"({"http": {"max_body_bytes": "1M"}})", {"\"max_body_bytes\" as a number above 0"}},
         BadFile{"HttpCapAFraction", R"({"http": {"max_body_bytes": 0.5}})", {"\"max_body_bytes\" as a whole number"}},
-        BadFile{"HttpCapAFloat", R"({"http": {"max_body_bytes": 1048576.0}})", {"\"max_body_bytes\" as a whole number"}},
+        BadFile{
+            "HttpCapAFloat", R"({"http": {"max_body_bytes": 1048576.0}})", {"\"max_body_bytes\" as a whole number"}},
         BadFile{"HttpTimeoutHuge", R"({"http": {"connect_timeout_s": 1e12}})", {"at a day or less"}},
-        BadFile{"AdvertisingFlagNotBoolean", R"({"advertising_id": {"tracking_enabled": "yes"}})",
+        BadFile{"AdvertisingFlagNotBoolean",
+                R"({"advertising_id": {"tracking_enabled": "yes"}})",
                 {"\"tracking_enabled\" as a boolean"}},
-        BadFile{"AdvertisingLatencyNegative", R"({"advertising_id": {"latency_s": -1}})", {"\"latency_s\" as a number"}}),
+        BadFile{
+            "AdvertisingLatencyNegative", R"({"advertising_id": {"latency_s": -1}})", {"\"latency_s\" as a number"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

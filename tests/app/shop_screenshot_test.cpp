@@ -30,13 +30,13 @@ constexpr Band kBands[] = {{40, 220}, {1480, 1880}};
 
 void SeedHugeNumbers(const std::filesystem::path& dataDir) {
   const std::unique_ptr<PrefStore> store = PrefStore::Open(dataDir);
-  store->SetFloat("PLAYER_BALANCE", 1.23e15f);        // "1.23x10¹⁵"
-  store->SetFloat("HEIGHTSPEC_VALUE", 123456.0f);     // "123.46Km"
-  store->SetFloat("HEIGHTCOST", 1e27f);               // "1000x10²⁴ EVO", out of reach: dimmed
-  store->SetFloat("STORAGESPEC_VALUE", 999999.0f);    // "1000K"
-  store->SetFloat("STORAGECOST", 123456.0f);          // "123.46K EVO"
-  store->SetFloat("OFFLINESPEC_VALUE", 1234567.0f);   // "1.23M Evo/min"
-  store->SetFloat("OFFLINECOST", 1.23e15f);           // "1.23x10¹⁵ EVO", exactly affordable
+  store->SetFloat("PLAYER_BALANCE", 1.23e15f);       // "1.23x10¹⁵"
+  store->SetFloat("HEIGHTSPEC_VALUE", 123456.0f);    // "123.46Km"
+  store->SetFloat("HEIGHTCOST", 1e27f);              // "1000x10²⁴ EVO", out of reach: dimmed
+  store->SetFloat("STORAGESPEC_VALUE", 999999.0f);   // "1000K"
+  store->SetFloat("STORAGECOST", 123456.0f);         // "123.46K EVO"
+  store->SetFloat("OFFLINESPEC_VALUE", 1234567.0f);  // "1.23M Evo/min"
+  store->SetFloat("OFFLINECOST", 1.23e15f);          // "1.23x10¹⁵ EVO", exactly affordable
 }
 
 // Pixels of the bands that differ from the reviewed picture by more than a little in any channel.
@@ -64,8 +64,8 @@ TEST(ShopScreenshotTest, HugeBalanceAndStatsMatchTheReviewedPicture) {
   SeedHugeNumbers(data.Path());
   const std::string shot = data / "shop.png";
   // Screenshot frames count from the start of the run: well past the boot scene and the banner's load.
-  const auto run = RunHeadless({"--frames", "300", "--seed", "3", "--data-dir", data.Path().string(),
-                            "--screenshot", "290:" + shot});
+  const auto run = RunHeadless(
+      {"--frames", "300", "--seed", "3", "--data-dir", data.Path().string(), "--screenshot", "290:" + shot});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::optional<Image> picture = ReadPng(shot);
   ASSERT_TRUE(picture);

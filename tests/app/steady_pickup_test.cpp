@@ -30,7 +30,10 @@ TEST(SteadyPickupTest, PickupBookkeepingAllocatesNothingOnceWarm) {
   };
   const Case cases[] = {
       {"a log line", [] { Log::Info("OnRewardCollected"); }},
-      {"a log line of pieces", [] { Log::Info({"CanonPlayerChild touched ", "Reward_with_a_long_name"}); }},
+      {"a log line of pieces",
+       [] {
+         Log::Info({"CanonPlayerChild touched ", "Reward_with_a_long_name"});
+       }},
       {"the take's short number", [&take] { take = "+" + Utils::FloatToText(123456.0f, '.'); }},
       {"a number with decimals", [&take] { take = Utils::FloatToText(1.23456f, '.'); }},
       {"a sound on a long-named source", [&] { audio.Play(voice, clip, 1.0f, false, "CanonPlayerChild_sounds"); }},

@@ -63,10 +63,11 @@ TEST(WindowAdsTest, AnInterstitialAndARewardedVideoShowOverTheGameAndCloseWithTh
   const std::string inter = data / "inter.png";
   const std::string video = data / "video.png";
   const std::string game = data / "game.png";
-  const auto run = testing::RunGame(
-      {"--dev-build", "--seed", "1", "--frames", "600", "--data-dir", data.Path().string(), "--input", data / "ads.jsonl",
-       "--screenshot", "120:" + inter, "--screenshot", "360:" + video, "--screenshot", "560:" + game},
-      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24'");
+  const auto run =
+      testing::RunGame({"--dev-build", "--seed", "1", "--frames", "600", "--data-dir", data.Path().string(), "--input",
+                        data / "ads.jsonl", "--screenshot", "120:" + inter, "--screenshot", "360:" + video,
+                        "--screenshot", "560:" + game},
+                       "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("AppLovinInter OnInterstitialHiddenEvent"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("AppLovinRv OnRVHiddenEvent"), std::string::npos) << run.output;

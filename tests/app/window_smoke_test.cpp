@@ -22,11 +22,12 @@ TEST(WindowSmokeTest, OpensAWindowDrawsAndWritesAScreenshot) {
   }
   testing::TempDir data;
   const std::string shot = data / "window.png";
-  const auto run = testing::RunGame({"--seed", "1", "--frames", "60", "--screenshot", "45:" + shot, "--data-dir", data.Path().string()},
-                                    // The X and GL client libraries keep a few allocations for the
-                                    // process's life; the sanitizer build would call them leaks.
-                                    "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
-                                    "xvfb-run -a -s '-screen 0 1280x1024x24'");
+  const auto run = testing::RunGame(
+      {"--seed", "1", "--frames", "60", "--screenshot", "45:" + shot, "--data-dir", data.Path().string()},
+      // The X and GL client libraries keep a few allocations for the
+      // process's life; the sanitizer build would call them leaks.
+      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+      "xvfb-run -a -s '-screen 0 1280x1024x24'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::optional<Image> picture = ReadPng(shot);
   ASSERT_TRUE(picture.has_value()) << run.output;
@@ -52,18 +53,20 @@ TEST(WindowSmokeTest, OpensAtTheLargestPortraitSizeThatFitsTheDisplay) {
   } cases[] = {
       {"1366x768x24", {}, 432, 768},
       {"1280x720x24", {}, 405, 720},
-      {"1280x1024x24", {"--screen", "360x640"}, 360, 640},     // asked for and fits: kept
-      {"1366x768x24", {"--screen", "720x1280"}, 432, 768},     // asked for, too tall: made to fit
+      {"1280x1024x24", {"--screen", "360x640"}, 360, 640},  // asked for and fits: kept
+      {"1366x768x24", {"--screen", "720x1280"}, 432, 768},  // asked for, too tall: made to fit
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.display);
     testing::TempDir data;
     const std::string shot = data / "window.png";
-    std::vector<std::string> arguments{"--seed", "1", "--frames", "20", "--screenshot", "10:" + shot, "--data-dir",
-                                       data.Path().string()};
+    std::vector<std::string> arguments{"--seed",       "1",          "--frames",   "20",
+                                       "--screenshot", "10:" + shot, "--data-dir", data.Path().string()};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
-    const auto run = testing::RunGame(arguments, "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
-                                                 "xvfb-run -a -s '-screen 0 " + std::string(c.display) + "'");
+    const auto run = testing::RunGame(arguments,
+                                      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "
+                                      "xvfb-run -a -s '-screen 0 " +
+                                          std::string(c.display) + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::optional<Image> picture = ReadPng(shot);
     ASSERT_TRUE(picture.has_value()) << run.output;

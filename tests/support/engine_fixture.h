@@ -23,7 +23,9 @@ class LogCapture {
  public:
   LogCapture() {
     Log::SetStderrEnabled(false);
-    Log::SetListener([this](LogLevel level, std::string_view message) { entries.push_back({level, std::string(message)}); });
+    Log::SetListener([this](LogLevel level, std::string_view message) {
+      entries.push_back({level, std::string(message)});
+    });
   }
   ~LogCapture() {
     Log::SetListener({});

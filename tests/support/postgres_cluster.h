@@ -89,14 +89,16 @@ class PostgresCluster {
 
  private:
   static std::string FindBinaries() {
-    for (const char* folder : {"/usr/lib/postgresql/15/bin", "/usr/lib/postgresql/16/bin", "/usr/local/bin", "/usr/bin"}) {
+    for (const char* folder :
+         {"/usr/lib/postgresql/15/bin", "/usr/lib/postgresql/16/bin", "/usr/local/bin", "/usr/bin"}) {
       if (std::filesystem::exists(std::filesystem::path(folder) / "initdb") &&
           std::filesystem::exists(std::filesystem::path(folder) / "pg_ctl")) {
         return folder;
       }
     }
-    throw std::runtime_error("PostgreSQL is not installed (no initdb and pg_ctl); scripts/install-deps installs "
-                             "postgresql-15");
+    throw std::runtime_error(
+        "PostgreSQL is not installed (no initdb and pg_ctl); scripts/install-deps installs "
+        "postgresql-15");
   }
 
   static int FreePort() {

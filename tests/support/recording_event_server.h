@@ -35,12 +35,13 @@ class RecordingEventServer {
     server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
     server_.set_keep_alive_max_count(1);
     server_.set_read_timeout(1, 0);
-    server_.Get(std::string(kBasePath) + "/vesk/events", [this](const httplib::Request& request, httplib::Response& response) {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      received_.push_back({request.get_param_value("event"), request.get_param_value("event_num_value"),
-                           request.get_param_value("comment")});
-      response.set_content("ok", "text/plain");
-    });
+    server_.Get(std::string(kBasePath) + "/vesk/events",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                  const std::lock_guard<std::mutex> lock(mutex_);
+                  received_.push_back({request.get_param_value("event"), request.get_param_value("event_num_value"),
+                                       request.get_param_value("comment")});
+                  response.set_content("ok", "text/plain");
+                });
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
       throw std::runtime_error("the test event server cannot bind");

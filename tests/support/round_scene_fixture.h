@@ -238,8 +238,8 @@ class RoundSceneTest : public SceneTest {
   // Sounds the game plays; "swoosh_loop" loops during the rise.
   static std::vector<Sound> GameSounds() {
     std::vector<Sound> sounds;
-    for (const char* name : {"jello_launch", "swoosh_loop", "jello_land", "enemy_hit", "eat", "reward_collected",
-                             "win", "money_collect", "no_thanks", "tap_upgrade", "no_press"}) {
+    for (const char* name : {"jello_launch", "swoosh_loop", "jello_land", "enemy_hit", "eat", "reward_collected", "win",
+                             "money_collect", "no_thanks", "tap_upgrade", "no_press"}) {
       Sound sound;
       sound.name = name;
       sound.Loop = std::string_view(name) == "swoosh_loop";

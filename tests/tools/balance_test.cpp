@@ -75,9 +75,10 @@ TEST(SessionLog, ReadsEveryRoundsFiguresFromTheGamesLines) {
 }
 
 TEST(SessionLog, ARoundCutShortAndLinesOfNoKindAreLeftOut) {
-  std::istringstream log("garbage\n\n5 info Autoplay: tap to start round 1\n7 info Changing players balance from x\n"
-                         "9 info Autoplay: round 1 finished with a balance of 3\n12 info Autoplay: tap to start round 2\n"
-                         "15 info Quit after frame 15\n");
+  std::istringstream log(
+      "garbage\n\n5 info Autoplay: tap to start round 1\n7 info Changing players balance from x\n"
+      "9 info Autoplay: round 1 finished with a balance of 3\n12 info Autoplay: tap to start round 2\n"
+      "15 info Quit after frame 15\n");
   const SessionResult session = ParseSessionLog(log, 1.0);
   ASSERT_EQ(session.rounds.size(), 1u) << "round 2 never finished";
   EXPECT_DOUBLE_EQ(session.rounds[0].balance, 3.0);
@@ -181,7 +182,8 @@ TEST(BalanceProgram, ThreeSessionsOfFiveRoundsMatchTheirOwnLogs) {
     const auto& row = rows[i];
     ASSERT_EQ(row.size(), 16u);
     EXPECT_EQ(row[0], "built-in");
-    EXPECT_DOUBLE_EQ(std::stod(row[4]), std::stod(balances[row[1]][row[2]])) << "seed " << row[1] << " round " << row[2];
+    EXPECT_DOUBLE_EQ(std::stod(row[4]), std::stod(balances[row[1]][row[2]]))
+        << "seed " << row[1] << " round " << row[2];
   }
   EXPECT_TRUE(IsPng(out.Path() / "balance.png"));
   const std::string summary = jg::testing::ReadText(out.Path() / "summary.txt");
@@ -223,8 +225,9 @@ TEST(BalanceProgram, TheSamePlanGivesTheSameRounds) {
 
 TEST(BalanceProgram, ABadInvocationStopsWithCodeTwo) {
   jg::testing::TempDir out;
-  for (const std::string arguments : {"--rounds 2", "--sessions 2 --rounds 0", "--sessions 1 --rounds 1 --settings /nonexistent.json",
-                                     "--sessions 1 --rounds 1 --start-time -5"}) {
+  for (const std::string arguments :
+       {"--rounds 2", "--sessions 2 --rounds 0", "--sessions 1 --rounds 1 --settings /nonexistent.json",
+        "--sessions 1 --rounds 1 --start-time -5"}) {
     EXPECT_EQ(jg::testing::RunCommand(Balance(arguments, out)).exitCode, 2) << arguments;
   }
 }

@@ -50,8 +50,8 @@ class DashboardTest : public ::testing::Test {
 
 TEST_F(DashboardTest, FunnelFollowsEachSessionThroughItsFirstEvents) {
   // "full" plays, upgrades, watches a video and quits; "short" only starts; "inter" plays a round.
-  for (const char* event : {"SESSION_START", "SHOW_RV_CALLED", "AD_CLOSED_RV", "HEIGHT_UPGRADE", "HEIGHT_UPGRADE",
-                            "SESSION_END"}) {
+  for (const char* event :
+       {"SESSION_START", "SHOW_RV_CALLED", "AD_CLOSED_RV", "HEIGHT_UPGRADE", "HEIGHT_UPGRADE", "SESSION_END"}) {
     Send(event, "full");
   }
   Send("SESSION_START", "short");
@@ -59,8 +59,8 @@ TEST_F(DashboardTest, FunnelFollowsEachSessionThroughItsFirstEvents) {
   Send("SHOW_INTER_CALLED", "inter");
 
   const nlohmann::json funnel = Stats()["funnel"];
-  EXPECT_EQ(funnel["steps"], nlohmann::json({"session start", "first round", "first upgrade", "first video",
-                                             "session end"}));
+  EXPECT_EQ(funnel["steps"],
+            nlohmann::json({"session start", "first round", "first upgrade", "first video", "session end"}));
   EXPECT_EQ(funnel["reached"], nlohmann::json({3, 2, 1, 1, 1}));
   ASSERT_EQ(funnel["sessions"].size(), 3u);
   EXPECT_EQ(funnel["sessions"][0]["session_uid"], "inter") << "newest session first";
@@ -129,10 +129,11 @@ class DashboardInBrowserTest : public DashboardTest {
   jg::testing::GameRun RunBrowser(const std::string& url) {
     const std::filesystem::path profile = dir.Path() / "chromium-profile";
     std::filesystem::create_directories(profile);
-    std::string command = "chromium --headless --disable-gpu --disable-quic --no-first-run "
-                          "--disable-background-networking --disable-component-update --disable-sync "
-                          "--enable-logging=stderr --v=0 --virtual-time-budget=5000 --user-data-dir='" +
-                          profile.string() + "'";
+    std::string command =
+        "chromium --headless --disable-gpu --disable-quic --no-first-run "
+        "--disable-background-networking --disable-component-update --disable-sync "
+        "--enable-logging=stderr --v=0 --virtual-time-budget=5000 --user-data-dir='" +
+        profile.string() + "'";
     if (::geteuid() == 0) {
       command += " --no-sandbox";  // chromium refuses to start as root with its sandbox on
     }

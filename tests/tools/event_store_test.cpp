@@ -34,7 +34,6 @@ class EventStoreTest : public ::testing::TestWithParam<const char*> {
 
   static constexpr std::chrono::system_clock::time_point kReceivedAt{std::chrono::milliseconds(1'798'192'800'250)};
 
-
   // Sets the stored schema version behind the store's back, as a newer backend would have left it.
   void WriteSchemaVersion(int version) {
     if (Postgres()) {
@@ -69,7 +68,8 @@ TEST_P(EventStoreTest, StoresEveryFieldAndListsNewestFirstWithCountsAndASessionF
   const std::vector<StoredEvent> all = store->Latest({});
   ASSERT_EQ(all.size(), 3u);
   EXPECT_GT(all[0].id, all[1].id) << "newest first";
-  EXPECT_EQ(all[0].fields, (std::map<std::string, std::string>{{"event", "A"}, {"session_uid", "one"}, {"os_version", ""}}))
+  EXPECT_EQ(all[0].fields,
+            (std::map<std::string, std::string>{{"event", "A"}, {"session_uid", "one"}, {"os_version", ""}}))
       << "an empty value is kept, an absent key stays absent";
   EXPECT_EQ(all[1].fields.at("event"), "x'); DROP TABLE events;--");
   EXPECT_EQ(all[2].rawQuery, "event=A&session_uid=one");
@@ -102,10 +102,10 @@ TEST_P(EventStoreTest, TheDashboardsQueriesCountMinutesAndFindEachSessionsFirstA
     later_ = std::chrono::seconds(seconds);
     ASSERT_EQ(store->Add({{"event", event}, {"session_uid", session}}, ""), AddOutcome::Stored);
   };
-  addAt(0, "START", "one");     // 10:00:00.250
-  addAt(30, "ROUND", "one");    // 10:00:30
-  addAt(70, "ROUND", "one");    // 10:01:10, a second ROUND of the same session
-  addAt(75, "START", "two");    // 10:01:15
+  addAt(0, "START", "one");   // 10:00:00.250
+  addAt(30, "ROUND", "one");  // 10:00:30
+  addAt(70, "ROUND", "one");  // 10:01:10, a second ROUND of the same session
+  addAt(75, "START", "two");  // 10:01:15
   addAt(200, "x' OR 1=1 --", "two");
 
   const std::vector<MinuteCount> minutes = store->CountsPerMinute(std::nullopt, 2);

@@ -43,7 +43,8 @@ RawConnection IdleAfterOneAnswer(int port) {
 class HostileClientsTest : public ::testing::Test {
  protected:
   PublishingBackend& Backend(HttpServerLimits limits = {}) {
-    backend_ = std::make_unique<PublishingBackend>(BackendOptions{.database = dir_.Path() / "events.sqlite3", .limits = limits});
+    backend_ = std::make_unique<PublishingBackend>(
+        BackendOptions{.database = dir_.Path() / "events.sqlite3", .limits = limits});
     backend_->Start();
     return *backend_;
   }
@@ -71,7 +72,8 @@ TEST_F(HostileClientsTest, ARequestThatNeverEndsIsCutOffAtItsDeadline) {
   RawConnection dripper = StartDripping(backend.Port());
   // A byte every 20 ms keeps the connection far from idle; only the deadline can end it.
   bool closed = false;
-  for (const auto giveUp = std::chrono::steady_clock::now() + kHangGuard; !closed && std::chrono::steady_clock::now() < giveUp;) {
+  for (const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
+       !closed && std::chrono::steady_clock::now() < giveUp;) {
     closed = dripper.Readable(20ms) ? dripper.ClosedByPeer(0ms) : !dripper.Send("a");
   }
   EXPECT_TRUE(closed);
@@ -113,9 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OversizedRequest{"HeadersJustOverTheLimit", kEventRequestLine + HeaderLines(17 * 1024), 431},
         OversizedRequest{"HeadersFarOverTheLimit", kEventRequestLine + HeaderLines(1024 * 1024), 431},
-        OversizedRequest{"OneHugeHeaderLine", kEventRequestLine + "X-Huge: " + std::string(200 * 1024, 'h') + "\r\n", 431},
+        OversizedRequest{"OneHugeHeaderLine", kEventRequestLine + "X-Huge: " + std::string(200 * 1024, 'h') + "\r\n",
+                         431},
         OversizedRequest{"ATargetOverTheLimit",
-                         std::string("GET ") + kEventsPath + "?comment=" + std::string(9 * 1024, 'c') + " HTTP/1.1\r\n", 414},
+                         std::string("GET ") + kEventsPath + "?comment=" + std::string(9 * 1024, 'c') + " HTTP/1.1\r\n",
+                         414},
         OversizedRequest{"ABodyAnnouncedOverTheLimit", kEventRequestLine + "Content-Length: 1048576\r\n", 413}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -120,9 +120,7 @@ std::chrono::system_clock::time_point FixedClock() {
 
 TEST(PublishingBackendOptions, AConfigurationFileIsServedAndAClockOffsetApplies) {
   jg::testing::TempDir dir;
-  {
-    std::ofstream(dir / "conf.json") << R"({"show_inter_freq": 9})";
-  }
+  { std::ofstream(dir / "conf.json") << R"({"show_inter_freq": 9})"; }
   PublishingBackend backend(BackendOptions{.database = dir.Path() / "e.sqlite3",
                                            .configFile = dir.Path() / "conf.json",
                                            .clockOffsetSeconds = 3600.0,
@@ -150,13 +148,13 @@ TEST(PublishingBackendOptions, TheTimeServiceAndTheEventDatesReadTheGivenClock) 
 
 TEST(PublishingBackendOptions, AConfigurationFileThatIsNotJsonIsRefused) {
   jg::testing::TempDir dir;
-  {
-    std::ofstream(dir / "conf.json") << "{not json";
-  }
-  EXPECT_THROW(PublishingBackend(BackendOptions{.database = dir.Path() / "e.sqlite3", .configFile = dir.Path() / "conf.json"}),
-               std::runtime_error);
-  EXPECT_THROW(PublishingBackend(BackendOptions{.database = dir.Path() / "e.sqlite3", .configFile = dir.Path() / "none.json"}),
-               std::runtime_error);
+  { std::ofstream(dir / "conf.json") << "{not json"; }
+  EXPECT_THROW(
+      PublishingBackend(BackendOptions{.database = dir.Path() / "e.sqlite3", .configFile = dir.Path() / "conf.json"}),
+      std::runtime_error);
+  EXPECT_THROW(
+      PublishingBackend(BackendOptions{.database = dir.Path() / "e.sqlite3", .configFile = dir.Path() / "none.json"}),
+      std::runtime_error);
 }
 
 // A PostgreSQL request holds its thread until its batch commits, so a collector needs many threads
@@ -174,8 +172,8 @@ TEST(BackendPages, HtmlEscapeCoversEveryMarkupCharacter) {
 // The program on its own: first line, then it stores and lists what it receives.
 TEST(JellyglideBackendProgram, PrintsItsAddressAndStoresWhatItReceives) {
   jg::testing::TempDir dir;
-  const std::string command = std::string(JG_BACKEND_BINARY) + " --port 0 --db '" + (dir / "events.sqlite3") +
-                              "' > '" + (dir / "out.txt") + "' 2>&1 & echo $!";
+  const std::string command = std::string(JG_BACKEND_BINARY) + " --port 0 --db '" + (dir / "events.sqlite3") + "' > '" +
+                              (dir / "out.txt") + "' 2>&1 & echo $!";
   std::FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   int pid = 0;

@@ -16,7 +16,7 @@ TEST(QueryString, DecodesComponents) {
       {"a+b", true, "a b"},
       {"a+b", false, "a+b"},
       {"%41%6a%6A", true, "Ajj"},
-      {"100%", true, "100%"},        // a mark without two digits stays
+      {"100%", true, "100%"},  // a mark without two digits stays
       {"%4", true, "%4"},
       {"%zz%4g", true, "%zz%4g"},
       {"%00x", true, std::string("\0x", 2)},
@@ -29,7 +29,8 @@ TEST(QueryString, DecodesComponents) {
 
 TEST(QueryString, SplitsPairsAndKeepsTheFirstValueOfARepeatedName) {
   const QueryParameters query = ParseQuery("event=A&&flag&event=B&empty=&a%3Db=c%3Dd&=v");
-  const QueryParameters expected = {{"event", "A"}, {"flag", ""}, {"event", "B"}, {"empty", ""}, {"a=b", "c=d"}, {"", "v"}};
+  const QueryParameters expected = {{"event", "A"}, {"flag", ""},   {"event", "B"},
+                                    {"empty", ""},  {"a=b", "c=d"}, {"", "v"}};
   EXPECT_EQ(query, expected);
   EXPECT_EQ(FirstValue(query, "event"), "A");
   EXPECT_EQ(FirstValue(query, "flag"), "");

@@ -9,8 +9,8 @@ namespace {
 
 // The columns the page shows; the JSON has every field.
 const std::vector<std::string>& PageColumns() {
-  static const std::vector<std::string> columns = {"event", "event_num_value", "comment", "created_at_utc",
-                                                   "session_uid", "user_uid", "idfa", "device_name"};
+  static const std::vector<std::string> columns = {"event",       "event_num_value", "comment", "created_at_utc",
+                                                   "session_uid", "user_uid",        "idfa",    "device_name"};
   return columns;
 }
 
@@ -67,11 +67,12 @@ std::string EventsPage(const EventsView& view) {
   page += "<p id=\"total\">" + std::to_string(view.total) + " events stored.</p>\n";
   page += "<form method=\"get\" action=\"/\">Session: <input name=\"session\" size=\"40\" value=\"" +
           HtmlEscape(view.sessionUid.value_or("")) + "\"> <button>Filter</button> <a href=\"/\">all</a></form>\n";
-  page += "<p id=\"status\"></p>\n<div class=\"charts\">"
-          "<section><h2>Events per minute</h2><div id=\"per-minute\"></div></section>"
-          "<section><h2>Sessions per step</h2><div id=\"funnel\"></div></section>"
-          "<section><h2>Ads per format</h2><div id=\"ads\"></div></section></div>\n"
-          "<h2>Sessions</h2>\n<div id=\"funnel-sessions\"></div>\n";
+  page +=
+      "<p id=\"status\"></p>\n<div class=\"charts\">"
+      "<section><h2>Events per minute</h2><div id=\"per-minute\"></div></section>"
+      "<section><h2>Sessions per step</h2><div id=\"funnel\"></div></section>"
+      "<section><h2>Ads per format</h2><div id=\"ads\"></div></section></div>\n"
+      "<h2>Sessions</h2>\n<div id=\"funnel-sessions\"></div>\n";
   page += "<h2>Counts per event</h2>\n<div id=\"counts\"><table><tr><th>event</th><th>count</th></tr>\n";
   for (const auto& [name, count] : view.counts) {
     page += "<tr><td>" + HtmlEscape(name) + "</td><td>" + std::to_string(count) + "</td></tr>\n";

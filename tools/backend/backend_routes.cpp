@@ -17,7 +17,9 @@ namespace {
 constexpr int kDefaultListLimit = 100;
 constexpr int kMaxListLimit = 1000;
 
-BackendAnswer Json(std::string body) { return {.status = 200, .contentType = "application/json", .body = std::move(body)}; }
+BackendAnswer Json(std::string body) {
+  return {.status = 200, .contentType = "application/json", .body = std::move(body)};
+}
 
 // The page and its script take their data from this backend alone.
 constexpr const char* kPagePolicy = "default-src 'self'; img-src 'self' data:; style-src 'unsafe-inline'";

@@ -93,10 +93,8 @@ const std::vector<FunnelStep>& FunnelSteps() {
   // The game reports no round as such: a round has been played once the payout asks for an
   // advert or a video, or once the take has bought an upgrade.
   static const std::vector<FunnelStep> steps = {
-      {"session start", {"SESSION_START"}},
-      {"first round", {"SHOW_INTER_CALLED", "SHOW_RV_CALLED", "HEIGHT_UPGRADE"}},
-      {"first upgrade", {"HEIGHT_UPGRADE"}},
-      {"first video", {"AD_CLOSED_RV"}},
+      {"session start", {"SESSION_START"}},  {"first round", {"SHOW_INTER_CALLED", "SHOW_RV_CALLED", "HEIGHT_UPGRADE"}},
+      {"first upgrade", {"HEIGHT_UPGRADE"}}, {"first video", {"AD_CLOSED_RV"}},
       {"session end", {"SESSION_END"}},
   };
   return steps;
@@ -139,7 +137,8 @@ std::string DashboardJson(const DashboardView& view) {
     }
     sessions.push_back({{"session_uid", session.sessionUid}, {"reached_at", std::move(times)}});
   }
-  document["funnel"] = {{"steps", std::move(steps)}, {"reached", std::move(reached)}, {"sessions", std::move(sessions)}};
+  document["funnel"] = {
+      {"steps", std::move(steps)}, {"reached", std::move(reached)}, {"sessions", std::move(sessions)}};
   document["ads"] = Json::array();
   for (const AdFormatCounts& ad : view.ads) {
     document["ads"].push_back({{"format", ad.format},

@@ -36,8 +36,8 @@ struct AdFormatCounts {
 
 struct DashboardView {
   std::optional<std::string> sessionUid;
-  std::string now;                     // the backend's clock, UTC "yyyy-MM-dd HH:mm:ss"
-  std::vector<MinuteCount> perMinute;  // the hour up to `now`, minutes without events left out
+  std::string now;                      // the backend's clock, UTC "yyyy-MM-dd HH:mm:ss"
+  std::vector<MinuteCount> perMinute;   // the hour up to `now`, minutes without events left out
   std::vector<SessionFunnel> sessions;  // the latest sessions, newest first
   std::vector<AdFormatCounts> ads;
 };

@@ -13,9 +13,10 @@ namespace jg::backend {
 
 const std::vector<std::string>& EventFieldNames() {
   static const std::vector<std::string> names = {
-      "game_name",   "game_version", "event",       "event_num_value", "comment",      "created_at_utc",
-      "created_at_local", "created_at", "user_uid", "session_uid",    "os_info",      "system_lang",
-      "idfa",        "os_version",   "device_model", "device_name",    "ab_test"};
+      "game_name",      "game_version",     "event",      "event_num_value", "comment",
+      "created_at_utc", "created_at_local", "created_at", "user_uid",        "session_uid",
+      "os_info",        "system_lang",      "idfa",       "os_version",      "device_model",
+      "device_name",    "ab_test"};
   return names;
 }
 

@@ -50,7 +50,7 @@ struct FirstArrival {
 
 struct EventQuery {
   std::optional<std::string> sessionUid{};  // only this session's events
-  int limit = 100;                        // the latest this many
+  int limit = 100;                          // the latest this many
 };
 
 // Whether an event was committed. `Unavailable` means it was not stored (the database is away or
@@ -73,7 +73,7 @@ struct EventStoreOptions {
   // events go first.
   std::int64_t maxEvents = 50'000;
   std::int64_t maxBytes = 64LL * 1024 * 1024;
-  StoreLog log{};  // empty: standard error
+  StoreLog log{};                                       // empty: standard error
   BackendClock clock = std::chrono::system_clock::now;  // the date an event is received
 };
 

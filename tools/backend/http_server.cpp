@@ -60,8 +60,8 @@ BackendAnswer Refusal(int status, const char* reason) { return {.status = status
 // An answer sent before the body has been read ends the connection: what is left of the body would
 // otherwise be read as the next request.
 MHD_Result Send(MHD_Connection* connection, const BackendAnswer& answer, bool closeAfter) {
-  MHD_Response* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
-                                                           MHD_RESPMEM_MUST_COPY);
+  MHD_Response* response =
+      MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) {
     return MHD_NO;
   }
@@ -127,19 +127,17 @@ class HttpServer::Daemon {
 
   int Listen(const std::string& host, int port) {
     ResolvedAddress resolved = Resolve(host, port);
-    const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | (resolved.ipv6 ? static_cast<unsigned>(MHD_USE_IPv6) : 0u);
+    const unsigned flags =
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | (resolved.ipv6 ? static_cast<unsigned>(MHD_USE_IPv6) : 0u);
     daemon_ = MHD_start_daemon(
-        flags, static_cast<std::uint16_t>(port), nullptr, nullptr, &Daemon::OnRequest, this,
-        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&resolved.address),
-        MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, limits_.threads),
-        MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit(limits_.maxConnections),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits_.maxTargetBytes + limits_.maxHeaderBytes + kPoolHeadroomBytes,
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max<long long>(1, limits_.idleTimeout.count())),
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned>(SOMAXCONN),
-        MHD_OPTION_NOTIFY_CONNECTION, &Daemon::OnConnection, this,
-        MHD_OPTION_URI_LOG_CALLBACK, &Daemon::OnRequestLine, this,
-        MHD_OPTION_NOTIFY_COMPLETED, &Daemon::OnCompleted, this,
-        MHD_OPTION_END);
+        flags, static_cast<std::uint16_t>(port), nullptr, nullptr, &Daemon::OnRequest, this, MHD_OPTION_SOCK_ADDR,
+        reinterpret_cast<sockaddr*>(&resolved.address), MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, limits_.threads),
+        MHD_OPTION_CONNECTION_LIMIT, ConnectionLimit(limits_.maxConnections), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        limits_.maxTargetBytes + limits_.maxHeaderBytes + kPoolHeadroomBytes, MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned>(std::max<long long>(1, limits_.idleTimeout.count())), MHD_OPTION_LISTEN_BACKLOG_SIZE,
+        static_cast<unsigned>(SOMAXCONN), MHD_OPTION_NOTIFY_CONNECTION, &Daemon::OnConnection, this,
+        MHD_OPTION_URI_LOG_CALLBACK, &Daemon::OnRequestLine, this, MHD_OPTION_NOTIFY_COMPLETED, &Daemon::OnCompleted,
+        this, MHD_OPTION_END);
     if (daemon_ == nullptr) {
       throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     }
@@ -148,7 +146,8 @@ class HttpServer::Daemon {
   }
 
  private:
-  static void OnConnection(void* self, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code) {
+  static void OnConnection(void* self, MHD_Connection* connection, void** context,
+                           MHD_ConnectionNotificationCode code) {
     auto& daemon = *static_cast<Daemon*>(self);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
       *context = new PendingRequest();

@@ -12,8 +12,9 @@ namespace {
 // runs the steps it has not had.
 const std::vector<std::vector<std::string>>& Migrations() {
   static const std::vector<std::vector<std::string>> steps = [] {
-    std::string create = "CREATE TABLE events (id BIGSERIAL PRIMARY KEY, received_at TEXT NOT NULL, "
-                         "raw_query TEXT NOT NULL";
+    std::string create =
+        "CREATE TABLE events (id BIGSERIAL PRIMARY KEY, received_at TEXT NOT NULL, "
+        "raw_query TEXT NOT NULL";
     for (const std::string& name : EventFieldNames()) {
       create += ", " + name + " TEXT";
     }
@@ -256,8 +257,8 @@ PgResult PostgresEventStore::Read(const std::string& sql, const PgParameters& pa
 
 std::vector<StoredEvent> PostgresEventStore::Latest(const EventQuery& query) const {
   PgParameters parameters;
-  std::string sql = "SELECT id, received_at, raw_query" + ColumnList() + " FROM events" +
-                    SessionFilter(query.sessionUid, parameters);
+  std::string sql =
+      "SELECT id, received_at, raw_query" + ColumnList() + " FROM events" + SessionFilter(query.sessionUid, parameters);
   parameters.emplace_back(std::to_string(query.limit));
   sql += " ORDER BY id DESC LIMIT $" + std::to_string(parameters.size());
   const PgResult result = Read(sql, parameters);
@@ -279,7 +280,8 @@ std::vector<StoredEvent> PostgresEventStore::Latest(const EventQuery& query) con
   return events;
 }
 
-std::map<std::string, std::int64_t> PostgresEventStore::CountsByName(const std::optional<std::string>& sessionUid) const {
+std::map<std::string, std::int64_t> PostgresEventStore::CountsByName(
+    const std::optional<std::string>& sessionUid) const {
   PgParameters parameters;
   const std::string sql =
       "SELECT COALESCE(event, ''), COUNT(*) FROM events" + SessionFilter(sessionUid, parameters) + " GROUP BY 1";
@@ -299,8 +301,8 @@ std::int64_t PostgresEventStore::Count() const {
 std::vector<MinuteCount> PostgresEventStore::CountsPerMinute(const std::optional<std::string>& sessionUid,
                                                              int minutes) const {
   PgParameters parameters;
-  std::string sql = "SELECT substr(received_at, 1, 16) AS minute, COUNT(*) FROM events" +
-                    SessionFilter(sessionUid, parameters);
+  std::string sql =
+      "SELECT substr(received_at, 1, 16) AS minute, COUNT(*) FROM events" + SessionFilter(sessionUid, parameters);
   parameters.emplace_back(std::to_string(minutes));
   sql += " GROUP BY minute ORDER BY minute DESC LIMIT $" + std::to_string(parameters.size());
   const PgResult result = Read(sql, parameters);
@@ -312,7 +314,7 @@ std::vector<MinuteCount> PostgresEventStore::CountsPerMinute(const std::optional
 }
 
 std::vector<FirstArrival> PostgresEventStore::FirstArrivals(const std::vector<std::string>& eventNames,
-                                                           int sessions) const {
+                                                            int sessions) const {
   if (eventNames.empty()) {
     return {};
   }
@@ -324,11 +326,10 @@ std::vector<FirstArrival> PostgresEventStore::FirstArrivals(const std::vector<st
     placeholders += (parameters.size() == 1 ? "$" : ", $") + std::to_string(parameters.size());
   }
   parameters.emplace_back(std::to_string(sessions));
-  const std::string sql =
-      "SELECT session_uid, event, MIN(received_at) FROM events WHERE event IN (" + placeholders +
-      ") AND session_uid IN (SELECT session_uid FROM events WHERE session_uid IS NOT NULL "
-      "GROUP BY session_uid ORDER BY MAX(id) DESC LIMIT $" + std::to_string(parameters.size()) +
-      ") GROUP BY session_uid, event ORDER BY MIN(id)";
+  const std::string sql = "SELECT session_uid, event, MIN(received_at) FROM events WHERE event IN (" + placeholders +
+                          ") AND session_uid IN (SELECT session_uid FROM events WHERE session_uid IS NOT NULL "
+                          "GROUP BY session_uid ORDER BY MAX(id) DESC LIMIT $" +
+                          std::to_string(parameters.size()) + ") GROUP BY session_uid, event ORDER BY MIN(id)";
   const PgResult result = Read(sql, parameters);
   std::vector<FirstArrival> arrivals;
   for (int row = 0; row < PQntuples(result.get()); ++row) {

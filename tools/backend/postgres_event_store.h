@@ -21,11 +21,11 @@
 namespace jg::backend {
 
 struct PostgresTuning {
-  std::size_t writers = 4;                           // batches committing at once
-  std::size_t maxBatch = 1000;                       // enough to stop lingering
-  std::chrono::microseconds linger{500};             // a lone event waits this long for company
-  std::chrono::milliseconds firstRetry{50};          // then doubling...
-  std::chrono::milliseconds longestRetry{2000};      // ...up to this
+  std::size_t writers = 4;                       // batches committing at once
+  std::size_t maxBatch = 1000;                   // enough to stop lingering
+  std::chrono::microseconds linger{500};         // a lone event waits this long for company
+  std::chrono::milliseconds firstRetry{50};      // then doubling...
+  std::chrono::milliseconds longestRetry{2000};  // ...up to this
 };
 
 class PostgresEventStore : public EventStore {

@@ -88,8 +88,9 @@ void SqliteEventStore::Migrate() {
   if (version == kSchemaVersion) {
     return;
   }
-  std::string create = "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "received_at TEXT NOT NULL, raw_query TEXT NOT NULL";
+  std::string create =
+      "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "received_at TEXT NOT NULL, raw_query TEXT NOT NULL";
   for (const std::string& name : EventFieldNames()) {
     create += ", " + name + " TEXT";
   }
@@ -105,8 +106,9 @@ void SqliteEventStore::Migrate() {
 // and the same path that gives way there makes room here.
 void SqliteEventStore::ApplyByteCap(std::int64_t maxBytes) {
   const SqliteStatement pageSize = Prepare(db_.get(), "PRAGMA page_size");
-  const std::int64_t bytesPerPage =
-      sqlite3_step(pageSize.get()) == SQLITE_ROW ? std::max<std::int64_t>(512, sqlite3_column_int64(pageSize.get(), 0)) : 4096;
+  const std::int64_t bytesPerPage = sqlite3_step(pageSize.get()) == SQLITE_ROW
+                                        ? std::max<std::int64_t>(512, sqlite3_column_int64(pageSize.get(), 0))
+                                        : 4096;
   const std::int64_t pages = std::max<std::int64_t>(16, maxBytes / bytesPerPage);
   Execute(("PRAGMA max_page_count = " + std::to_string(pages)).c_str());
 }
@@ -240,7 +242,7 @@ std::int64_t SqliteEventStore::Count() const {
 }
 
 std::vector<MinuteCount> SqliteEventStore::CountsPerMinute(const std::optional<std::string>& sessionUid,
-                                                     int minutes) const {
+                                                           int minutes) const {
   std::string sql = "SELECT substr(received_at, 1, 16) AS minute, COUNT(*) FROM events";
   if (sessionUid) {
     sql += " WHERE session_uid = ?1";
@@ -260,7 +262,8 @@ std::vector<MinuteCount> SqliteEventStore::CountsPerMinute(const std::optional<s
   return counts;
 }
 
-std::vector<FirstArrival> SqliteEventStore::FirstArrivals(const std::vector<std::string>& eventNames, int sessions) const {
+std::vector<FirstArrival> SqliteEventStore::FirstArrivals(const std::vector<std::string>& eventNames,
+                                                          int sessions) const {
   if (eventNames.empty()) {
     return {};
   }

@@ -26,9 +26,9 @@ struct Tuning {
 };
 
 struct Spread {
-  double lower = 0.0;   // first quartile
+  double lower = 0.0;  // first quartile
   double median = 0.0;
-  double upper = 0.0;   // third quartile
+  double upper = 0.0;  // third quartile
 };
 
 // Quartiles by linear interpolation between the closest ranks; all zero for no values.

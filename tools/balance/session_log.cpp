@@ -62,7 +62,8 @@ class SessionReader {
     const std::string_view message = line.message;
     if (StartsWith(message, "Autoplay: tap to start round ")) {
       StartRound(line.frame);
-    } else if (StartsWith(message, "Autoplay: round ") && message.find(" finished with a balance of ") != message.npos) {
+    } else if (StartsWith(message, "Autoplay: round ") &&
+               message.find(" finished with a balance of ") != message.npos) {
       FinishRound(line.frame, NumberAfter(message, " finished with a balance of ").value_or(balance_.value_or(0.0)));
     } else if (StartsWith(message, "Changing players balance from ")) {
       ChangeBalance(message);
@@ -112,7 +113,8 @@ class SessionReader {
     balance_ = balance;
     current_.balance = balance;
     current_.take = balance - startBalance_.value_or(balance);
-    current_.videoIncome = payoutMultiplier_ > 1.0 ? current_.take * (payoutMultiplier_ - 1.0) / payoutMultiplier_ : 0.0;
+    current_.videoIncome =
+        payoutMultiplier_ > 1.0 ? current_.take * (payoutMultiplier_ - 1.0) / payoutMultiplier_ : 0.0;
     current_.roundSeconds = static_cast<double>(frame - roundStart_) * frameSeconds_;
     current_.endFrame = frame;
     current_.levels = levels_;

@@ -20,10 +20,18 @@ namespace {
 constexpr std::int64_t kFramesPerRoundCap = 60 * 60 * 2;
 
 std::vector<std::string> GameArguments(const RunPlan& plan, std::uint64_t seed, const std::filesystem::path& dataDir) {
-  std::vector<std::string> arguments = {plan.game.string(), "--headless",  "--autoplay", "--rounds",
-                                        std::to_string(plan.rounds), "--seed", std::to_string(seed),
-                                        "--start-time", std::to_string(plan.startTime),
-                                        "--data-dir", dataDir.string(), "--frames",
+  std::vector<std::string> arguments = {plan.game.string(),
+                                        "--headless",
+                                        "--autoplay",
+                                        "--rounds",
+                                        std::to_string(plan.rounds),
+                                        "--seed",
+                                        std::to_string(seed),
+                                        "--start-time",
+                                        std::to_string(plan.startTime),
+                                        "--data-dir",
+                                        dataDir.string(),
+                                        "--frames",
                                         std::to_string((plan.rounds + 1) * kFramesPerRoundCap)};
   if (plan.settings) {
     arguments.insert(arguments.end(), {"--settings", plan.settings->string()});

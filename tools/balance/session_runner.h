@@ -18,12 +18,12 @@ namespace jg::balance {
 inline constexpr std::int64_t kDefaultStartTime = 1767225600;
 
 struct RunPlan {
-  std::filesystem::path game;                      // the jellyglide program
-  std::filesystem::path folder;                    // sessions go into <folder>/seed-<seed>/
+  std::filesystem::path game;    // the jellyglide program
+  std::filesystem::path folder;  // sessions go into <folder>/seed-<seed>/
   std::vector<std::uint64_t> seeds;
   std::int64_t rounds = 0;
-  std::int64_t startTime = kDefaultStartTime;      // the games' --start-time
-  std::optional<std::filesystem::path> settings;   // the game's settings file (the tuning)
+  std::int64_t startTime = kDefaultStartTime;     // the games' --start-time
+  std::optional<std::filesystem::path> settings;  // the game's settings file (the tuning)
   int jobs = 1;
 };
 

@@ -130,7 +130,8 @@ EventLoadReport RunEventLoad(const EventLoadOptions& options) {
   {
     std::vector<std::jthread> clients;
     for (int client = 0; client < options.clients; ++client) {
-      clients.emplace_back([&run, &tallies, client] { run.RunClient(client, tallies[static_cast<std::size_t>(client)]); });
+      clients.emplace_back(
+          [&run, &tallies, client] { run.RunClient(client, tallies[static_cast<std::size_t>(client)]); });
     }
   }
   report.seconds = std::chrono::duration<double>(Clock::now() - start).count();

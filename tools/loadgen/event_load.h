@@ -16,7 +16,7 @@ namespace jg::loadgen {
 struct EventLoadOptions {
   std::vector<std::string> baseUrls;  // "http://127.0.0.1:8080"; client i uses address i mod count
   int clients = 16;
-  std::int64_t maxEvents = 10'000;                    // sent by all clients together
+  std::int64_t maxEvents = 10'000;                  // sent by all clients together
   std::chrono::duration<double> maxDuration{10.0};  // whichever comes first
   std::string tag = "load";
   // Called from the client threads with the comment of each event answered 200.
@@ -29,7 +29,7 @@ struct EventLoadReport {
   std::int64_t refused = 0;       // answered, but not 200 (503: not stored)
   std::int64_t failed = 0;        // no answer: connection refused, reset or timed out
   double seconds = 0.0;
-  double p50Milliseconds = 0.0;   // latency of the acknowledged requests
+  double p50Milliseconds = 0.0;  // latency of the acknowledged requests
   double p99Milliseconds = 0.0;
 
   double AcknowledgedPerSecond() const { return seconds > 0.0 ? static_cast<double>(acknowledged) / seconds : 0.0; }

@@ -119,24 +119,30 @@ struct Stage {
 
 const Stage kStages[] = {
     {{"shop_fresh", "the shop of a new player"}, FreshStore, [](StagedGame& game) { game.Run(0.5f); }},
-    {{"shop_rich", "the shop with numbers far past the first rounds"}, RichStore,
+    {{"shop_rich", "the shop with numbers far past the first rounds"},
+     RichStore,
      [](StagedGame& game) { game.Run(0.5f); }},
-    {{"cards_states", "a card in reach, one beyond it, and one just refused"}, CardStatesStore,
+    {{"cards_states", "a card in reach, one beyond it, and one just refused"},
+     CardStatesStore,
      [](StagedGame& game) {
        game.Run(0.3f);
        game.Find(names::kOfflineButton.object).GetComponent<UpgradeBase>()->OnUpgradeClicked();
        game.Run(0.05f);  // mid-shake
      }},
-    {{"free_card", "a card offered free for a video"}, FreshStore,
+    {{"free_card", "a card offered free for a video"},
+     FreshStore,
      [](StagedGame& game) {
        game.Find(names::kUpgradesPanel).GetComponent<FreeUpgradeOfferTrigger>()->OnShopShown();
        game.Run(0.5f);
      }},
-    {{"payout_counting", "the payout counting the take up"}, FreshStore,
+    {{"payout_counting", "the payout counting the take up"},
+     FreshStore,
      [](StagedGame& game) { OpenPayout(game, 5580, 0.45f); }},
-    {{"payout_large", "the payout at 1.5B EVO"}, FreshStore,
+    {{"payout_large", "the payout at 1.5B EVO"},
+     FreshStore,
      [](StagedGame& game) { OpenPayout(game, 1'500'000'000, 3.0f); }},
-    {{"enemy_hit", "an enemy hit: the flash, the shake and the blushing jelly"}, FreshStore,
+    {{"enemy_hit", "an enemy hit: the flash, the shake and the blushing jelly"},
+     FreshStore,
      [](StagedGame& game) {
        SceneObject& player = game.Find(names::kPlayer);
        player.SetPosition({0.3f, 2.55f, 0.0f});  // where the glide holds it on screen
@@ -145,12 +151,14 @@ const Stage kStages[] = {
        CanonPlayer::Instance()->EnemyHit();
        game.Run(0.07f);
      }},
-    {{"revive", "the revive offer before \"No, thanks\" fades in"}, FreshStore,
+    {{"revive", "the revive offer before \"No, thanks\" fades in"},
+     FreshStore,
      [](StagedGame& game) {
        game.Find(names::kRevivePanel).SetActive(true);
        game.Run(1.0f);
      }},
-    {{"offline_large", "the offline gains panel with a large gift"}, FreshStore,
+    {{"offline_large", "the offline gains panel with a large gift"},
+     FreshStore,
      [](StagedGame& game) {
        game.Find(names::kOfflineGainsPanel).GetComponent<OfflineGainsPanel>()->OfflineRewardReceived(1'430'000'000);
        game.Run(0.6f);

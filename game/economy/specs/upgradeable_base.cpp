@@ -42,10 +42,11 @@ UpgradeableSpecBase::UpgradeableSpecBase(const Identity& identity, std::vector<f
       _isLinearUpgrade(isLinearUpgrade) {
   assert(!_upgradesIncrementsArr.empty() && _costIncrementsArr.size() >= _upgradesIncrementsArr.size());
   // A price of 0 or less would make every later price 0 too, and a negative one pays the buyer.
-  _cost = LoadChecked(JoinKey(identity.prefix, CostKey), identity.defaultCost, [](float cost) { return cost > 0.0f; },
-                      "a price");
-  _specValue = LoadChecked(JoinKey(identity.prefix, SpecKey), identity.defaultSpecValue,
-                           [](float value) { return value >= 0.0f; }, "a stat value");
+  _cost = LoadChecked(
+      JoinKey(identity.prefix, CostKey), identity.defaultCost, [](float cost) { return cost > 0.0f; }, "a price");
+  _specValue = LoadChecked(
+      JoinKey(identity.prefix, SpecKey), identity.defaultSpecValue, [](float value) { return value >= 0.0f; },
+      "a stat value");
   // A negative count can only come from a damaged store; it would index before the tables.
   _upgradeIncrements = std::max(0, PlayerPrefs::GetInt(JoinKey(identity.prefix, _upgradeIncrementsKey), 0));
 }

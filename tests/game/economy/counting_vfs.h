@@ -50,7 +50,9 @@ class CountingVfs {
   }
 
   static int Close(sqlite3_file* f) { return RealOf(f)->pMethods->xClose(RealOf(f)); }
-  static int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return RealOf(f)->pMethods->xRead(RealOf(f), b, n, o); }
+  static int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    return RealOf(f)->pMethods->xRead(RealOf(f), b, n, o);
+  }
   static int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     return RealOf(f)->pMethods->xWrite(RealOf(f), b, n, o);
   }
@@ -62,8 +64,12 @@ class CountingVfs {
   static int FileSize(sqlite3_file* f, sqlite3_int64* s) { return RealOf(f)->pMethods->xFileSize(RealOf(f), s); }
   static int Lock(sqlite3_file* f, int l) { return RealOf(f)->pMethods->xLock(RealOf(f), l); }
   static int Unlock(sqlite3_file* f, int l) { return RealOf(f)->pMethods->xUnlock(RealOf(f), l); }
-  static int CheckReservedLock(sqlite3_file* f, int* r) { return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), r); }
-  static int FileControl(sqlite3_file* f, int op, void* a) { return RealOf(f)->pMethods->xFileControl(RealOf(f), op, a); }
+  static int CheckReservedLock(sqlite3_file* f, int* r) {
+    return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), r);
+  }
+  static int FileControl(sqlite3_file* f, int op, void* a) {
+    return RealOf(f)->pMethods->xFileControl(RealOf(f), op, a);
+  }
   static int SectorSize(sqlite3_file* f) { return RealOf(f)->pMethods->xSectorSize(RealOf(f)); }
   static int DeviceCharacteristics(sqlite3_file* f) { return RealOf(f)->pMethods->xDeviceCharacteristics(RealOf(f)); }
   static int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
@@ -76,10 +82,25 @@ class CountingVfs {
   static int ShmUnmap(sqlite3_file* f, int deleteFlag) { return RealOf(f)->pMethods->xShmUnmap(RealOf(f), deleteFlag); }
 
   // Version 2: the shared-memory calls WAL needs; no memory-mapped reads.
-  static constexpr sqlite3_io_methods kMethods{2,        &Close,       &Read,     &Write,      &Truncate,
-                                               &Sync,    &FileSize,    &Lock,     &Unlock,     &CheckReservedLock,
-                                               &FileControl, &SectorSize, &DeviceCharacteristics, &ShmMap,
-                                               &ShmLock, &ShmBarrier,  &ShmUnmap, nullptr,     nullptr};
+  static constexpr sqlite3_io_methods kMethods{2,
+                                               &Close,
+                                               &Read,
+                                               &Write,
+                                               &Truncate,
+                                               &Sync,
+                                               &FileSize,
+                                               &Lock,
+                                               &Unlock,
+                                               &CheckReservedLock,
+                                               &FileControl,
+                                               &SectorSize,
+                                               &DeviceCharacteristics,
+                                               &ShmMap,
+                                               &ShmLock,
+                                               &ShmBarrier,
+                                               &ShmUnmap,
+                                               nullptr,
+                                               nullptr};
 
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};

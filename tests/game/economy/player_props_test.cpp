@@ -34,11 +34,16 @@ TEST_F(PlayerPropsTest, SpecsAreFoundByTheirExactName) {
     const char* name;
     std::optional<ValueAndCost> fresh;
   } cases[] = {
-      {"canon", kCanonSet, "HEIGHT", ValueAndCost{20, 100}},  {"canon", kCanonSet, "STORAGE", ValueAndCost{5, 163}},
-      {"canon", kCanonSet, "OFFLINE", ValueAndCost{4, 100}},  {"canon", kCanonSet, "height", std::nullopt},
-      {"canon", kCanonSet, "HEIGHT ", std::nullopt},          {"canon", kCanonSet, "", std::nullopt},
-      {"canon", kCanonSet, "FUEL", std::nullopt},             {"fuel", kFuelSet, "FUEL", ValueAndCost{50, 1000}},
-      {"fuel", kFuelSet, "OFFLINE", ValueAndCost{4, 100}},    {"fuel", kFuelSet, "HEIGHT", std::nullopt},
+      {"canon", kCanonSet, "HEIGHT", ValueAndCost{20, 100}},
+      {"canon", kCanonSet, "STORAGE", ValueAndCost{5, 163}},
+      {"canon", kCanonSet, "OFFLINE", ValueAndCost{4, 100}},
+      {"canon", kCanonSet, "height", std::nullopt},
+      {"canon", kCanonSet, "HEIGHT ", std::nullopt},
+      {"canon", kCanonSet, "", std::nullopt},
+      {"canon", kCanonSet, "FUEL", std::nullopt},
+      {"fuel", kFuelSet, "FUEL", ValueAndCost{50, 1000}},
+      {"fuel", kFuelSet, "OFFLINE", ValueAndCost{4, 100}},
+      {"fuel", kFuelSet, "HEIGHT", std::nullopt},
       {"fuel", kFuelSet, "fuel", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -63,8 +68,8 @@ TEST_F(PlayerPropsTest, EachPurchaseUsesTheSetsTablesAndIsReloadedWithTheSet) {
     const char* name;
     ValueAndCost upgraded;
   } cases[] = {
-      {"canon", kCanonSet, "HEIGHT", {30, 117}},  {"canon", kCanonSet, "STORAGE", {6, 191}},
-      {"canon", kCanonSet, "OFFLINE", {6, 117}},  {"fuel", kFuelSet, "FUEL", {75, 1500}},
+      {"canon", kCanonSet, "HEIGHT", {30, 117}}, {"canon", kCanonSet, "STORAGE", {6, 191}},
+      {"canon", kCanonSet, "OFFLINE", {6, 117}}, {"fuel", kFuelSet, "FUEL", {75, 1500}},
       {"fuel", kFuelSet, "OFFLINE", {6, 150}},
   };
   for (const auto& c : cases) {
@@ -91,8 +96,8 @@ TEST_F(PlayerPropsTest, DefaultBalanceAppliesOnlyWhenNoneIsStored) {
     std::int64_t defaultBalance;
     float balance;
   } cases[] = {
-      {std::nullopt, 80, 80.0f}, {0.0f, 80, 0.0f},   {116.5f, 80, 116.5f},
-      {-20.0f, 80, -20.0f},      {std::nullopt, 5'000'000'000, 5e9f},
+      {std::nullopt, 80, 80.0f},           {0.0f, 80, 0.0f}, {116.5f, 80, 116.5f}, {-20.0f, 80, -20.0f},
+      {std::nullopt, 5'000'000'000, 5e9f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.balance);

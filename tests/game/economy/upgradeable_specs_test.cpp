@@ -101,7 +101,8 @@ TEST_F(UpgradeableSpecTest, ValueFollowsTheStepTableAndRepeatsItsLastEntry) {
     std::vector<float> values;
   } cases[] = {
       {"linear, one entry", HeightWith({10.0f}, {1.17f}), {20, 30, 40, 50, 60, 70}},
-      {"linear, four entries", HeightWith({1.0f, 2.0f, 3.0f, 4.0f}, {1.17f, 1.17f, 1.17f, 1.17f}),
+      {"linear, four entries",
+       HeightWith({1.0f, 2.0f, 3.0f, 4.0f}, {1.17f, 1.17f, 1.17f, 1.17f}),
        {20, 21, 23, 26, 30, 34, 38}},
       {"exponential, four entries",
        [] {
@@ -128,9 +129,13 @@ TEST_F(UpgradeableSpecTest, UpgradeWritesItsTraceLines) {
   fuel.Upgrade();
   fuel.Upgrade();
   const std::vector<std::string> expected = {
-      "FUEL SpecValue BEFORE =  50. Inc by *1.5", "FUEL SpecValue AFTER  =  75", "FUEL GetSpecIntValue() =   75",
-      "FUEL Cost BEFORE =  1000. Inc by *1.5",    "FUEL SpecValue BEFORE =  75. Inc by *1.3",
-      "FUEL SpecValue AFTER  =  98",              "FUEL GetSpecIntValue() =   98",
+      "FUEL SpecValue BEFORE =  50. Inc by *1.5",
+      "FUEL SpecValue AFTER  =  75",
+      "FUEL GetSpecIntValue() =   75",
+      "FUEL Cost BEFORE =  1000. Inc by *1.5",
+      "FUEL SpecValue BEFORE =  75. Inc by *1.3",
+      "FUEL SpecValue AFTER  =  98",
+      "FUEL GetSpecIntValue() =   98",
       "FUEL Cost BEFORE =  1500. Inc by *1.3",
   };
   EXPECT_EQ(InfoLines(), expected);
@@ -142,11 +147,11 @@ TEST_F(UpgradeableSpecTest, SubscribersHearTheRoundedValueAndCostAfterTheStoreHo
   std::vector<std::string> heard;
   height.OnSpecUpgraded.Add([&heard](float value, float cost) {
     heard.push_back("first " + ToText(value) + " " + ToText(cost) + " stored " +
-                    ToText(PlayerPrefs::GetFloat("HEIGHTSPEC_VALUE")) + " " + ToText(PlayerPrefs::GetFloat("HEIGHTCOST")));
+                    ToText(PlayerPrefs::GetFloat("HEIGHTSPEC_VALUE")) + " " +
+                    ToText(PlayerPrefs::GetFloat("HEIGHTCOST")));
   });
-  height.OnSpecUpgraded.Add([&heard](float value, float cost) {
-    heard.push_back("second " + ToText(value) + " " + ToText(cost));
-  });
+  height.OnSpecUpgraded.Add(
+      [&heard](float value, float cost) { heard.push_back("second " + ToText(value) + " " + ToText(cost)); });
 
   height.Upgrade();  // 17.2 and 116.99999 before rounding
   EXPECT_EQ(heard, (std::vector<std::string>{"first 18 117 stored 18 117", "second 18 117"}));
@@ -190,7 +195,7 @@ TEST_F(UpgradeableSpecTest, WholeValuesSaturateAtTheIntRange) {
     int whole;
   } cases[] = {
       {2147483520.0f, 2147483520},  // the largest float below 2^31
-      {2147483648.0f, kIntMax},    {3e9f, kIntMax},     {std::numeric_limits<float>::max(), kIntMax},
+      {2147483648.0f, kIntMax},    {3e9f, kIntMax}, {std::numeric_limits<float>::max(), kIntMax},
       {116.999992f, 117},          {0.25f, 1},
   };
   for (const auto& c : cases) {
@@ -221,10 +226,19 @@ TEST_F(UpgradeableSpecTest, UnsoundStoredValuesAreReplacedByTheDefaultsWithAWarn
   } cases[] = {
       {"negative price", [](PrefStore& s) { s.SetFloat("HEIGHTCOST", -50.0f); }, 20.0f, 100.0f, {"HEIGHTCOST"}},
       {"free", [](PrefStore& s) { s.SetFloat("HEIGHTCOST", 0.0f); }, 20.0f, 100.0f, {"HEIGHTCOST"}},
-      {"negative height", [](PrefStore& s) { s.SetFloat("HEIGHTSPEC_VALUE", -3.0f); }, 20.0f, 100.0f,
+      {"negative height",
+       [](PrefStore& s) { s.SetFloat("HEIGHTSPEC_VALUE", -3.0f); },
+       20.0f,
+       100.0f,
        {"HEIGHTSPEC_VALUE"}},
-      {"both", [](PrefStore& s) { s.SetFloat("HEIGHTSPEC_VALUE", -1e9f); s.SetFloat("HEIGHTCOST", -0.5f); }, 20.0f,
-       100.0f, {"HEIGHTCOST", "HEIGHTSPEC_VALUE"}},
+      {"both",
+       [](PrefStore& s) {
+         s.SetFloat("HEIGHTSPEC_VALUE", -1e9f);
+         s.SetFloat("HEIGHTCOST", -0.5f);
+       },
+       20.0f,
+       100.0f,
+       {"HEIGHTCOST", "HEIGHTSPEC_VALUE"}},
       {"wrong kind", [](PrefStore& s) { s.SetString("HEIGHTCOST", "cheap"); }, 20.0f, 100.0f, {"HEIGHTCOST"}},
       {"integer for a float", [](PrefStore& s) { s.SetInt("HEIGHTCOST", 5000); }, 20.0f, 5000.0f, {}},
       {"zero height is a height", [](PrefStore& s) { s.SetFloat("HEIGHTSPEC_VALUE", 0.0f); }, 0.0f, 100.0f, {}},

@@ -47,12 +47,8 @@ TEST(ValueBurstStackTest, ABurstAtTheFieldsEdgeKeepsItsWholeWidthOnScreen) {
     float x;
     float placed;
   } cases[] = {
-    {"middle", 0.0f, 0.0f},
-    {"inside", 1.5f, 1.5f},
-    {"just inside", limit, limit},
-    {"right edge", 2.7f, limit},
-    {"left edge", -2.8f, -limit},
-    {"past the edge", 5.0f, limit},
+      {"middle", 0.0f, 0.0f},      {"inside", 1.5f, 1.5f},       {"just inside", limit, limit},
+      {"right edge", 2.7f, limit}, {"left edge", -2.8f, -limit}, {"past the edge", 5.0f, limit},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

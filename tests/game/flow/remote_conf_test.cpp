@@ -73,19 +73,26 @@ TEST_P(RemoteConfAnswerTest, AnAnswerReplacesTheValuesAndReportsThemInOrder) {
   EXPECT_EQ(Events(), std::vector<std::string>{answer.event});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, RemoteConfAnswerTest,
-    ::testing::Values(Answer{"no keys", nlohmann::json::object(), 2, 1.0f, 0.9f,
-                             R"({"inter_freq":2,"GravityScale":1.0,"Drag":0.9})"},
-                      Answer{"all keys", {{"inter_freq", 3}, {"gravity_scale", 0.5}, {"drag", 1.25}}, 3, 0.5f, 1.25f,
-                             R"({"inter_freq":3,"GravityScale":0.5,"Drag":1.25})"},
-                      Answer{"only the pacing", {{"inter_freq", 5}}, 5, 1.0f, 0.9f,
-                             R"({"inter_freq":5,"GravityScale":1.0,"Drag":0.9})"}),
-    [](const ::testing::TestParamInfo<Answer>& info) {
-      std::string name = info.param.name;
-      for (char& c : name) c = c == ' ' ? '_' : c;
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Answers, RemoteConfAnswerTest,
+                         ::testing::Values(Answer{"no keys", nlohmann::json::object(), 2, 1.0f, 0.9f,
+                                                  R"({"inter_freq":2,"GravityScale":1.0,"Drag":0.9})"},
+                                           Answer{"all keys",
+                                                  {{"inter_freq", 3}, {"gravity_scale", 0.5}, {"drag", 1.25}},
+                                                  3,
+                                                  0.5f,
+                                                  1.25f,
+                                                  R"({"inter_freq":3,"GravityScale":0.5,"Drag":1.25})"},
+                                           Answer{"only the pacing",
+                                                  {{"inter_freq", 5}},
+                                                  5,
+                                                  1.0f,
+                                                  0.9f,
+                                                  R"({"inter_freq":5,"GravityScale":1.0,"Drag":0.9})"}),
+                         [](const ::testing::TestParamInfo<Answer>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) c = c == ' ' ? '_' : c;
+                           return name;
+                         });
 
 TEST_F(RemoteConfTest, EveryCompletionOverwritesTheValuesAndSendsAnEvent) {
   RemoteSettingsService& service =
@@ -148,18 +155,22 @@ TEST_P(RemoteConfBoundsTest, AValueOutsideItsBoundsKeepsTheCurrentOneWithOneWarn
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteConfBoundsTest,
-    ::testing::Values(
-        BoundsCase{"rising_for_ever", {{"gravity_scale", -5}}, 2, 1.0f, 0.9f, {"gravity_scale"}},
-        BoundsCase{"floating_for_ever", {{"gravity_scale", 0}, {"drag", 0}}, 2, 1.0f, 0.0f, {"gravity_scale"}},
-        BoundsCase{"gone_in_a_frame", {{"gravity_scale", 1e38}}, 2, 1.0f, 0.9f, {"gravity_scale"}},
-        BoundsCase{"past_the_float_range", {{"gravity_scale", 1e300}, {"drag", -1e300}}, 2, 1.0f, 0.9f,
-                   {"gravity_scale", "drag"}},
-        BoundsCase{"the_largest_sound_gravity", {{"gravity_scale", 100}}, 2, 100.0f, 0.9f, {}},
-        BoundsCase{"negative_drag", {{"drag", -0.1}}, 2, 1.0f, 0.9f, {"drag"}},
-        BoundsCase{"endless_drag", {{"drag", 1e30}}, 2, 1.0f, 0.9f, {"drag"}},
-        BoundsCase{"no_drag", {{"drag", 0}}, 2, 1.0f, 0.0f, {}},
-        BoundsCase{"negative_pacing", {{"inter_freq", -1}}, 1, 1.0f, 0.9f, {"inter_freq"}},
-        BoundsCase{"no_interstitials", {{"inter_freq", 0}}, 0, 1.0f, 0.9f, {}}),
+    ::testing::Values(BoundsCase{"rising_for_ever", {{"gravity_scale", -5}}, 2, 1.0f, 0.9f, {"gravity_scale"}},
+                      BoundsCase{
+                          "floating_for_ever", {{"gravity_scale", 0}, {"drag", 0}}, 2, 1.0f, 0.0f, {"gravity_scale"}},
+                      BoundsCase{"gone_in_a_frame", {{"gravity_scale", 1e38}}, 2, 1.0f, 0.9f, {"gravity_scale"}},
+                      BoundsCase{"past_the_float_range",
+                                 {{"gravity_scale", 1e300}, {"drag", -1e300}},
+                                 2,
+                                 1.0f,
+                                 0.9f,
+                                 {"gravity_scale", "drag"}},
+                      BoundsCase{"the_largest_sound_gravity", {{"gravity_scale", 100}}, 2, 100.0f, 0.9f, {}},
+                      BoundsCase{"negative_drag", {{"drag", -0.1}}, 2, 1.0f, 0.9f, {"drag"}},
+                      BoundsCase{"endless_drag", {{"drag", 1e30}}, 2, 1.0f, 0.9f, {"drag"}},
+                      BoundsCase{"no_drag", {{"drag", 0}}, 2, 1.0f, 0.0f, {}},
+                      BoundsCase{"negative_pacing", {{"inter_freq", -1}}, 1, 1.0f, 0.9f, {"inter_freq"}},
+                      BoundsCase{"no_interstitials", {{"inter_freq", 0}}, 0, 1.0f, 0.9f, {}}),
     [](const ::testing::TestParamInfo<BoundsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,7 +12,7 @@ TEST(ApproximationTest, IsStrict) {
     float a, b, tolerance;
     bool approximate;
   } cases[] = {
-      {1.0f, 1.25f, 0.5f, true},     {1.0f, 1.5f, 0.5f, false},   {1.5f, 1.0f, 0.5f, false},
+      {1.0f, 1.25f, 0.5f, true},     {1.0f, 1.5f, 0.5f, false},     {1.5f, 1.0f, 0.5f, false},
       {-4.0f, -4.25f, 0.25f, false}, {-4.0f, -4.125f, 0.25f, true}, {2.0f, 2.0f, 0.0f, false},
       {50.0f, 50.0f, 0.01f, true},
   };
@@ -43,10 +43,8 @@ TEST_F(UtilsSceneTest, PointerOverButtonOrTextButNotOverAPlainImage) {
     Vector2 pointer;
     bool over;
   } cases[] = {
-      {"button", {200.0f, 300.0f}, true},
-      {"text", {540.0f, 300.0f}, true},
-      {"plain image", {880.0f, 300.0f}, false},
-      {"image on top of a button", {540.0f, 1000.0f}, true},
+      {"button", {200.0f, 300.0f}, true},       {"text", {540.0f, 300.0f}, true},
+      {"plain image", {880.0f, 300.0f}, false}, {"image on top of a button", {540.0f, 1000.0f}, true},
       {"nothing", {540.0f, 1700.0f}, false},
   };
   for (const auto& c : cases) {

@@ -34,8 +34,8 @@ TEST_F(CameraZoomSceneTest, FitsTheMainCameraToTheScreenOnCreation) {
     int width, height;
     float size;
   } screens[] = {
-      {1080, 1920, 4.5f}, {1080, 2160, 5.15f}, {1080, 2400, 5.5f},
-      {1080, 2520, 8.0f},  // taller than 9:20 keeps the scene's size
+      {1080, 1920, 4.5f}, {1080, 2160, 5.15f},
+      {1080, 2400, 5.5f}, {1080, 2520, 8.0f},  // taller than 9:20 keeps the scene's size
       {1500, 2000, 6.6f}, {1400, 2500, 4.5f},  // exactly 0.75 and 0.56
   };
   Camera& camera = *cameraObject.GetComponent<Camera>();

@@ -99,7 +99,8 @@ TEST_P(YeetClimbTest, SecondStageLastsTheLogOfTheClimbAndEndsOnTheMarker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HeightValues, YeetClimbTest,
-                         ::testing::Values(Climb{20.0f, 200, ClimbSeconds(200)}, Climb{100.0f, 1000, ClimbSeconds(1000)},
+                         ::testing::Values(Climb{20.0f, 200, ClimbSeconds(200)},
+                                           Climb{100.0f, 1000, ClimbSeconds(1000)},
                                            Climb{1000.0f, 10000, ClimbSeconds(10000)}));
 
 TEST_F(YeetTest, ClimbEasesInAndOutTwice) {

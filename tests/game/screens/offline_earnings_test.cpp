@@ -62,8 +62,8 @@ TEST_F(OfflineEarningsTest, TheGiftIsTheWholeMinutesAwayTimesTheStat) {
 TEST_F(OfflineEarningsTest, AFirstStartIsNeverAwayWhereverTheFloatWouldRoundItsTime) {
   // 1700000000 is a whole number of the float's 128 s steps: +60 and +63 round down by a minute,
   // +64 and +127 round up, +37 stays within the minute.
-  for (const std::int64_t serverEpoch : {1700000000LL, 1700000037LL, 1700000060LL, 1700000063LL, 1700000064LL,
-                                         1700000127LL}) {
+  for (const std::int64_t serverEpoch :
+       {1700000000LL, 1700000037LL, 1700000060LL, 1700000063LL, 1700000064LL, 1700000127LL}) {
     SCOPED_TRACE(serverEpoch);
     gifts.clear();
     log.entries.clear();

@@ -15,10 +15,10 @@ TEST(CountUpTest, ScalesTheTakeAndRoundsHalvesToEven) {
     float timePassed;
     int shown;
   } cases[] = {
-      {100, 0.0f, 0},      {100, 0.25f, 50},  {100, 0.5f, 100}, {100, 0.75f, 100}, {100, -1.0f, 0},
-      {5, 0.05f, 0},       // 0.5 rounds to the even 0
-      {5, 0.15f, 2},       // 1.5 rounds to the even 2
-      {1500, 0.5f, 1500},  {-40, 0.25f, -20},
+      {100, 0.0f, 0},     {100, 0.25f, 50},  {100, 0.5f, 100},
+      {100, 0.75f, 100},  {100, -1.0f, 0},   {5, 0.05f, 0},  // 0.5 rounds to the even 0
+      {5, 0.15f, 2},                                         // 1.5 rounds to the even 2
+      {1500, 0.5f, 1500}, {-40, 0.25f, -20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.take);

@@ -94,7 +94,6 @@ class ScreensSceneTest : public RoundSceneTest {
   SceneObject& offlinePanel = *roundEndPanels.offlineGainsPanel;
   OfflineGainsPanel* offline = roundEndPanels.offlineGains;
   QelRvButton* offlineVideo = offline->rvButton.Get();
-
 };
 
 }  // namespace jg::testing

@@ -184,7 +184,8 @@ TEST_F(StripsTest, MarksMoveOnlyAfterTheirPlayerTravelledMoreThanOneStep) {
 TEST_F(StripsTest, AJumpBeyondTheMoveBoundRaisesAndTheStripGoesOnOnceThePlayerMovesAgain) {
   MarksLooper& marks = AddMarks();
   const auto centreY = [&] { return marks.Strip().Center()->Object().Position().y; };
-  for (const auto& [height, message] : {std::pair{600000.0f, StripErrors::kUp}, std::pair{-600000.0f, StripErrors::kDown}}) {
+  for (const auto& [height, message] :
+       {std::pair{600000.0f, StripErrors::kUp}, std::pair{-600000.0f, StripErrors::kDown}}) {
     SCOPED_TRACE(message);
     log.entries.clear();
     Teleport(0.0f, height);
@@ -286,7 +287,8 @@ TEST_F(StripsTest, ResettingTheTilesWithTheCameraHighKeepsTheWorldAsSmallAsAtThe
   RewardLooper& rewards = AddRewards();
   const auto slots = [&] {
     std::size_t count = 0;
-    for (const Ref<SceneObject>& tile : rewards.Strip().Pieces()) count += tile->GetComponent<RewardTile>()->rewards.size();
+    for (const Ref<SceneObject>& tile : rewards.Strip().Pieces())
+      count += tile->GetComponent<RewardTile>()->rewards.size();
     return count;
   };
   const std::size_t slotsAtStart = slots();
@@ -346,12 +348,13 @@ TEST_F(StripsTest, ResettingTheTilesGoesBottomToTopOneTilePerFrame) {
   Step();
   EXPECT_TRUE(wasReset(150)) << "the highest tile goes in the 151st frame";
   EXPECT_EQ(resetCount(), 151);
-  EXPECT_EQ(world.spawned.destroyed, world.spawned.made - [&] {
-    int alive = 0;
-    for (const Ref<SceneObject>& tile : tiles)
-      for (const Ref<SceneObject>& spawned : tile->GetComponent<RewardTile>()->rewards) alive += spawned ? 1 : 0;
-    return alive;
-  }());
+  EXPECT_EQ(
+      world.spawned.destroyed, world.spawned.made - [&] {
+        int alive = 0;
+        for (const Ref<SceneObject>& tile : tiles)
+          for (const Ref<SceneObject>& spawned : tile->GetComponent<RewardTile>()->rewards) alive += spawned ? 1 : 0;
+        return alive;
+      }());
 }
 
 }  // namespace

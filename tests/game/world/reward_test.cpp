@@ -19,10 +19,16 @@ TEST(RewardValueTest, TwentyPerWholeTwoHundredUnitsOfHeightDoubledWhenSpecial) {
     int ordinary;
     int special;
   } cases[] = {
-      {399.0f, 20, 40}, {400.0f, 40, 80}, {-35.0f, 20, 40}, {0.0f, 20, 40},
-      {599.9f, 40, 80}, {600.0f, 60, 120}, {4210.0f, 420, 840},
+      {399.0f, 20, 40},
+      {400.0f, 40, 80},
+      {-35.0f, 20, 40},
+      {0.0f, 20, 40},
+      {599.9f, 40, 80},
+      {600.0f, 60, 120},
+      {4210.0f, 420, 840},
       // Far out of the field both ways, or no height at all: saturated, never undefined.
-      {-1e30f, 20, 40}, {-std::numeric_limits<float>::infinity(), 20, 40},
+      {-1e30f, 20, 40},
+      {-std::numeric_limits<float>::infinity(), 20, 40},
       {std::numeric_limits<float>::quiet_NaN(), 20, 40},
       {1e30f, 2147483640, 2147483647},
   };

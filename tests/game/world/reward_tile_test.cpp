@@ -20,7 +20,7 @@ using Kind = RewardTile::SlotKind;
 constexpr float kHalfField = 2.8125f;
 
 TEST(RewardSlotTest, TheThreeTestsCompareInDoublePrecision) {
-  const float nearTenth = 0.1f;     // lies above 0.1
+  const float nearTenth = 0.1f;           // lies above 0.1
   const float nearSixHundredths = 0.06f;  // lies below 0.06
   ASSERT_GT(static_cast<double>(nearTenth), 0.1);
   ASSERT_LT(static_cast<double>(nearSixHundredths), 0.06);
@@ -30,7 +30,7 @@ TEST(RewardSlotTest, TheThreeTestsCompareInDoublePrecision) {
   } cases[] = {
       {0.0f, 0.0f, 0.0f, Kind::Empty},
       {std::nextafter(nearTenth, 0.0f), 0.5f, 0.5f, Kind::Empty},
-      {nearTenth, 0.5f, 0.5f, Kind::Reward},  // the float nearest 0.1 does not empty a slot
+      {nearTenth, 0.5f, 0.5f, Kind::Reward},         // the float nearest 0.1 does not empty a slot
       {0.5f, nearSixHundredths, 0.0f, Kind::Enemy},  // ... and the one nearest 0.06 makes an enemy
       {0.5f, std::nextafter(nearSixHundredths, 1.0f), 0.5f, Kind::Reward},
       {0.5f, 0.5f, nearTenth, Kind::Reward},  // not special

@@ -22,8 +22,11 @@ TEST(SkyObjectDriftTest, ADirectionOfZeroOrMoreDriftsLeft) {
     float direction;
     int speed;
     Vector2 velocity;
-  } cases[] = {{0.0f, 2, {-2.0f, 0.0f}}, {1.0f, 5, {-5.0f, 0.0f}}, {-0.0f, 3, {-3.0f, 0.0f}},
-               {-1e-7f, 4, {4.0f, 0.0f}}, {-1.0f, 2, {2.0f, 0.0f}}};
+  } cases[] = {{0.0f, 2, {-2.0f, 0.0f}},
+               {1.0f, 5, {-5.0f, 0.0f}},
+               {-0.0f, 3, {-3.0f, 0.0f}},
+               {-1e-7f, 4, {4.0f, 0.0f}},
+               {-1.0f, 2, {2.0f, 0.0f}}};
   for (const auto& c : cases) {
     EXPECT_EQ(SkyObject::DriftVelocity(c.direction, c.speed), c.velocity) << c.direction;
   }

@@ -68,7 +68,8 @@ class MediationSdkTest : public ::testing::Test {
     sdk.Interstitial.OnAdLoadedEvent.Add([this](const std::string&, const AdInfo*) { calls.push_back("loaded"); });
     sdk.Interstitial.OnAdLoadFailedEvent.Add(
         [this](const std::string&, const AdErrorInfo& error) { calls.push_back("failed " + error.Message); });
-    sdk.Interstitial.OnAdDisplayedEvent.Add([this](const std::string&, const AdInfo*) { calls.push_back("displayed"); });
+    sdk.Interstitial.OnAdDisplayedEvent.Add(
+        [this](const std::string&, const AdInfo*) { calls.push_back("displayed"); });
     sdk.Interstitial.OnAdClickedEvent.Add([this](const std::string&, const AdInfo*) { calls.push_back("clicked"); });
     sdk.Interstitial.OnAdHiddenEvent.Add([this](const std::string&, const AdInfo*) { calls.push_back("hidden"); });
     sdk.Rewarded.OnAdReceivedRewardEvent.Add(
@@ -95,7 +96,9 @@ class MediationSdkTest : public ::testing::Test {
     sdk.ShowInterstitial("inter");
     RunSeconds(0.1f);
   }
-  Vector2 CentreOf(std::string_view name) { return engine.Find(name)->GetComponent<RectTransform>()->ScreenRect().Center(); }
+  Vector2 CentreOf(std::string_view name) {
+    return engine.Find(name)->GetComponent<RectTransform>()->ScreenRect().Center();
+  }
   void Click(Vector2 at) {
     input.Press(at);
     engine.RunFrame(kTick);

@@ -48,7 +48,11 @@ struct Facade {
 std::vector<Facade> Facades(PrefStore& store) {
   return {
       {"Screen", [] { Screen::SetSize(540, 960); }, [] { return Screen::Width() == 1080 && Screen::Height() == 1920; }},
-      {"Input", [] { Input::State().touches.push_back({}); Input::State().mouseHeld = true; },
+      {"Input",
+       [] {
+         Input::State().touches.push_back({});
+         Input::State().mouseHeld = true;
+       },
        [] { return Input::TouchCount() == 0 && !Input::GetMouseButton(0); }},
       {"PlayerPrefs", [&store] { PlayerPrefs::Install(&store); }, [] { return PlayerPrefs::Store() == nullptr; }},
       {"Device",
@@ -60,7 +64,11 @@ std::vector<Facade> Facades(PrefStore& store) {
        [] { return Device::Info().productName != "changed"; }},
       {"AttributionSdk", [] { AttributionSdk::GetInstance("k").Connect(); },
        [] { return AttributionSdk::GetInstance("k").ConnectCount() == 0; }},
-      {"Class-wide values", [] { Tuning::level = 9; Tuning::changed.Add([](int) {}); },
+      {"Class-wide values",
+       [] {
+         Tuning::level = 9;
+         Tuning::changed.Add([](int) {});
+       },
        [] { return Tuning::level == 3 && Tuning::changed.Empty(); }},
   };
 }

@@ -110,8 +110,16 @@ TEST_F(EngineLifetimeTest, RoutineFramesGoBeforeTheirOwnersOnEveryPath) {
     std::function<void(Engine&, Owner&)> end;
   };
   const Path paths[] = {
-      {"destroying the object", [](Engine& engine, Owner& owner) { engine.Destroy(owner.Object()); engine.RunFrame(0.01f); }},
-      {"destroying the component", [](Engine& engine, Owner& owner) { engine.Destroy(owner); engine.RunFrame(0.01f); }},
+      {"destroying the object",
+       [](Engine& engine, Owner& owner) {
+         engine.Destroy(owner.Object());
+         engine.RunFrame(0.01f);
+       }},
+      {"destroying the component",
+       [](Engine& engine, Owner& owner) {
+         engine.Destroy(owner);
+         engine.RunFrame(0.01f);
+       }},
       {"a scene load", [](Engine& engine, Owner&) { engine.LoadScene("Empty"); }},
   };
   engine.RegisterScene("Empty", [](Scene&) {});
@@ -169,7 +177,8 @@ TEST_F(EngineLifetimeTest, TheFrameClockTakesOnlyFiniteNonNegativeTime) {
       {"NaN frame", 1.0f, kNaN, 0.0f},
       {"infinite frame", 1.0f, kInfinity, FrameClock::kMaximumFrame},
       {"negative infinite frame", 1.0f, -kInfinity, 0.0f},
-      {"largest scale and longest frame", kInfinity, kInfinity, FrameClock::kMaximumFrame * FrameClock::kMaximumTimeScale},
+      {"largest scale and longest frame", kInfinity, kInfinity,
+       FrameClock::kMaximumFrame * FrameClock::kMaximumTimeScale},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -166,25 +166,68 @@ void AddProbe(SceneObject& object, const std::string& label) { object.AddCompone
 const std::vector<Mutation>& Mutations() {
   static const std::vector<Mutation> mutations = {
       {"DestroySelf", [](Cast& c) { c.engine.Destroy(*c.self); }},
-      {"DestroySibling", [](Cast& c) { if (c.sibling) c.engine.Destroy(*c.sibling); }},
-      {"DestroyElder", [](Cast& c) { if (c.elder) c.engine.Destroy(*c.elder); }},
-      {"DestroyParent", [](Cast& c) { if (c.parent) c.engine.Destroy(*c.parent); }},
-      {"DestroyElderComponent", [](Cast& c) { if (Probe* p = ProbeOn(c.elder)) c.engine.Destroy(*p); }},
+      {"DestroySibling",
+       [](Cast& c) {
+         if (c.sibling) c.engine.Destroy(*c.sibling);
+       }},
+      {"DestroyElder",
+       [](Cast& c) {
+         if (c.elder) c.engine.Destroy(*c.elder);
+       }},
+      {"DestroyParent",
+       [](Cast& c) {
+         if (c.parent) c.engine.Destroy(*c.parent);
+       }},
+      {"DestroyElderComponent",
+       [](Cast& c) {
+         if (Probe* p = ProbeOn(c.elder)) c.engine.Destroy(*p);
+       }},
       {"ReparentSelfToRoot", [](Cast& c) { c.self->SetParent(nullptr); }},
-      {"ReparentSelfUnderCousin", [](Cast& c) { if (c.cousin) c.self->SetParent(c.cousin.Get()); }},
-      {"ReparentSiblingUnderSelf", [](Cast& c) { if (c.sibling) c.sibling->SetParent(c.self.Get()); }},
-      {"ReparentParentUnderSelf", [](Cast& c) { if (c.parent) c.parent->SetParent(c.self.Get()); }},
+      {"ReparentSelfUnderCousin",
+       [](Cast& c) {
+         if (c.cousin) c.self->SetParent(c.cousin.Get());
+       }},
+      {"ReparentSiblingUnderSelf",
+       [](Cast& c) {
+         if (c.sibling) c.sibling->SetParent(c.self.Get());
+       }},
+      {"ReparentParentUnderSelf",
+       [](Cast& c) {
+         if (c.parent) c.parent->SetParent(c.self.Get());
+       }},
       {"CreateChild", [](Cast& c) { AddProbe(c.self->CreateChild("new child"), "new child"); }},
-      {"CreateSibling", [](Cast& c) { if (c.parent) AddProbe(c.parent->CreateChild("new sibling"), "new sibling"); }},
+      {"CreateSibling",
+       [](Cast& c) {
+         if (c.parent) AddProbe(c.parent->CreateChild("new sibling"), "new sibling");
+       }},
       {"CreateRoot", [](Cast& c) { AddProbe(c.engine.CreateObject("new root"), "new root"); }},
       {"AddComponentToSelf", [](Cast& c) { AddProbe(*c.self, "added"); }},
       {"DeactivateSelf", [](Cast& c) { c.self->SetActive(false); }},
-      {"ToggleSelf", [](Cast& c) { c.self->SetActive(false); c.self->SetActive(true); }},
-      {"DeactivateParent", [](Cast& c) { if (c.parent) c.parent->SetActive(false); }},
-      {"ToggleSibling", [](Cast& c) { if (c.sibling) { c.sibling->SetActive(false); c.sibling->SetActive(true); } }},
+      {"ToggleSelf",
+       [](Cast& c) {
+         c.self->SetActive(false);
+         c.self->SetActive(true);
+       }},
+      {"DeactivateParent",
+       [](Cast& c) {
+         if (c.parent) c.parent->SetActive(false);
+       }},
+      {"ToggleSibling",
+       [](Cast& c) {
+         if (c.sibling) {
+           c.sibling->SetActive(false);
+           c.sibling->SetActive(true);
+         }
+       }},
       {"DisableSelfComponent", [](Cast& c) { c.self->GetComponent<Probe>()->SetEnabled(false); }},
-      {"StartRoutineOnSelf", [](Cast& c) { if (Probe* p = ProbeOn(c.self)) p->StartRoutine(p->Once()); }},
-      {"StartRoutineOnElder", [](Cast& c) { if (Probe* p = ProbeOn(c.elder)) p->StartRoutine(p->Once()); }},
+      {"StartRoutineOnSelf",
+       [](Cast& c) {
+         if (Probe* p = ProbeOn(c.self)) p->StartRoutine(p->Once());
+       }},
+      {"StartRoutineOnElder",
+       [](Cast& c) {
+         if (Probe* p = ProbeOn(c.elder)) p->StartRoutine(p->Once());
+       }},
       {"Throw", [](Cast&) { throw std::runtime_error("thrown by a hook"); }},
       {"LoadScene", [](Cast& c) { c.engine.LoadScene("Other"); }},
       {"FailSetUp", [](Cast&) { throw MissingFieldError("a field the probe needs"); }},
@@ -194,7 +237,7 @@ const std::vector<Mutation>& Mutations() {
   return mutations;
 }
 
-constexpr Hook kHooks[] = {Hook::Create,    Hook::Enabled,  Hook::FirstFrame, Hook::Frame,   Hook::LateFrame,
+constexpr Hook kHooks[] = {Hook::Create,      Hook::Enabled,  Hook::FirstFrame, Hook::Frame,   Hook::LateFrame,
                            Hook::PhysicsStep, Hook::Disabled, Hook::Destroyed,  Hook::Routine, Hook::Delayed};
 
 // Replays the journal per component and reports every broken rule.
@@ -323,14 +366,14 @@ TEST_P(HookMutationTest, HooksKeepTheirRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryHook, HookMutationTest,
-    ::testing::Combine(::testing::ValuesIn(kHooks), ::testing::Range<std::size_t>(0, Mutations().size())),
-    [](const ::testing::TestParamInfo<std::tuple<Hook, std::size_t>>& info) {
-      std::string hook = NameOf(std::get<0>(info.param));
-      hook[0] = static_cast<char>(std::toupper(hook[0]));
-      return hook + "_" + Mutations()[std::get<1>(info.param)].name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryHook, HookMutationTest,
+                         ::testing::Combine(::testing::ValuesIn(kHooks),
+                                            ::testing::Range<std::size_t>(0, Mutations().size())),
+                         [](const ::testing::TestParamInfo<std::tuple<Hook, std::size_t>>& info) {
+                           std::string hook = NameOf(std::get<0>(info.param));
+                           hook[0] = static_cast<char>(std::toupper(hook[0]));
+                           return hook + "_" + Mutations()[std::get<1>(info.param)].name;
+                         });
 
 }  // namespace
 }  // namespace jg

@@ -223,10 +223,11 @@ TEST_F(PrefStoreTest, RowsThatHoldSomethingElseReadAsTheDefaultWithOneWarningNam
   }
   // Rows edited by hand must not be read as something they are not.
   RawDatabase(StoreFile())
-      .Exec("INSERT INTO prefs VALUES ('TOO_BIG', 'int', 4294967296), ('TEXT_AS_INT', 'int', '12'),"
-            " ('INT_AS_FLOAT', 'float', 5000), ('INT_KIND', 'int', -3), ('NULL_STRING', 'string', NULL),"
-            " ('ODD_KIND', 'bool', 1), ('BLOB_FLOAT', 'float', x'00ff'), ('INFINITE', 'float', 9e999),"
-            " ('MINUS_INFINITE', 'float', -9e999), ('PAST_FLOAT', 'float', 1e300), ('TEXT_FLOAT', 'float', '80')");
+      .Exec(
+          "INSERT INTO prefs VALUES ('TOO_BIG', 'int', 4294967296), ('TEXT_AS_INT', 'int', '12'),"
+          " ('INT_AS_FLOAT', 'float', 5000), ('INT_KIND', 'int', -3), ('NULL_STRING', 'string', NULL),"
+          " ('ODD_KIND', 'bool', 1), ('BLOB_FLOAT', 'float', x'00ff'), ('INFINITE', 'float', 9e999),"
+          " ('MINUS_INFINITE', 'float', -9e999), ('PAST_FLOAT', 'float', 1e300), ('TEXT_FLOAT', 'float', '80')");
 
   // Which reads give a value, and how many warnings reading the key with all three getters gives.
   struct Expected {
@@ -662,7 +663,8 @@ int PlayUntilTheDiskFillsAndFrees(const fs::path& dataDir) {
   const std::unique_ptr<PrefStore> store = PrefStore::Open(dataDir);
   store->SetFloat("PLAYER_BALANCE", 80.0f);
   std::error_code ignored;
-  LimitFileSizes(std::max(fs::file_size(dataDir / "prefs.sqlite3-wal", ignored), fs::file_size(dataDir / "prefs.sqlite3", ignored)));
+  LimitFileSizes(std::max(fs::file_size(dataDir / "prefs.sqlite3-wal", ignored),
+                          fs::file_size(dataDir / "prefs.sqlite3", ignored)));
   {
     const PrefTransaction payout(store.get());
     store->SetFloat("PLAYER_BALANCE", 500.0f);
@@ -761,8 +763,8 @@ TEST_F(PrefStoreTest, TransactionOnNoStoreDoesNothing) {
 // Runs `check` in a child that may read the data dir but not write it, and returns its exit status.
 // Root ignores file modes, so there the child gives up root for "nobody" instead.
 int RunWithoutWriteAccess(const fs::path& root, const fs::path& dataDir, int (*check)(const fs::path&)) {
-  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   const pid_t pid = fork();

@@ -66,7 +66,7 @@ TEST(JsonNestingTest, CountsArraysAndObjectsOutsideStrings) {
       {"[" + std::string(64, '{'), false},
       {"\"" + std::string(100, '[') + "\"", true},
       {"[\"\\\"" + std::string(100, '[') + "\"]", true},  // an escaped quote does not end the string
-      {"]]]]" + std::string(64, '['), true},             // stray closers are the parser's business
+      {"]]]]" + std::string(64, '['), true},              // stray closers are the parser's business
   };
   for (const auto& c : cases) {
     EXPECT_EQ(JsonNestsWithin(c.text), c.within) << c.text.substr(0, 20);

@@ -31,7 +31,9 @@ TEST(RandomTest, IntegerDrawNeverReachesTheUpperEnd) {
   EXPECT_TRUE(sawLow);
   EXPECT_EQ(random.Range(5, 5), 5);
   EXPECT_EQ(random.Range(5, 3), 5);
-  EXPECT_EQ(random.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) < std::numeric_limits<int>::max(), true);
+  EXPECT_EQ(
+      random.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) < std::numeric_limits<int>::max(),
+      true);
 }
 
 TEST(RandomTest, SameSeedSameDraws) {
@@ -46,11 +48,23 @@ TEST(NumberTextTest, FloatsInTheGeneralFormat) {
     float value;
     const char* text;
   } cases[] = {
-      {80.0f, "80"},          {0.5f, "0.5"},         {116.5f, "116.5"},     {0.0f, "0"},
-      {-1.0f, "-1"},          {0.1f, "0.1"},         {1.0f / 3.0f, "0.3333333"},
-      {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"}, {1e7f, "1E+07"},
-      {0.0001f, "0.0001"},    {0.00001f, "1E-05"},   {9999999.5f, "1E+07"}, {100.0f * 1.17f, "117"},
-      {2.0f / 3.0f, "0.6666667"}, {-0.25f, "-0.25"}, {1e-45f, "1.401298E-45"},
+      {80.0f, "80"},
+      {0.5f, "0.5"},
+      {116.5f, "116.5"},
+      {0.0f, "0"},
+      {-1.0f, "-1"},
+      {0.1f, "0.1"},
+      {1.0f / 3.0f, "0.3333333"},
+      {1234567.0f, "1234567"},
+      {12345678.0f, "1.234568E+07"},
+      {1e7f, "1E+07"},
+      {0.0001f, "0.0001"},
+      {0.00001f, "1E-05"},
+      {9999999.5f, "1E+07"},
+      {100.0f * 1.17f, "117"},
+      {2.0f / 3.0f, "0.6666667"},
+      {-0.25f, "-0.25"},
+      {1e-45f, "1.401298E-45"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToText(c.value), c.text) << "value " << static_cast<double>(c.value);

@@ -50,9 +50,10 @@ TEST(LanguageNameTest, LocaleNamesGiveEnglishLanguageNames) {
     const char* locale;
     const char* name;
   };
-  const Case cases[] = {{"en_US.UTF-8", "English"}, {"de_DE.UTF-8", "German"}, {"fr_CA", "French"},
-                        {"pt_BR.utf8@euro", "Portuguese"}, {"ja", "Japanese"}, {"C", "Unknown"},
-                        {"POSIX", "Unknown"}, {"", "Unknown"}, {"xx_YY", "Unknown"}};
+  const Case cases[] = {
+      {"en_US.UTF-8", "English"}, {"de_DE.UTF-8", "German"}, {"fr_CA", "French"},  {"pt_BR.utf8@euro", "Portuguese"},
+      {"ja", "Japanese"},         {"C", "Unknown"},          {"POSIX", "Unknown"}, {"", "Unknown"},
+      {"xx_YY", "Unknown"}};
   for (const Case& c : cases) {
     EXPECT_EQ(LanguageNameOfLocale(c.locale), c.name) << c.locale;
   }
@@ -61,8 +62,8 @@ TEST(LanguageNameTest, LocaleNamesGiveEnglishLanguageNames) {
 class AdvertisingIdServiceTest : public testing::EngineTest {};
 
 TEST_F(AdvertisingIdServiceTest, AnswersAfterItsLatencyInGameTime) {
-  engine.AddSystem<AdvertisingIdService>(AdvertisingIdAnswer{.id = "ad", .trackingEnabled = true, .error = "e",
-                                                             .latencySeconds = 0.5});
+  engine.AddSystem<AdvertisingIdService>(
+      AdvertisingIdAnswer{.id = "ad", .trackingEnabled = true, .error = "e", .latencySeconds = 0.5});
   int answers = 0;
   std::string got;
   ASSERT_TRUE(AdvertisingIdService::RequestAdvertisingIdentifierAsync(

@@ -45,16 +45,16 @@ TEST(InputRecorder, WritesTheFramesInputAsAScriptTheReaderPlays) {
   touching.touches = {{3, {10.0f, 20.5f}, TouchPhase::Began}};
   touching.mousePosition = {7.25f, 6.0f};
   const std::vector<InputState> frames = {
-      Mouse(false, false, false, {}),                   // 1: nothing yet
-      Mouse(false, false, false, {5.0f, 6.0f}),         // 2: the pointer moves
-      Mouse(true, true, false, {5.0f, 6.0f}),           // 3: boot scene: press
-      Mouse(false, true, false, {5.0f, 6.0f}),          // 4: game scene's first frame: held, still
-      Mouse(false, true, false, {7.25f, 6.0f}),         // 5: dragged
-      Mouse(true, false, true, {7.25f, 6.0f}),          // 6: a click within one frame
-      touching,                                         // 7
+      Mouse(false, false, false, {}),            // 1: nothing yet
+      Mouse(false, false, false, {5.0f, 6.0f}),  // 2: the pointer moves
+      Mouse(true, true, false, {5.0f, 6.0f}),    // 3: boot scene: press
+      Mouse(false, true, false, {5.0f, 6.0f}),   // 4: game scene's first frame: held, still
+      Mouse(false, true, false, {7.25f, 6.0f}),  // 5: dragged
+      Mouse(true, false, true, {7.25f, 6.0f}),   // 6: a click within one frame
+      touching,                                  // 7
   };
-  std::vector<std::string> scenes = {"BootScene", "BootScene", "BootScene", "GameScene", "GameScene", "GameScene",
-                                     "GameScene"};
+  std::vector<std::string> scenes = {"BootScene", "BootScene", "BootScene", "GameScene",
+                                     "GameScene", "GameScene", "GameScene"};
   {
     InputRecorder recorder(std::make_unique<FixedSource>(frames), path, "test inputs: {\"seed\":1}");
     std::int64_t frame = 0;

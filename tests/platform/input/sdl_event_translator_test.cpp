@@ -75,10 +75,10 @@ TEST(LetterboxTest, LargestRectangleOfTheAspectCentredInTheArea) {
     PixelRect picture;
   } cases[] = {
       {1080, 1920, {0, 0, 1080, 1920}},  // already 9:16
-      {1366, 768, {467, 0, 432, 768}},    // a landscape desktop: bars left and right
+      {1366, 768, {467, 0, 432, 768}},   // a landscape desktop: bars left and right
       {1280, 720, {437, 0, 405, 720}},
-      {800, 2000, {0, 289, 800, 1422}},   // taller than 9:16: bars above and below
-      {0, 0, {0, 0, 1, 1}},               // a minimised window: never an empty picture
+      {800, 2000, {0, 289, 800, 1422}},  // taller than 9:16: bars above and below
+      {0, 0, {0, 0, 1, 1}},              // a minimised window: never an empty picture
       {16384, 16384, {3584, 0, 9216, 16384}},
   };
   for (const auto& c : cases) {
@@ -95,8 +95,8 @@ TEST_F(SdlEventTranslatorTest, PointsInALetterboxedWindowCountFromThePicturesBot
     float x, y;
     Vector2 pixels;
   };
-  for (const Case& c : {Case{467, 768, {0, 0}}, Case{899, 0, {864, 1536}}, Case{683, 384, {432, 768}},
-                        Case{100, 384, {-734, 768}}}) {
+  for (const Case& c :
+       {Case{467, 768, {0, 0}}, Case{899, 0, {864, 1536}}, Case{683, 384, {432, 768}}, Case{100, 384, {-734, 768}}}) {
     EXPECT_EQ(Frame({MouseMotion(static_cast<int>(c.x), static_cast<int>(c.y))}).mousePosition, c.pixels)
         << c.x << ", " << c.y;
     EXPECT_EQ(viewport.FromNormalised(c.x / 1366.0f, c.y / 768.0f), c.pixels) << "touch at " << c.x << ", " << c.y;

@@ -61,7 +61,8 @@ TEST_F(HttpClientTest, AnAnswerOfAnyStatusIsAnAnswer) {
     response.status = 500;
     response.set_content(R"({"show_inter_freq": 2})", "application/json");
   });
-  server.Routes().Get("/hop", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/ok"); });
+  server.Routes().Get("/hop",
+                      [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/ok"); });
   server.Start();
 
   const auto ok = GetAndWait(server.BaseUrl() + "/ok");
@@ -121,9 +122,8 @@ TEST_F(HttpClientTest, InLockstepAnAnswerArrivesOneFrameAfterItsRequestHoweverSl
 
 TEST_F(HttpClientTest, InLockstepNothingFinishesInTheMiddleOfAFrame) {
   LocalHttpServer server;
-  server.Routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content("at once", "text/plain");
-  });
+  server.Routes().Get(
+      "/", [](const httplib::Request&, httplib::Response& response) { response.set_content("at once", "text/plain"); });
   server.Start();
   const auto request = HttpRequest::Get(server.BaseUrl() + "/");
   // Present() pumps the transfers only outside lockstep; a frame's own systems never finish one.
@@ -208,7 +208,8 @@ TEST_F(PatientHttpClientTest, AHostThatHangsDoesNotHoldUpAnother) {
     while (!stopping && !released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
   LocalHttpServer fine;
-  fine.Routes().Get("/", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
+  fine.Routes().Get(
+      "/", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
   fine.Start();
   std::vector<std::shared_ptr<HttpRequest>> stuck;
   for (int i = 0; i < 12; ++i) {

@@ -8,8 +8,8 @@ namespace {
 using testing::EntryJournal;
 using testing::EntryListener;
 using testing::Met;
-using testing::Then;
 using testing::PhysicsTest;
+using testing::Then;
 
 using TriggerEntryTest = PhysicsTest;
 

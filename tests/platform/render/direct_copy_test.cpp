@@ -30,8 +30,8 @@ std::vector<std::uint32_t> MixedPixels(std::size_t count, std::uint64_t seed) {
 }
 
 SdlSurfacePtr SurfaceOf(std::vector<std::uint32_t>& pixels, int width, int height) {
-  return SdlSurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                          SDL_PIXELFORMAT_ARGB8888));
+  return SdlSurfacePtr(
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
 }
 
 TEST(PixelBlendTest, BlendsEveryAlphaAsSdlDoes) {
@@ -74,8 +74,8 @@ TEST(PixelBlendTest, ScaleBlendsEveryAlphaAsSdlsStretchDoes) {
   SDL_Rect all{0, 0, kWidth, kHeight};
   ASSERT_EQ(SDL_BlitScaled(from.get(), nullptr, onto.get(), &all), 0);
   for (int row = 0; row < kHeight; ++row) {
-    ScaleBlendPixelsOver(&source[static_cast<std::size_t>(row) * kWidth],
-                         &byUs[static_cast<std::size_t>(row) * kWidth], kWidth);
+    ScaleBlendPixelsOver(&source[static_cast<std::size_t>(row) * kWidth], &byUs[static_cast<std::size_t>(row) * kWidth],
+                         kWidth);
   }
   for (std::size_t i = 0; i < byUs.size(); ++i) {
     ASSERT_EQ(byUs[i], bySdl[i]) << "pixel " << i << ", source " << std::hex << source[i];
@@ -100,8 +100,8 @@ Image DrawScene(OffscreenRenderer& renderer) {
   const auto stone = renderer.CreateTexture(Picture(16, 16, 2, true));
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
   renderer.BeginFrame({0.2f, 0.3f, 0.4f, 1.0f});
-  const ScreenRect places[] = {{10.4f, 20.7f, 37.0f, 23.0f},  {-12.6f, 5.2f, 37.9f, 23.0f},
-                               {90.0f, 70.0f, 37.0f, 23.0f},  {40.0f, -9.5f, 37.0f, 23.0f},
+  const ScreenRect places[] = {{10.4f, 20.7f, 37.0f, 23.0f},   {-12.6f, 5.2f, 37.9f, 23.0f},
+                               {90.0f, 70.0f, 37.0f, 23.0f},   {40.0f, -9.5f, 37.0f, 23.0f},
                                {-40.0f, -40.0f, 37.0f, 23.0f}, {33.0f, 33.0f, 37.0f, 23.0f}};
   for (const ScreenRect& place : places) renderer.DrawTexture(*glass, place, 0.0f, white);
   renderer.FillRect({20.0f, 20.0f, 30.0f, 30.0f}, {1.0f, 0.0f, 0.0f, 0.5f});
@@ -109,8 +109,10 @@ Image DrawScene(OffscreenRenderer& renderer) {
   renderer.DrawTexture(*stone, {60.0f, 10.0f, 16.0f, 16.0f}, 0.0f, {0.5f, 0.8f, 0.2f, 1.0f});
   renderer.DrawTexture(*stone, {5.0f, 60.0f, 16.0f, 16.0f}, 0.0f, {1.0f, 1.0f, 1.0f, 0.5f});
   // Pictures stretched and shrunk: inside the surface, and over its edges.
-  const ScreenRect stretches[] = {{3.0f, 4.0f, 41.7f, 29.2f}, {50.0f, 40.0f, 9.0f, 13.0f},
-                                  {-20.3f, 30.0f, 57.0f, 61.0f}, {80.0f, -10.0f, 33.0f, 100.0f}};
+  const ScreenRect stretches[] = {{3.0f, 4.0f, 41.7f, 29.2f},
+                                  {50.0f, 40.0f, 9.0f, 13.0f},
+                                  {-20.3f, 30.0f, 57.0f, 61.0f},
+                                  {80.0f, -10.0f, 33.0f, 100.0f}};
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
   renderer.DrawTexture(*stone, {10.0f, 45.0f, 23.0f, 31.0f}, 0.0f, {0.3f, 0.6f, 0.9f, 1.0f});

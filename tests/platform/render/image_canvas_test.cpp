@@ -35,11 +35,26 @@ TEST(ImageCanvasTest, ShapesCoverTheirAreaWithSoftEdges) {
     float area;
   };
   const Case cases[] = {
-      {"circle", [](ImageCanvas& c) { c.FillCircle({32.0f, 32.0f}, 20.0f, kRed); }, kPi * 20.0f * 20.0f},
-      {"ellipse", [](ImageCanvas& c) { c.FillEllipse({32.0f, 32.0f}, {28.0f, 12.0f}, kRed); }, kPi * 28.0f * 12.0f},
-      {"rounded rectangle", [](ImageCanvas& c) { c.FillRoundedRect({8.0f, 16.0f, 48.0f, 30.0f}, 10.0f, kRed); },
+      {"circle",
+       [](ImageCanvas& c) {
+         c.FillCircle({32.0f, 32.0f}, 20.0f, kRed);
+       },
+       kPi * 20.0f * 20.0f},
+      {"ellipse",
+       [](ImageCanvas& c) {
+         c.FillEllipse({32.0f, 32.0f}, {28.0f, 12.0f}, kRed);
+       },
+       kPi * 28.0f * 12.0f},
+      {"rounded rectangle",
+       [](ImageCanvas& c) {
+         c.FillRoundedRect({8.0f, 16.0f, 48.0f, 30.0f}, 10.0f, kRed);
+       },
        48.0f * 30.0f - (4.0f - kPi) * 100.0f},
-      {"off-centre circle", [](ImageCanvas& c) { c.FillCircle({20.3f, 40.7f}, 9.5f, kRed); }, kPi * 9.5f * 9.5f},
+      {"off-centre circle",
+       [](ImageCanvas& c) {
+         c.FillCircle({20.3f, 40.7f}, 9.5f, kRed);
+       },
+       kPi * 9.5f * 9.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +109,11 @@ TEST(ImageCanvasTest, BlendingIsStraightAlphaOver) {
       // Over nothing the colour stays pure; only its alpha drops. Premultiplying would darken it.
       {"half red over nothing", {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.5f}, 1.0f, {1.0f, 0.0f, 0.0f, 0.5f}},
       {"coverage scales alpha", kBlue, kRed, 0.25f, {0.25f, 0.0f, 0.75f, 1.0f}},
-      {"half over half", {0.0f, 0.0f, 1.0f, 0.5f}, {1.0f, 0.0f, 0.0f, 0.5f}, 1.0f, {2.0f / 3.0f, 0.0f, 1.0f / 3.0f, 0.75f}},
+      {"half over half",
+       {0.0f, 0.0f, 1.0f, 0.5f},
+       {1.0f, 0.0f, 0.0f, 0.5f},
+       1.0f,
+       {2.0f / 3.0f, 0.0f, 1.0f / 3.0f, 0.75f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,13 +14,12 @@ namespace {
 struct CountedPicture {
   int paints = 0;
   Sprite Make(float pixelsPerUnit = 2.0f) {
-    return Sprite(
-        4, 2,
-        [this] {
-          ++paints;
-          return Image{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255)};
-        },
-        pixelsPerUnit, {0.5f, 0.0f});
+    return Sprite(4, 2,
+                  [this] {
+                    ++paints;
+                    return Image{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255)};
+                  },
+                  pixelsPerUnit, {0.5f, 0.0f});
   }
 };
 
@@ -43,7 +42,8 @@ TEST(LazySpriteTest, IsPaintedOnceOnFirstUse) {
   const Use uses[] = {
       {"pixels read", [](const Sprite& sprite, Renderer&) { (void)sprite.Pixels(); }},
       {"texture made", [](const Sprite& sprite, Renderer& renderer) { (void)sprite.TextureFor(renderer); }},
-      {"drawn scaled", [](const Sprite& sprite, Renderer& renderer) {
+      {"drawn scaled",
+       [](const Sprite& sprite, Renderer& renderer) {
          for (int i = 0; i < 4; ++i) (void)sprite.DrawFor(renderer, {0.0f, 0.0f, 8.0f, 4.0f});
        }},
   };

@@ -127,7 +127,7 @@ TEST_F(OffscreenBackendTest, ClipRectanglesNestByIntersection) {
   renderer.FillRect(everything, kOpaqueRed);
   renderer.PopClip();
   renderer.FillRect({0.0f, 30.0f, 40.0f, 10.0f}, kOpaqueGreen);  // the outer clip holds again
-  renderer.PushClip({30.0f, 0.0f, 10.0f, 10.0f});                 // nothing in common with the left half
+  renderer.PushClip({30.0f, 0.0f, 10.0f, 10.0f});                // nothing in common with the left half
   renderer.FillRect(everything, kOpaqueBlue);
   renderer.PopClip();
   renderer.PopClip();
@@ -260,7 +260,9 @@ class FrameDrawingTest : public testing::RenderTest {
     return image;
   }
   // Screen pixel of a world point seen by a camera at the origin with orthographic size 5.
-  static Vector2 ScreenOf(float x, float y) { return {(x / 5.625f + 0.5f) * kScreenWidth, (y / 10.0f + 0.5f) * kScreenHeight}; }
+  static Vector2 ScreenOf(float x, float y) {
+    return {(x / 5.625f + 0.5f) * kScreenWidth, (y / 10.0f + 0.5f) * kScreenHeight};
+  }
   static Rgba At(const Image& frame, float x, float y) {
     const Vector2 p = ScreenOf(x, y);
     return PixelAt(frame, static_cast<int>(p.x), static_cast<int>(p.y));

@@ -17,8 +17,9 @@ using testing::PixelAt;
 // A folder of its own for each test, removed afterwards.
 class ScratchFolder {
  public:
-  ScratchFolder() : path_(fs::temp_directory_path() / ("jg_render_" + std::to_string(::getpid()) + "_" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+  ScratchFolder()
+      : path_(fs::temp_directory_path() / ("jg_render_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::create_directories(path_);
   }
   ~ScratchFolder() {

@@ -23,8 +23,9 @@ class SteadyStateTest : public testing::RenderTest {
   void BuildBusyScene() {
     AddCamera();
     for (int i = 0; i < 200; ++i) {
-      SpriteRenderer& sprite = AddSprite("sprite", {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 5.0f},
-                                         {0.5f, 0.8f, 1.0f, 1.0f}, i % 7);
+      SpriteRenderer& sprite =
+          AddSprite("sprite", {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 5.0f},
+                    {0.5f, 0.8f, 1.0f, 1.0f}, i % 7);
       sprite.Object().SetRotation(static_cast<float>(i) * 3.0f);
       if (i % 10 == 0) {
         movers.push_back(&sprite.Object());

@@ -14,7 +14,7 @@ constexpr Color kOpaqueBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 struct InkRows {
-  int lowest;   // counted from the bottom
+  int lowest;  // counted from the bottom
   int highest;
 };
 
@@ -55,7 +55,8 @@ class TextRenderingTest : public ::testing::Test {
       return std::nullopt;
     }
     renderer.BeginFrame(kOpaqueBlack);
-    renderer.DrawTexture(*texture, {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+    renderer.DrawTexture(*texture,
+                         {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
                          0.0f, kOpaqueWhite);
     Image frame;
     renderer.Capture(frame);
@@ -163,7 +164,7 @@ TEST_F(WorldTextTest, AlignmentPutsTheAnchorAtTheStartMiddleOrEnd) {
   WorldText& label = AddText("MMMM", 1.0f);
   struct Case {
     WorldText::Alignment alignment;
-    float centerX;         // the line's centre from the anchor, in widths
+    float centerX;          // the line's centre from the anchor, in widths
     float inkLeftOfAnchor;  // share of lit pixels left of the anchor
   };
   const Case cases[] = {{WorldText::Alignment::Left, 0.5f, 0.0f},

@@ -48,8 +48,8 @@ TEST_F(VisibilityTest, MovingTheObjectAcrossTheViewEdges) {
     bool visible;
   };
   const Case cases[] = {
-      {{3.3125f, 0.0f}, true},   {{3.33f, 0.0f}, false},  {{-3.3125f, 0.0f}, true}, {{-3.33f, 0.0f}, false},
-      {{0.0f, 5.5f}, true},      {{0.0f, 5.52f}, false},  {{0.0f, -5.52f}, false},  {{3.0f, 5.2f}, true},
+      {{3.3125f, 0.0f}, true}, {{3.33f, 0.0f}, false}, {{-3.3125f, 0.0f}, true}, {{-3.33f, 0.0f}, false},
+      {{0.0f, 5.5f}, true},    {{0.0f, 5.52f}, false}, {{0.0f, -5.52f}, false},  {{3.0f, 5.2f}, true},
   };
   AddCamera();
   SpriteRenderer& sprite = Watched("box", {0.0f, 0.0f});
@@ -86,7 +86,8 @@ TEST_F(VisibilityTest, LosingSightOfAVisibleRendererCallsTheInvisibleHookAtTheNe
          s.Object().SetParent(&parent);
          parent.SetActive(false);
        }},
-      {"camera disabled", [](SpriteRenderer&, SceneObject& camera) { camera.GetComponent<Camera>()->SetEnabled(false); }},
+      {"camera disabled",
+       [](SpriteRenderer&, SceneObject& camera) { camera.GetComponent<Camera>()->SetEnabled(false); }},
       {"culling mask drops its layer",
        [](SpriteRenderer& s, SceneObject& camera) { camera.GetComponent<Camera>()->cullingMask &= ~(1u << s.layer); }},
       {"moved to another layer",
@@ -224,19 +225,33 @@ TEST_F(VisibilityTest, KeptBoundsFollowEveryChangeTheyAreMadeOf) {
     std::function<void()> apply;
     bool visible;
   } steps[] = {
-      {"the grandparent moves in", [&] { grandparent.SetPosition({-1.0f, 0.0f, 0.0f}); }, true},
-      {"the parent moves out", [&] { parent.SetLocalPosition({20.0f, 0.0f, 0.0f}); }, false},
-      {"the parent moves back", [&] { parent.SetLocalPosition({0.0f, 0.0f, 0.0f}); }, true},
+      {"the grandparent moves in",
+       [&] {
+         grandparent.SetPosition({-1.0f, 0.0f, 0.0f});
+       },
+       true},
+      {"the parent moves out",
+       [&] {
+         parent.SetLocalPosition({20.0f, 0.0f, 0.0f});
+       },
+       false},
+      {"the parent moves back",
+       [&] {
+         parent.SetLocalPosition({0.0f, 0.0f, 0.0f});
+       },
+       true},
       {"the grandparent turns it away", [&] { grandparent.SetRotation(180.0f); }, false},
       {"and back", [&] { grandparent.SetRotation(0.0f); }, true},
       {"a smaller picture", [&] { sprite.sprite = testing::SolidSprite({}, 10); }, false},
       {"a wide picture", [&] { sprite.sprite = testing::SolidSprite({}, 300); }, true},
-      {"reparented far away", [&] {
+      {"reparented far away",
+       [&] {
          SceneObject& far = engine.CreateObject("far");
          far.SetPosition({100.0f, 0.0f, 0.0f});
          child.SetParent(&far);
          child.SetLocalPosition({4.2f, 0.0f, 0.0f});
-       }, false},
+       },
+       false},
   };
   for (const auto& step : steps) {
     step.apply();
@@ -293,7 +308,11 @@ TEST_F(SpriteBoundsTest, FollowPivotScaleRotationAndMirroring) {
       {"flipX mirrors about the pivot", {0.0f, 0.0f}, {1, 1, 1}, 0.0f, true, {8.0f, 20.0f, 10.0f, 21.0f}},
       {"negative y scale", {0.0f, 0.0f}, {1, -1, 1}, 0.0f, false, {10.0f, 19.0f, 12.0f, 20.0f}},
       {"quarter turn about the pivot", {0.0f, 0.0f}, {1, 1, 1}, 90.0f, false, {9.0f, 20.0f, 10.0f, 22.0f}},
-      {"eighth turn, centred", {0.5f, 0.5f}, {1, 1, 1}, 45.0f, false,
+      {"eighth turn, centred",
+       {0.5f, 0.5f},
+       {1, 1, 1},
+       45.0f,
+       false,
        {10.0f - 1.06066f, 20.0f - 1.06066f, 10.0f + 1.06066f, 20.0f + 1.06066f}},
   };
   for (const BoundsCase& c : cases) {

@@ -198,9 +198,13 @@ TEST_F(ButtonTest, ThePrimaryTouchPressesButtonsAsTheMouseDoes) {
   } cases[] = {
       {"tap on A", {{onA, TouchPhase::Began}, {onA, TouchPhase::Ended}}, 1, 0},
       {"rest, then lift on A",
-       {{onA, TouchPhase::Began}, {onA, TouchPhase::Stationary}, {onA, TouchPhase::Ended}}, 1, 0},
+       {{onA, TouchPhase::Began}, {onA, TouchPhase::Stationary}, {onA, TouchPhase::Ended}},
+       1,
+       0},
       {"slide from A to B", {{onA, TouchPhase::Began}, {onB, TouchPhase::Moved}, {onB, TouchPhase::Ended}}, 0, 0},
-      {"slide off A and back", {{onA, TouchPhase::Began}, {kOutside, TouchPhase::Moved}, {onA, TouchPhase::Ended}}, 1,
+      {"slide off A and back",
+       {{onA, TouchPhase::Began}, {kOutside, TouchPhase::Moved}, {onA, TouchPhase::Ended}},
+       1,
        0},
       {"canceled on A", {{onA, TouchPhase::Began}, {onA, TouchPhase::Canceled}}, 0, 0},
       {"began outside, ended on B", {{kOutside, TouchPhase::Began}, {onB, TouchPhase::Ended}}, 0, 0},
@@ -249,9 +253,17 @@ TEST_F(ButtonTest, ScriptedClicksFindOnlyButtonsAPlayerCouldPress) {
       {"not interactable", "B", [this] { b->SetInteractable(false); }, [this] { b->SetInteractable(true); },
        "'B' is not interactable"},
       {"slid off screen", "B",
-       [this] { b->GetComponent<RectTransform>()->SetAnchoredPosition({700, -400}); },
-       [this] { b->GetComponent<RectTransform>()->SetAnchoredPosition({700, 300}); }, "'B' is off screen"},
-      {"covered", "B", [this] { Box(*canvas, "Cover", {700, 300}, {400, 400}); },
+       [this] {
+         b->GetComponent<RectTransform>()->SetAnchoredPosition({700, -400});
+       },
+       [this] {
+         b->GetComponent<RectTransform>()->SetAnchoredPosition({700, 300});
+       },
+       "'B' is off screen"},
+      {"covered", "B",
+       [this] {
+         Box(*canvas, "Cover", {700, 300}, {400, 400});
+       },
        [this] { engine.Find("Cover")->SetActive(false); }, "'B' is hidden or covered at its centre"},
       {"picture hidden", "B", [this] { b->GetComponent<UIImage>()->SetEnabled(false); },
        [this] { b->GetComponent<UIImage>()->SetEnabled(true); }, "'B' is hidden or covered at its centre"},

@@ -21,8 +21,8 @@ class HitTestTest : public testing::UITest {
 
 TEST_F(HitTestTest, LaterSiblingsAndChildrenLieOnTop) {
   SceneObject& back = Box(*canvas, "back", {300, 300}, {200, 200});  // 200..400
-  Box(back, "backChild", {100, 100}, {50, 50});                       // back's middle: 275..325
-  Box(*canvas, "front", {400, 300}, {200, 200});                      // 300..500
+  Box(back, "backChild", {100, 100}, {50, 50});                      // back's middle: 275..325
+  Box(*canvas, "front", {400, 300}, {200, 200});                     // 300..500
 
   struct Probe {
     Vector2 point;
@@ -61,16 +61,21 @@ TEST_F(HitTestTest, OnlyActiveEnabledRaycastTargetsAreHit) {
   };
   const Case cases[] = {
       {"all hittable", [](SceneObject&, SceneObject&) {}, {"item", "panel", "background"}},
-      {"raycast target off", [](SceneObject&, SceneObject& item) { item.GetComponent<UIImage>()->raycastTarget = false; },
+      {"raycast target off",
+       [](SceneObject&, SceneObject& item) { item.GetComponent<UIImage>()->raycastTarget = false; },
        {"panel", "background"}},
       {"a parent that is no target still lets its child be hit",
        [](SceneObject& panel, SceneObject&) { panel.GetComponent<UIImage>()->raycastTarget = false; },
        {"item", "background"}},
-      {"image disabled", [](SceneObject&, SceneObject& item) { item.GetComponent<UIImage>()->SetEnabled(false); },
+      {"image disabled",
+       [](SceneObject&, SceneObject& item) { item.GetComponent<UIImage>()->SetEnabled(false); },
        {"panel", "background"}},
       {"object inactive", [](SceneObject&, SceneObject& item) { item.SetActive(false); }, {"panel", "background"}},
       {"parent inactive", [](SceneObject& panel, SceneObject&) { panel.SetActive(false); }, {"background"}},
-      {"parent scaled to nothing", [](SceneObject& panel, SceneObject&) { panel.SetLocalScale({0, 0, 1}); },
+      {"parent scaled to nothing",
+       [](SceneObject& panel, SceneObject&) {
+         panel.SetLocalScale({0, 0, 1});
+       },
        {"background"}},
   };
   for (const Case& c : cases) {

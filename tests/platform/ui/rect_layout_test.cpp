@@ -16,13 +16,13 @@ TEST(CanvasScaleTest, BlendsWidthAndHeightMatchHalfway) {
     float scale;
   };
   const Case cases[] = {
-      {1080, 1920, 1.0f},         // the reference screen
-      {540, 960, 0.5f},           // same shape, half the pixels
-      {2160, 3840, 2.0f},         //
-      {2160, 960, 1.0f},          // twice as wide, half as tall: the two cancel out
-      {540, 2160, 0.75f},         // narrow and tall: between 0.5 (width) and 1.125 (height)
+      {1080, 1920, 1.0f},  // the reference screen
+      {540, 960, 0.5f},    // same shape, half the pixels
+      {2160, 3840, 2.0f},  //
+      {2160, 960, 1.0f},   // twice as wide, half as tall: the two cancel out
+      {540, 2160, 0.75f},  // narrow and tall: between 0.5 (width) and 1.125 (height)
       {1080, 960, std::sqrt(0.5f)},
-      {0, 1920, 1.0f},            // no output yet must not give an infinite or zero scale
+      {0, 1920, 1.0f},  // no output yet must not give an infinite or zero scale
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
@@ -70,24 +70,42 @@ struct LayoutCase {
 
 TEST_P(RectLayoutTest, PlacesElementsOnTheCanvas) {
   const LayoutCase cases[] = {
-      {"stretched over the whole screen", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-       {0, 0, 1080, 1920}, {0, 0, 540, 2160}},
-      {"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}},
-       {50, 100, 980, 1720}, {37.5f, 75, 465, 2010}},
-      {"bottom half, offset from a corner pivot", {{0, 0}, {1, 0.5f}, {0, 0}, {0, 0}, {10, 20}},
-       {10, 20, 1080, 960}, {7.5f, 15, 540, 1080}},
-      {"top bar stretched across", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 200}, {0, -50}},
-       {0, 1670, 1080, 200}, {0, 1972.5f, 540, 150}},
-      {"centred point anchor with offset", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {100, -50}},
-       {540, 860, 200, 100}, {270, 1005, 150, 75}},
-      {"top-right corner, pivot at its own corner", {{1, 1}, {1, 1}, {1, 1}, {300, 150}, {-20, -40}},
-       {760, 1730, 300, 150}, {300, 2017.5f, 225, 112.5f}},
-      {"pivot at the bottom-left", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0}},
-       {540, 960, 200, 100}, {270, 1080, 150, 75}},
-      {"scaled about a centre pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {0.5f, 0.5f, 1}},
-       {490, 935, 100, 50}, {232.5f, 1061.25f, 75, 37.5f}},
-      {"scaled unevenly about a corner pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0}, {0.5f, 2, 1}},
-       {540, 960, 100, 200}, {270, 1080, 75, 150}},
+      {"stretched over the whole screen",
+       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+       {0, 0, 1080, 1920},
+       {0, 0, 540, 2160}},
+      {"stretched with margins",
+       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}},
+       {50, 100, 980, 1720},
+       {37.5f, 75, 465, 2010}},
+      {"bottom half, offset from a corner pivot",
+       {{0, 0}, {1, 0.5f}, {0, 0}, {0, 0}, {10, 20}},
+       {10, 20, 1080, 960},
+       {7.5f, 15, 540, 1080}},
+      {"top bar stretched across",
+       {{0, 1}, {1, 1}, {0.5f, 1}, {0, 200}, {0, -50}},
+       {0, 1670, 1080, 200},
+       {0, 1972.5f, 540, 150}},
+      {"centred point anchor with offset",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {100, -50}},
+       {540, 860, 200, 100},
+       {270, 1005, 150, 75}},
+      {"top-right corner, pivot at its own corner",
+       {{1, 1}, {1, 1}, {1, 1}, {300, 150}, {-20, -40}},
+       {760, 1730, 300, 150},
+       {300, 2017.5f, 225, 112.5f}},
+      {"pivot at the bottom-left",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0}},
+       {540, 960, 200, 100},
+       {270, 1080, 150, 75}},
+      {"scaled about a centre pivot",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {0.5f, 0.5f, 1}},
+       {490, 935, 100, 50},
+       {232.5f, 1061.25f, 75, 37.5f}},
+      {"scaled unevenly about a corner pivot",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0}, {0.5f, 2, 1}},
+       {540, 960, 100, 200},
+       {270, 1080, 75, 150}},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,8 +153,8 @@ TEST_P(RectLayoutTest, MovingTheObjectMovesTheElement) {
   // An animator writes the local position; the element follows in reference units.
   object.SetLocalPosition({40, 80, 0});
   const float unit = Canvas::ScaleFactorFor(Screen::Width(), Screen::Height());
-  EXPECT_THAT(rect.ScreenRect(), RectNear(ScreenRect{before.x + 40 * unit, before.y + 80 * unit, before.width,
-                                                     before.height}));
+  EXPECT_THAT(rect.ScreenRect(),
+              RectNear(ScreenRect{before.x + 40 * unit, before.y + 80 * unit, before.width, before.height}));
   EXPECT_EQ(rect.AnchoredPosition(), (Vector2{40, 80}));
 }
 

@@ -10,9 +10,9 @@
 namespace jg {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::CallKind;
 using testing::ColorNear;
+using ::testing::ElementsAre;
 using testing::RectNear;
 
 class UIDrawTest : public testing::UITest {
@@ -35,9 +35,9 @@ TEST_F(UIDrawTest, DrawsCanvasesBySortingOrderThenDepthFirstInChildOrder) {
   SceneObject& bottomItem = Box(bottom, "bottomItem", {600, 600}, {10, 10});
 
   DrawFrame();
-  EXPECT_THAT(FilledRects(), ElementsAre(RectNear(RectOf(bottomItem)), RectNear(RectOf(first)),
-                                         RectNear(RectOf(firstChild)), RectNear(RectOf(second)),
-                                         RectNear(RectOf(topItem))));
+  EXPECT_THAT(FilledRects(),
+              ElementsAre(RectNear(RectOf(bottomItem)), RectNear(RectOf(first)), RectNear(RectOf(firstChild)),
+                          RectNear(RectOf(second)), RectNear(RectOf(topItem))));
 }
 
 TEST_F(UIDrawTest, HiddenElementsAreNotDrawnButTheirChildrenMayBe) {
@@ -88,8 +88,9 @@ TEST_F(UIDrawTest, ImagesStretchTheirSpriteOrFillWithTheirColour) {
 
 TEST_F(UIDrawTest, RawImageShowsWhatItsProviderHasNow) {
   std::shared_ptr<Texture> cameraPicture;
-  Place(*canvas, "view", {540, 960}, {1080, 1920})
-      .AddComponent<UIRawImage>([&cameraPicture](Renderer&) { return cameraPicture.get(); });
+  Place(*canvas, "view", {540, 960}, {1080, 1920}).AddComponent<UIRawImage>([&cameraPicture](Renderer&) {
+    return cameraPicture.get();
+  });
 
   DrawFrame();
   EXPECT_TRUE(renderer.calls.empty()) << "no texture yet, nothing drawn";
@@ -114,8 +115,7 @@ TEST_F(UIDrawTest, MasksClipTheirDescendantsToTheirInsetRect) {
 
   DrawFrame();
   EXPECT_THAT(renderer.Kinds(), ElementsAre(CallKind::Fill, CallKind::PushClip, CallKind::Fill, CallKind::Fill,
-                                            CallKind::PushClip, CallKind::Fill, CallKind::PopClip,
-                                            CallKind::PopClip));
+                                            CallKind::PushClip, CallKind::Fill, CallKind::PopClip, CallKind::PopClip));
   const auto clips = renderer.CallsOf(CallKind::PushClip);
   ASSERT_EQ(clips.size(), 2u);
   // Reference 210..570 × 220..560, in pixels × 0.75.

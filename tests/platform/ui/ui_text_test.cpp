@@ -10,8 +10,8 @@
 namespace jg {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::CallKind;
+using ::testing::ElementsAre;
 using testing::RectNear;
 using Lines = std::vector<std::string>;
 
@@ -28,11 +28,11 @@ TEST(WordWrapTest, BreaksAtSpacesWithinTheWidth) {
       {"", 100, {}},
       {"hello", 100, {"hello"}},
       {"one two three", 75, {"one two", "three"}},
-      {"ab cd", 50, {"ab cd"}},                                   // exactly as wide as allowed
+      {"ab cd", 50, {"ab cd"}},  // exactly as wide as allowed
       {"ab cd", 49, {"ab", "cd"}},
       {"a unbreakableword b", 50, {"a", "unbreakableword", "b"}},  // a long word keeps a line of its own
       {"top\n\nbottom", 1000, {"top", "", "bottom"}},              // newlines always break, blank lines stay
-      {"a   b ", 1000, {"a b"}},                                  // runs of spaces count once
+      {"a   b ", 1000, {"a b"}},                                   // runs of spaces count once
       {"x y z", 0, {"x", "y", "z"}},
   };
   testing::RecordingRenderer renderer;

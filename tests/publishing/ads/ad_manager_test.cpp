@@ -47,10 +47,10 @@ TEST_F(AdManagerTest, StartsTheSdkWithTheConfigurationsUnitsAndLoadsThemOnceItIs
   EXPECT_TRUE(ads->Inter()->IsReady());
   EXPECT_TRUE(ads->RewardedVideo()->IsReady());
   EXPECT_TRUE(sdk.IsBannerShowing()) << "auto-show";
-  const std::vector<ReceivedEvent> expected = {
-      {"SESSION_START", "-1", ""},  {"MEDIATION_INITIALIZED", "-1", ""}, {"ADS_INITIALIZED", "-1", ""},
-      {"SHOW_BANNER_CALLED", "-1", "Ready"}, {"AD_LOADED_BANNER", "-1", ""}, {"AD_LOADED_RV", "-1", ""},
-      {"AD_LOADED_INTER", "-1", ""}};
+  const std::vector<ReceivedEvent> expected = {{"SESSION_START", "-1", ""},    {"MEDIATION_INITIALIZED", "-1", ""},
+                                               {"ADS_INITIALIZED", "-1", ""},  {"SHOW_BANNER_CALLED", "-1", "Ready"},
+                                               {"AD_LOADED_BANNER", "-1", ""}, {"AD_LOADED_RV", "-1", ""},
+                                               {"AD_LOADED_INTER", "-1", ""}};
   EXPECT_EQ(Events(), expected);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "QelAdManager OnMopubSdkInitialized"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "QelAdManager Config Loaded"));

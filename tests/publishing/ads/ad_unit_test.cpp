@@ -118,8 +118,9 @@ TEST_F(AdUnitTest, TwoBannerFailuresReportOneAndTwoWithTheSdksMessage) {
   AppLovinBanner& banner = AddUnit<AppLovinBanner>();
   banner.LoadAd();
   RunSeconds(4.1f);
-  EXPECT_EQ(EventsNamed("AD_FAILED_BANNER"), (std::vector<ReceivedEvent>{{"AD_FAILED_BANNER", "1", "error message: No fill"},
-                                                                        {"AD_FAILED_BANNER", "2", "error message: No fill"}}));
+  EXPECT_EQ(EventsNamed("AD_FAILED_BANNER"),
+            (std::vector<ReceivedEvent>{{"AD_FAILED_BANNER", "1", "error message: No fill"},
+                                        {"AD_FAILED_BANNER", "2", "error message: No fill"}}));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "AppLovinBanner OnAdFailed arg1 unit-1 error: No fill"));
   EXPECT_FALSE(banner.IsReady());
 }
@@ -165,13 +166,13 @@ TEST_P(FullscreenUnitTest, NotReadyUntilLoadedThenADisplayFailureClosesWithoutRe
 
 INSTANTIATE_TEST_SUITE_P(
     Units, FullscreenUnitTest,
-    ::testing::Values(
-        FullscreenCase{"Inter", [](AdUnitTest& test) -> QelAdBase& { return test.AddUnit<AppLovinInter>(); },
-                       "AD_CLOSED_INTER", "AppLovinInter OnInterstitialAdFailedToDisplayEvent unit-1",
-                       [](const MediationSdk& sdk) { return sdk.Calls().interstitialLoads; }},
-        FullscreenCase{"Rv", [](AdUnitTest& test) -> QelAdBase& { return test.AddUnit<AppLovinRv>(); },
-                       "AD_CLOSED_RV", "AppLovinRv OnInterstitialAdFailedToDisplayEvent unit-1",
-                       [](const MediationSdk& sdk) { return sdk.Calls().rewardedLoads; }}),
+    ::testing::Values(FullscreenCase{"Inter",
+                                     [](AdUnitTest& test) -> QelAdBase& { return test.AddUnit<AppLovinInter>(); },
+                                     "AD_CLOSED_INTER", "AppLovinInter OnInterstitialAdFailedToDisplayEvent unit-1",
+                                     [](const MediationSdk& sdk) { return sdk.Calls().interstitialLoads; }},
+                      FullscreenCase{"Rv", [](AdUnitTest& test) -> QelAdBase& { return test.AddUnit<AppLovinRv>(); },
+                                     "AD_CLOSED_RV", "AppLovinRv OnInterstitialAdFailedToDisplayEvent unit-1",
+                                     [](const MediationSdk& sdk) { return sdk.Calls().rewardedLoads; }}),
     [](const ::testing::TestParamInfo<FullscreenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdUnitTest, ARewardedVideoWatchedToTheEndRewardsBeforeItCloses) {

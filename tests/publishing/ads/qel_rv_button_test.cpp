@@ -25,7 +25,8 @@ class QelRvButtonTest : public testing::AdsRootTest {
     object.AddComponent<Button>();
     QelRvButton& button = object.AddComponent<QelRvButton>();
     button.RvMultiplier = multiplier;
-    button.OnRvShown.Add([this](bool reward, std::int32_t multiplierShown) { reports.emplace_back(reward, multiplierShown); });
+    button.OnRvShown.Add(
+        [this](bool reward, std::int32_t multiplierShown) { reports.emplace_back(reward, multiplierShown); });
     Run(1);
     return button;
   }

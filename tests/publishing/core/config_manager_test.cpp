@@ -86,7 +86,9 @@ class ConfigManagerTest : public testing::HttpEngineTest {
       epochAtCall = delivered ? delivered->ServerEpochUTC : -2;
     });
   }
-  bool RunUntilJoined() { return RunFramesUntil([&] { return calls > 0; }); }
+  bool RunUntilJoined() {
+    return RunFramesUntil([&] { return calls > 0; });
+  }
   // Runs game time forward in big frames; each frame still waits for answers in flight.
   void RunGameSeconds(double seconds) {
     const int frames = static_cast<int>(seconds / 0.25);
@@ -199,7 +201,8 @@ TEST_F(ConfigManagerTest, BodiesThatDoNotMapHandOnNothing) {
     EXPECT_EQ(conf, nullptr);
     bool logged = false;
     for (const auto& entry : log.entries) {
-      logged |= entry.level == LogLevel::Error && entry.message.rfind("Error parsing conf json [json.exception.", 0) == 0 &&
+      logged |= entry.level == LogLevel::Error &&
+                entry.message.rfind("Error parsing conf json [json.exception.", 0) == 0 &&
                 entry.message.find(c.messagePart) != std::string::npos;
     }
     EXPECT_TRUE(logged) << ::testing::PrintToString(log.Messages());
@@ -269,7 +272,8 @@ TEST_F(ConfigManagerTest, ATimeAnswerWithoutAPlausibleTimeIsAFailedAnswer) {
       {"a fraction", 200, R"({"unixtime": 1700000000.5})", "not an integer"},
       {"a string", 200, R"({"unixtime": "1700000000"})", "not an integer"},
       {"an array", 200, R"([1700000000])", "not a JSON object"},
-      {"nested too deep", 200, "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]", "nested more than 64"},
+      {"nested too deep", 200, "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]",
+       "nested more than 64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,7 +362,8 @@ TEST_F(ConfigManagerTest, ASecondLoadConfigNeverCallsItsCallback) {
   ASSERT_TRUE(RunUntilJoined());
   bool secondCalled = false;
   manager.LoadConfig([&](std::shared_ptr<QelConfigJson>) { secondCalled = true; });
-  ASSERT_TRUE(RunFramesUntil([&] { return client.InFlight() == 0 && manager.Counter() >= QelConfigManager::kJoined + 2; }));
+  ASSERT_TRUE(
+      RunFramesUntil([&] { return client.InFlight() == 0 && manager.Counter() >= QelConfigManager::kJoined + 2; }));
   EXPECT_FALSE(secondCalled);
   EXPECT_EQ(calls, 1);
 }

@@ -55,16 +55,17 @@ TEST_F(EventReportingTest, WireFormatArrivesAtTheBackendKeyForKey) {
   ASSERT_TRUE(RunUntilStored(2));
 
   const std::vector<std::string> expectedKeys = {
-      "game_name",  "game_version", "event",     "event_num_value", "comment",     "created_at_utc",
-      "created_at_local", "created_at", "user_uid", "session_uid", "os_info",    "system_lang",
-      "idfa",       "os_version",   "device_model", "device_name", "ab_test"};
+      "game_name",      "game_version",     "event",      "event_num_value", "comment",
+      "created_at_utc", "created_at_local", "created_at", "user_uid",        "session_uid",
+      "os_info",        "system_lang",      "idfa",       "os_version",      "device_model",
+      "device_name",    "ab_test"};
   for (const backend::StoredEvent& event : Stored()) {
     SCOPED_TRACE(event.rawQuery);
     EXPECT_EQ(KeysOf(event.rawQuery), expectedKeys) << "values never add or rename a key";
     EXPECT_NE(event.rawQuery.find("&os_version=&device_model="), std::string::npos);
     EXPECT_EQ(event.fields.at("created_at"), event.fields.at("created_at_utc"));
-    EXPECT_TRUE(std::regex_match(event.fields.at("created_at_utc"),
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})")));
+    EXPECT_TRUE(
+        std::regex_match(event.fields.at("created_at_utc"), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})")));
     EXPECT_EQ(event.fields.at("os_info"), "Linux 6.1 #1 SMP a=b&c x86_64");
     EXPECT_EQ(event.fields.at("device_model"), "Model & Co");
     EXPECT_EQ(event.fields.at("device_name"), "desk top=1");
@@ -97,7 +98,8 @@ TEST_F(EventReportingTest, NonAsciiValuesArriveEncodedAndWhole) {
 TEST_F(EventReportingTest, UserIdPersistsAcrossRunsAndSessionIdDoesNot) {
   EXPECT_FALSE(PlayerPrefs::HasKey("QEL_user_uid"));
   auto first = std::make_shared<QelUser>();
-  EXPECT_TRUE(std::regex_match(first->Uid(), std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
+  EXPECT_TRUE(
+      std::regex_match(first->Uid(), std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
   EXPECT_EQ(PlayerPrefs::GetString("QEL_user_uid"), first->Uid());
   QelEvent::User = first;
   Send("SESSION_START", -1.0f, "");
@@ -126,7 +128,8 @@ TEST_F(EventReportingTest, NetworkFailureIsLoggedWithTheEndpointOnly) {
   QelEvent::User = std::make_shared<QelUser>();
   Send("SESSION_END", -1.0f, "");
   ASSERT_TRUE(RunFramesUntil([&] { return engine.Routines().RunningCount() == 0; }));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Error sending event to server: http://127.0.0.1:1/plom/sendEvent/vesk/events"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "Error sending event to server: http://127.0.0.1:1/plom/sendEvent/vesk/events"));
   for (const auto& entry : log.entries) {
     EXPECT_EQ(entry.message.find("user_uid"), std::string::npos) << entry.message;
   }
@@ -158,8 +161,9 @@ TEST(QelEventQuery, NoUserStillWritesEveryKey) {
   QelEvent::User.reset();
   const std::string query = QelEvent("X", 25.0f, "").ToGetQueryString();
   EXPECT_NE(query.find("&event_num_value=25&"), std::string::npos);
-  EXPECT_NE(query.find("&user_uid=&session_uid=&os_info=&system_lang=&idfa=&os_version=&device_model=&device_name=&ab_test="),
-            std::string::npos);
+  EXPECT_NE(
+      query.find("&user_uid=&session_uid=&os_info=&system_lang=&idfa=&os_version=&device_model=&device_name=&ab_test="),
+      std::string::npos);
 }
 
 class TrackingEnabledTest : public EventReportingTest {

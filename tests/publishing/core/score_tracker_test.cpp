@@ -158,14 +158,13 @@ TEST_P(GroupsTest, GroupsDecideHowManyMilestonesAnUpgradeFires) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScoreTrackerTest, GroupsTest,
-    ::testing::Values(
-        GroupCase{"AMarkListedTwiceFiresOnce", {{"HEIGHT_REACHED", "P", {100, 100}}}, 1, {"P100"}},
-        GroupCase{"TwoGroupsWithTheMarkFireOneEach",
-                  {{"HEIGHT_REACHED", "A", {100}}, {"HEIGHT_REACHED", "B", {50, 100}}},
-                  2,
-                  {"A100", "B100"}},
-        GroupCase{"AGroupOfAnotherNameIsSkipped", {{"COINS", "C", {100}}}, 0, {}},
-        GroupCase{"NoGroups", {}, 0, {}}),
+    ::testing::Values(GroupCase{"AMarkListedTwiceFiresOnce", {{"HEIGHT_REACHED", "P", {100, 100}}}, 1, {"P100"}},
+                      GroupCase{"TwoGroupsWithTheMarkFireOneEach",
+                                {{"HEIGHT_REACHED", "A", {100}}, {"HEIGHT_REACHED", "B", {50, 100}}},
+                                2,
+                                {"A100", "B100"}},
+                      GroupCase{"AGroupOfAnotherNameIsSkipped", {{"COINS", "C", {100}}}, 0, {}},
+                      GroupCase{"NoGroups", {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DevelopmentBuildScoreTrackerTest : public ScoreTrackerTest {
