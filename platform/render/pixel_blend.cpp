@@ -189,12 +189,18 @@ JG_WIDE_PIXELS JG_INLINE void BlendRunWide(const std::uint32_t* source, std::uin
 }
 
 JG_WIDE_PIXELS JG_INLINE void CopyRunWide(const std::uint32_t* source, std::uint32_t* destination, int count) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
+  if (count < 8) {
+    CopyRunNarrow(source, destination, count);
+    return;
+  }
+  for (int i = 0; i + 8 < count; i += 8) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i),
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
   }
-  CopyRunNarrow(source + i, destination + i, count - i);
+  // The last eight, over pixels already copied where the count is no multiple of eight: copying
+  // twice changes nothing.
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + count - 8),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + count - 8)));
 }
 
 bool ProcessorHasWidePixels() {
