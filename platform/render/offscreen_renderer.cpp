@@ -166,11 +166,9 @@ void OffscreenRenderer::LandHeldCopies() {
     const int top = heldTop_ + band * kBandRows;
     const int bottom = std::min(top + kBandRows, heldBottom_);
     if (clearHeld_) {
-      for (int row = top; row < bottom; ++row) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
-                                                        static_cast<std::ptrdiff_t>(row) * surface.pitch);
-        std::fill_n(pixels, surface.w, heldClear_);
-      }
+      FillRows(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                static_cast<std::ptrdiff_t>(top) * surface.pitch),
+               surface.pitch / 4, bottom - top, surface.w, heldClear_);
     }
     for (int at = bandStarts_[band]; at < bandStarts_[band + 1]; ++at) {
       const HeldCopy& copy = held_[bandCopies_[at]];

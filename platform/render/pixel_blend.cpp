@@ -273,6 +273,18 @@ JG_WIDE_PIXELS void LayRowsWide(const std::uint32_t* source, int sourcePitch, st
   }
 }
 
+JG_WIDE_PIXELS void FillRowsWide(std::uint32_t* destination, int destinationPitch, int rows, int count,
+                                 std::uint32_t value) {
+  const __m256i eight = _mm256_set1_epi32(static_cast<int>(value));
+  for (int row = 0; row < rows; ++row, destination += destinationPitch) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), eight);
+    }
+    std::fill(destination + i, destination + count, value);
+  }
+}
+
 template <class Scaling>
 JG_WIDE_PIXELS void BlendRowWide(const std::uint32_t* source, std::uint32_t* destination, int count) {
   BlendRunWide<Scaling>(source, destination, count);
@@ -318,6 +330,18 @@ void FindRunsOfRow(const std::uint32_t* row, int width, std::vector<PixelRun>& r
 }
 
 }  // namespace
+
+void FillRows(std::uint32_t* destination, int destinationPitch, int rows, int count, std::uint32_t value) {
+#if defined(JG_WIDE_PIXELS)
+  if (UseWide()) {
+    FillRowsWide(destination, destinationPitch, rows, count, value);
+    return;
+  }
+#endif
+  for (int row = 0; row < rows; ++row, destination += destinationPitch) {
+    std::fill_n(destination, count, value);
+  }
+}
 
 bool WidePixelPathsAvailable() { return WideAvailable(); }
 

@@ -44,6 +44,9 @@ void LayRowsOver(const std::uint32_t* source, int sourcePitch, std::uint32_t* de
 void CopyRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch, int rows,
               int count);
 
+// Sets `rows` rows of `count` pixels to one value.
+void FillRows(std::uint32_t* destination, int destinationPitch, int rows, int count, std::uint32_t value);
+
 // Eight pixels at a time where the processor can (AVX2), else four (SSE2) or one: every path gives
 // the same pixels. On by default where available; tests turn it off to check the narrower paths.
 bool WidePixelPathsAvailable();
