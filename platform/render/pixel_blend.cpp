@@ -237,8 +237,10 @@ JG_INLINE LaidRun Cut(const PixelRun& run, int begin, int end) {
   return {from - begin, std::min(end, run.end) - from};
 }
 
-void LayRowsNarrow(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch,
-                   int rows, int begin, int end, const PictureRuns& runs, int firstRow) {
+// Each row's runs, copied or blended by the kernel's own Copy and Blend.
+template <class Kernel>
+inline void LayRowsWith(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch,
+                        int rows, int begin, int end, const PictureRuns& runs, int firstRow) {
   const PixelRun* all = runs.runs.data();
   const int* starts = runs.rowStarts.data() + firstRow;
   for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch) {
@@ -246,31 +248,38 @@ void LayRowsNarrow(const std::uint32_t* source, int sourcePitch, std::uint32_t* 
       const LaidRun laid = Cut(all[index], begin, end);
       if (laid.count <= 0) continue;
       if (all[index].opaque) {
-        CopyRunNarrow(source + laid.offset, destination + laid.offset, laid.count);
+        Kernel::Copy(source + laid.offset, destination + laid.offset, laid.count);
       } else {
-        BlendRunNarrow<ShiftBy256>(source + laid.offset, destination + laid.offset, laid.count);
+        Kernel::Blend(source + laid.offset, destination + laid.offset, laid.count);
       }
     }
   }
 }
 
-#if defined(JG_WIDE_PIXELS)
-JG_WIDE_PIXELS void LayRowsWide(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination,
-                                int destinationPitch, int rows, int begin, int end, const PictureRuns& runs,
-                                int firstRow) {
-  const PixelRun* all = runs.runs.data();
-  const int* starts = runs.rowStarts.data() + firstRow;
-  for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch) {
-    for (int index = starts[row]; index < starts[row + 1]; ++index) {
-      const LaidRun laid = Cut(all[index], begin, end);
-      if (laid.count <= 0) continue;
-      if (all[index].opaque) {
-        CopyRunWide(source + laid.offset, destination + laid.offset, laid.count);
-      } else {
-        BlendRunWide<ShiftBy256>(source + laid.offset, destination + laid.offset, laid.count);
-      }
-    }
+struct NarrowKernel {
+  static void Copy(const std::uint32_t* source, std::uint32_t* destination, int count) {
+    CopyRunNarrow(source, destination, count);
   }
+  static void Blend(const std::uint32_t* source, std::uint32_t* destination, int count) {
+    BlendRunNarrow<ShiftBy256>(source, destination, count);
+  }
+};
+
+#if defined(JG_WIDE_PIXELS)
+struct WideKernel {
+  JG_WIDE_PIXELS static void Copy(const std::uint32_t* source, std::uint32_t* destination, int count) {
+    CopyRunWide(source, destination, count);
+  }
+  JG_WIDE_PIXELS static void Blend(const std::uint32_t* source, std::uint32_t* destination, int count) {
+    BlendRunWide<ShiftBy256>(source, destination, count);
+  }
+};
+
+// Flattened: the loop and both kernels inlined into one function built for AVX2.
+JG_WIDE_PIXELS __attribute__((flatten)) void LayRowsWide(const std::uint32_t* source, int sourcePitch,
+                                                         std::uint32_t* destination, int destinationPitch, int rows,
+                                                         int begin, int end, const PictureRuns& runs, int firstRow) {
+  LayRowsWith<WideKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
 }
 
 JG_WIDE_PIXELS void FillRowsWide(std::uint32_t* destination, int destinationPitch, int rows, int count,
@@ -386,7 +395,7 @@ void LayRowsOver(const std::uint32_t* source, int sourcePitch, std::uint32_t* de
     return;
   }
 #endif
-  LayRowsNarrow(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
+  LayRowsWith<NarrowKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
 }
 
 void CopyRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch, int rows,
