@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/render/pixel_blend.h"
 #include "platform/render/pixel_stretch.h"
@@ -129,12 +130,12 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
   }
   heldTop_ = std::min(heldTop_, drawn.y);
   heldBottom_ = std::max(heldBottom_, drawn.y + drawn.h);
-  const RowSpans* spans = nullptr;
+  const PictureRuns* runs = nullptr;
   if (blend == SDL_BLENDMODE_BLEND && !stretched) {
-    spans = texture.RowSpansOf(static_cast<const std::uint32_t*>(pixels), pitch / 4).data() + (drawn.y - placed.y);
+    runs = &texture.RunsOf(static_cast<const std::uint32_t*>(pixels), pitch / 4);
   }
   held_.push_back({texture.shared_from_this(), static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x,
-                   drawn.y - placed.y, drawn, spans, width, height, stretched ? placed.w : 0, stretched ? placed.h : 0,
+                   drawn.y - placed.y, drawn, runs, width, height, stretched ? placed.w : 0, stretched ? placed.h : 0,
                    blend == SDL_BLENDMODE_BLEND, !Inside(placed, WholeSurface())});
   ++directCopiesMade_;
   return true;
@@ -159,23 +160,46 @@ void OffscreenRenderer::LandHeldCopies() {
   if (held_.empty() && !clearHeld_) {
     return;
   }
-  constexpr int kBandRows = 64;
+  SortIntoBands();
   SDL_Surface& surface = *surface_;
-  for (int top = heldTop_; top < heldBottom_; top += kBandRows) {
+  for (int band = 0; band + 1 < static_cast<int>(bandStarts_.size()); ++band) {
+    const int top = heldTop_ + band * kBandRows;
     const int bottom = std::min(top + kBandRows, heldBottom_);
     if (clearHeld_) {
-      for (int row = top; row < bottom; ++row) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
-                                                        static_cast<std::ptrdiff_t>(row) * surface.pitch);
-        std::fill_n(pixels, surface.w, heldClear_);
-      }
+      FillRows(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                static_cast<std::ptrdiff_t>(top) * surface.pitch),
+               surface.pitch / 4, bottom - top, surface.w, heldClear_);
     }
-    for (const HeldCopy& copy : held_) {
+    for (int at = bandStarts_[band]; at < bandStarts_[band + 1]; ++at) {
+      const HeldCopy& copy = held_[bandCopies_[at]];
       LayRows(copy, std::max(top, copy.drawn.y), std::min(bottom, copy.drawn.y + copy.drawn.h));
     }
   }
   held_.clear();  // and with them the textures they kept
   clearHeld_ = false;
+}
+
+// Lists, band by band, the held copies that reach into it, in the order they were drawn: a band
+// then visits only its own copies.
+void OffscreenRenderer::SortIntoBands() {
+  const int bands = (heldBottom_ - heldTop_ + kBandRows - 1) / kBandRows;
+  bandStarts_.assign(static_cast<std::size_t>(std::max(bands, 0)) + 1, 0);
+  const auto bandsOf = [this](const HeldCopy& copy) {
+    return std::pair{(copy.drawn.y - heldTop_) / kBandRows, (copy.drawn.y + copy.drawn.h - 1 - heldTop_) / kBandRows};
+  };
+  for (const HeldCopy& copy : held_) {
+    const auto [first, last] = bandsOf(copy);
+    for (int band = first; band <= last; ++band) ++bandStarts_[static_cast<std::size_t>(band) + 1];
+  }
+  for (std::size_t band = 1; band < bandStarts_.size(); ++band) bandStarts_[band] += bandStarts_[band - 1];
+  bandCopies_.resize(static_cast<std::size_t>(bandStarts_.back()));
+  bandFilled_.assign(bandStarts_.begin(), bandStarts_.end() - 1);
+  for (std::size_t index = 0; index < held_.size(); ++index) {
+    const auto [first, last] = bandsOf(held_[index]);
+    for (int band = first; band <= last; ++band) {
+      bandCopies_[static_cast<std::size_t>(bandFilled_[static_cast<std::size_t>(band)]++)] = index;
+    }
+  }
 }
 
 void OffscreenRenderer::LayRows(const HeldCopy& copy, int firstRow, int endRow) {
@@ -206,9 +230,9 @@ void OffscreenRenderer::LayRows(const HeldCopy& copy, int firstRow, int endRow) 
     } else {
       CopyStretched(part, target, surface.pitch / 4, stretchScratch_);
     }
-  } else if (copy.spans != nullptr) {
+  } else if (copy.runs != nullptr) {
     LayRowsOver(source + copy.sourceX, copy.pitch / 4, target, surface.pitch / 4, rows, copy.sourceX,
-                copy.sourceX + copy.drawn.w, copy.spans + skipped);
+                copy.sourceX + copy.drawn.w, *copy.runs, copy.sourceY + skipped);
   } else {
     CopyRows(source + copy.sourceX, copy.pitch / 4, target, surface.pitch / 4, rows, copy.drawn.w);
   }

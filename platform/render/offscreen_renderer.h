@@ -46,7 +46,7 @@ class OffscreenRenderer final : public SdlRenderer {
     int sourceX;
     int sourceY;
     SDL_Rect drawn;
-    const RowSpans* spans;  // the texture's, from its row sourceY on; null: copied as it is
+    const PictureRuns* runs;  // the texture's; null: copied as it is
     int width;
     int height;
     // Stretched to this size (nearest pixel), or 0 x 0 at its own size.
@@ -69,12 +69,18 @@ class OffscreenRenderer final : public SdlRenderer {
   bool StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area) const;
   static bool Inside(const SDL_Rect& inner, const SDL_Rect& outer);
 
+  void SortIntoBands();
   void LayRows(const HeldCopy& copy, int firstRow, int endRow);
+
+  static constexpr int kBandRows = 64;
 
   SdlSurfacePtr surface_;
   // Held copies are laid band by band, each band of the surface small enough to stay in the cache
   // while every copy that covers it is laid; each pixel still sees its copies in the order drawn.
   std::vector<HeldCopy> held_;
+  std::vector<int> bandStarts_;          // band b's copies are bandCopies_[bandStarts_[b], bandStarts_[b + 1])
+  std::vector<std::size_t> bandCopies_;  // indices into held_
+  std::vector<int> bandFilled_;
   int heldTop_ = 0;
   int heldBottom_ = 0;
   StretchScratch stretchScratch_;  // reused by every stretched copy

@@ -18,26 +18,38 @@ void BlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, in
 // unpremultiplied).
 void ScaleBlendPixelsOver(const std::uint32_t* source, std::uint32_t* destination, int count);
 
-// Where a row of a picture shows: outside [visibleBegin, visibleEnd) every pixel is clear, and
-// [opaqueBegin, opaqueEnd), its longest opaque run, is copied as it is. Most rows of a sprite are a
-// clear or soft edge around an opaque middle.
-struct RowSpans {
-  int visibleBegin = 0;
-  int visibleEnd = 0;
-  int opaqueBegin = 0;
-  int opaqueEnd = 0;
+// Where a picture shows, row by row: each row cut into runs that are copied as they are (every
+// pixel opaque) or blended; what lies between runs is clear and passed over. Short opaque or clear
+// stretches stay inside a blended run, which picks such pixels as they are anyway.
+struct PixelRun {
+  int begin = 0;
+  int end = 0;
+  bool opaque = false;
 };
 
-std::vector<RowSpans> FindRowSpans(const std::uint32_t* pixels, int width, int height, int pitchPixels);
+struct PictureRuns {
+  std::vector<PixelRun> runs;
+  std::vector<int> rowStarts;  // row y's runs are runs[rowStarts[y], rowStarts[y + 1])
+};
 
-// Lays `rows` rows of a picture, its pixels [begin, end) of each (`source` points at pixel `begin`
-// of the first), over `destination`, as BlendPixelsOver would, through the rows' spans. Pitches are
-// in pixels.
+PictureRuns FindPictureRuns(const std::uint32_t* pixels, int width, int height, int pitchPixels);
+
+// Lays `rows` rows of a picture, from its row `firstRow` and its pixels [begin, end) of each
+// (`source` points at pixel `begin` of that row), over `destination`, as BlendPixelsOver would,
+// through the picture's runs. Pitches are in pixels.
 void LayRowsOver(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch,
-                 int rows, int begin, int end, const RowSpans* spans);
+                 int rows, int begin, int end, const PictureRuns& runs, int firstRow);
 
 // Copies `rows` rows of `count` pixels as they are.
 void CopyRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch, int rows,
               int count);
+
+// Sets `rows` rows of `count` pixels to one value.
+void FillRows(std::uint32_t* destination, int destinationPitch, int rows, int count, std::uint32_t value);
+
+// Eight pixels at a time where the processor can (AVX2), else four (SSE2) or one: every path gives
+// the same pixels. On by default where available; tests turn it off to check the narrower paths.
+bool WidePixelPathsAvailable();
+void UseWidePixelPaths(bool wide);
 
 }  // namespace jg

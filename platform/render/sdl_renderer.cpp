@@ -12,7 +12,13 @@ namespace {
 
 Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_Color ToSdlColor(Color color) { return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)}; }
+SDL_Color ToSdlColor(Color color) {
+  // Most pictures are drawn untinted: spared four roundings each.
+  if (color.r == 1.0f && color.g == 1.0f && color.b == 1.0f && color.a == 1.0f) {
+    return {255, 255, 255, 255};
+  }
+  return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
 
 // Small enough to tint on the CPU in a few dozen microseconds.
 constexpr long kMostTintablePixels = 64L * 1024L;

@@ -41,11 +41,11 @@ class SdlTexture final : public Texture, public std::enable_shared_from_this<Sdl
   bool CanTint() const { return !pixels_.empty(); }
   // Where each row of the picture shows, worked out from its pixels the first time they are asked
   // for (a picture's own pixels never change).
-  const std::vector<RowSpans>& RowSpansOf(const std::uint32_t* pixels, int pitchPixels) const {
-    if (rowSpans_.size() != static_cast<std::size_t>(height_)) {
-      rowSpans_ = FindRowSpans(pixels, width_, height_, pitchPixels);
+  const PictureRuns& RunsOf(const std::uint32_t* pixels, int pitchPixels) const {
+    if (runs_.rowStarts.size() != static_cast<std::size_t>(height_) + 1) {
+      runs_ = FindPictureRuns(pixels, width_, height_, pitchPixels);
     }
-    return rowSpans_;
+    return runs_;
   }
 
   // Whether the tinted copy is made and shows this colour.
@@ -96,7 +96,7 @@ class SdlTexture final : public Texture, public std::enable_shared_from_this<Sdl
   std::unique_ptr<SDL_Texture, DeviceBoundDeleter> tinted_{nullptr, DeviceBoundDeleter{}};
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> scratch_;
-  mutable std::vector<RowSpans> rowSpans_;
+  mutable PictureRuns runs_;
   SDL_Color tintedFor_{255, 255, 255, 255};
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
   int width_;

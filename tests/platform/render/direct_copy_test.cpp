@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -29,12 +31,28 @@ std::vector<std::uint32_t> MixedPixels(std::size_t count, std::uint64_t seed) {
   return pixels;
 }
 
+// Every test runs on the eight-at-a-time path, where the processor has it, and on the narrower one.
+class PixelPathTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam() && !WidePixelPathsAvailable()) {
+      GTEST_SKIP() << "the processor has no eight-at-a-time path";
+    }
+    UseWidePixelPaths(GetParam());
+  }
+  void TearDown() override { UseWidePixelPaths(true); }
+};
+
+std::string PathName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Narrow"; }
+
 SdlSurfacePtr SurfaceOf(std::vector<std::uint32_t>& pixels, int width, int height) {
   return SdlSurfacePtr(
       SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
 }
 
-TEST(PixelBlendTest, BlendsEveryAlphaAsSdlDoes) {
+using PixelBlendTest = PixelPathTest;
+
+TEST_P(PixelBlendTest, BlendsEveryAlphaAsSdlDoes) {
   // An odd width: every row ends in pixels too few for a whole group.
   constexpr int kWidth = 509;
   constexpr int kHeight = 300;
@@ -57,7 +75,7 @@ TEST(PixelBlendTest, BlendsEveryAlphaAsSdlDoes) {
 }
 
 // SDL's scaling blitter, asked for by a stretch to a size that picks every source pixel once.
-TEST(PixelBlendTest, ScaleBlendsEveryAlphaAsSdlsStretchDoes) {
+TEST_P(PixelBlendTest, ScaleBlendsEveryAlphaAsSdlsStretchDoes) {
   constexpr int kWidth = 509;
   constexpr int kHeight = 300;
   std::vector<std::uint32_t> source = MixedPixels(kWidth * kHeight, 9);
@@ -92,12 +110,34 @@ Image Picture(int width, int height, std::uint64_t seed, bool opaque) {
   return image;
 }
 
+// A picture whose rows hold long opaque and long clear stretches between soft pixels, of lengths
+// around eight, as sprites have: a soft rim, an opaque body with a see-through spot and a hole.
+Image Badge(int width, int height) {
+  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      pixel[0] = static_cast<std::uint8_t>(x * 7);
+      pixel[1] = static_cast<std::uint8_t>(y * 11);
+      pixel[2] = static_cast<std::uint8_t>((x + y) * 5);
+      const int inset = std::abs(y - height / 2) / 2 + y % 5;  // rows start and end at different places
+      const bool outside = x < inset || x >= width - inset;
+      const bool rim = x == inset || x == inset + 1 || x == width - inset - 1;
+      const bool spot = y % 4 != 0 && x >= 12 + y % 9 && x < 18 + y % 13;
+      const bool hole = y > 5 && x >= 25 && x < 25 + y % 11;
+      pixel[3] = outside || hole ? 0 : rim || spot ? static_cast<std::uint8_t>(40 + x * 4) : 255;
+    }
+  }
+  return image;
+}
+
 // One frame of draws that take each path: placed at fractions of pixels and half off every edge,
 // under a clip, between filled rectangles, opaque, stretched, tinted, see-through, turned and mirrored, and
 // copies held back while their picture goes or is tinted anew.
 Image DrawScene(OffscreenRenderer& renderer) {
   const auto glass = renderer.CreateTexture(Picture(37, 23, 1, false));
   const auto stone = renderer.CreateTexture(Picture(16, 16, 2, true));
+  const auto badge = renderer.CreateTexture(Badge(45, 30));
   const Color white{1.0f, 1.0f, 1.0f, 1.0f};
   renderer.BeginFrame({0.2f, 0.3f, 0.4f, 1.0f});
   const ScreenRect places[] = {{10.4f, 20.7f, 37.0f, 23.0f},   {-12.6f, 5.2f, 37.9f, 23.0f},
@@ -127,6 +167,15 @@ Image DrawScene(OffscreenRenderer& renderer) {
   renderer.DrawTexture(*glass, {20.0f, 40.0f, 74.0f, 46.0f}, 0.0f, white);
   renderer.PopClip();
   renderer.DrawTexture(*glass, {50.2f, 50.9f, 37.0f, 23.0f}, 0.0f, white);
+  // Cut at every edge and by the clip, inside its runs as well as between them.
+  const ScreenRect badgePlaces[] = {{30.0f, 25.0f, 45.0f, 30.0f},
+                                    {-7.0f, 50.0f, 45.0f, 30.0f},
+                                    {61.0f, -11.0f, 45.0f, 30.0f},
+                                    {13.0f, 66.0f, 45.0f, 30.0f}};
+  for (const ScreenRect& place : badgePlaces) renderer.DrawTexture(*badge, place, 0.0f, white);
+  renderer.PushClip({27.0f, 29.0f, 31.0f, 17.0f});
+  for (const ScreenRect& place : badgePlaces) renderer.DrawTexture(*badge, place, 0.0f, white);
+  renderer.PopClip();
   // A picture let go of right after it is drawn, and one tinted twice over in the frame.
   renderer.DrawTexture(*renderer.CreateTexture(Picture(20, 20, 3, false)), {70.0f, 5.0f, 20.0f, 20.0f}, 0.0f, white);
   renderer.DrawTexture(*stone, {70.0f, 50.0f, 16.0f, 16.0f}, 0.0f, {0.1f, 0.9f, 0.9f, 1.0f});
@@ -136,7 +185,9 @@ Image DrawScene(OffscreenRenderer& renderer) {
   return frame;
 }
 
-TEST(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
+using DirectCopyTest = PixelPathTest;
+
+TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
   OffscreenRenderer direct(100, 80);
   OffscreenRenderer bySdl(100, 80);
   bySdl.SetDirectCopies(false);
@@ -153,6 +204,9 @@ TEST(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, PixelBlendTest, ::testing::Bool(), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, DirectCopyTest, ::testing::Bool(), PathName);
 
 }  // namespace
 }  // namespace jg
