@@ -141,6 +141,9 @@ void SceneObject::SetSceneRecursive(Scene& scene) {
 void SceneObject::MarkChainChanged() {
   ++chainVersion_;
   CountChange();
+  if (moveListener_ != nullptr) {
+    moveListener_->ObjectMoved(moveKey_);
+  }
   for (const auto& child : children_) {
     child->MarkChainChanged();
   }
