@@ -40,6 +40,19 @@ SceneObject& ValueBurstPool::Show(const Template& burst, Vector3 position, float
   return object;
 }
 
+void ValueBurstPool::Reserve(const Template& burst, std::size_t count) {
+  std::size_t kept = 0;
+  for (const Kept& each : bursts_) {
+    kept += each.madeFrom == &burst && each.object ? 1 : 0;
+  }
+  bursts_.reserve(bursts_.size() + (count > kept ? count - kept : 0));
+  for (; kept < count; ++kept) {
+    SceneObject& object = GetEngine().Instantiate(burst, {});
+    object.SetActive(false);
+    bursts_.push_back({object, &burst, 0.0, false});
+  }
+}
+
 void ValueBurstPool::OnFrame() {
   const double now = Time::Now();
   for (Kept& kept : bursts_) {
