@@ -133,5 +133,43 @@ TEST_F(RewardTest, SpentBurstsAreReusedAndOverlappingOnesAreMadeAnew) {
   EXPECT_NEAR(again->Position().y, 50.5f, 1e-4f) << "the rise starts over from where it is shown now";
 }
 
+TEST_F(RewardTest, BurstsMadeAheadWaitSwitchedOffAndPlayLikeNewOnes) {
+  engine.AddSystem<AnimationSystem>();
+  const Template burst{"Burst", [](SceneObject& root) {
+                         root.CreateChild("Text").AddComponent<WorldText>();
+                         AnimationClip rise;
+                         rise.duration = 1.0f;
+                         rise.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 1.0f}}});
+                         AnimatorController controller;
+                         controller.AddState("Rise", std::move(rise));
+                         root.AddComponent<Animator>(std::move(controller));
+                       }};
+  ValueBurstPool& pool = ValueBurstPool::Of(engine);
+  pool.Reserve(burst, 2);
+  pool.Reserve(burst, 2);  // already there: none more
+  EXPECT_EQ(pool.Size(), 2u);
+  Step(2, 0.25f);
+  EXPECT_EQ(engine.Find("Burst"), nullptr) << "switched off until shown";
+
+  Reward& low = AddReward({1.0f, 10.0f, -1.0f});
+  Reward& high = AddReward({-1.0f, 50.0f, -1.0f});
+  for (Reward* reward : {&low, &high}) reward->RewardTextExplosionPrefab = &burst;
+  high.RewardAmount = 40;
+  low.InitializeCollectedText();
+  high.InitializeCollectedText();
+  EXPECT_EQ(pool.Size(), 2u) << "both shown from those made ahead";
+  SceneObject* shown = engine.Find("Burst");
+  ASSERT_NE(shown, nullptr);
+  Step(2, 0.25f);
+  int rising = 0;
+  engine.ForEachObject([&](SceneObject& object) {
+    if (object.Name() == "Burst" && object.ActiveInHierarchy() && std::abs(object.Position().y - 50.5f) < 1e-4f) {
+      EXPECT_EQ(object.GetComponentInChildren<WorldText>()->text, "40");
+      ++rising;
+    }
+  });
+  EXPECT_EQ(rising, 1) << "the rise starts from where it is shown";
+}
+
 }  // namespace
 }  // namespace jg
