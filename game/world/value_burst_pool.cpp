@@ -53,6 +53,18 @@ void ValueBurstPool::Reserve(const Template& burst, std::size_t count) {
   }
 }
 
+// Bursts made ahead are switched on for a moment, so that their components set themselves up (an
+// animator binds its tracks) now rather than at the first pickup. They are off again before anything
+// is drawn or any frame hook of theirs runs.
+void ValueBurstPool::OnFirstFrame() {
+  for (Kept& kept : bursts_) {
+    if (SceneObject* object = kept.object.Get(); object != nullptr && !kept.inUse && !object->ActiveSelf()) {
+      object->SetActive(true);
+      object->SetActive(false);
+    }
+  }
+}
+
 void ValueBurstPool::OnFrame() {
   const double now = Time::Now();
   for (Kept& kept : bursts_) {

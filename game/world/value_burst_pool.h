@@ -25,6 +25,7 @@ class ValueBurstPool final : public Component {
   // built with them allocates nothing when rewards are eaten. More are still made when needed.
   void Reserve(const Template& burst, std::size_t count);
 
+  void OnFirstFrame() override;
   void OnFrame() override;
 
   std::size_t Size() const { return bursts_.size(); }

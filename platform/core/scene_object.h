@@ -106,6 +106,9 @@ class SceneObject {
   // The first T for which `matches` holds; unlike GetComponents it allocates nothing.
   template <class T, class Predicate>
   T* GetComponentWhere(Predicate&& matches) const;
+  // Calls `visit` with each T that GetComponents would list, without making the list.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -203,12 +206,16 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> matches;
+  ForEachComponent<T>([&matches](T& match) { matches.push_back(&match); });
+  return matches;
+}
+template <class T, class Visit>
+void SceneObject::ForEachComponent(Visit&& visit) const {
   for (const auto& component : components_) {
     if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->lifecycle_.destroyRequested) {
-      matches.push_back(match);
+      visit(*match);
     }
   }
-  return matches;
 }
 
 template <class T, class Predicate>

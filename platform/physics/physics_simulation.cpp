@@ -104,6 +104,7 @@ void TellObject(const Ref<Collider>& receiver, const Ref<Collider>& other) {
 
 PhysicsSimulation::PhysicsSimulation(Vector2 gravity) : world_(std::make_unique<b2World>(ToBox2d(gravity))) {
   world_->SetContactListener(&contacts_);
+  delivering_.reserve(ContactRecorder::kReservedEntries);
 }
 
 PhysicsSimulation::~PhysicsSimulation() {
@@ -407,11 +408,11 @@ void PhysicsSimulation::ClaimCollidersBelow(SceneObject& object) {
   if (!object.ActiveInHierarchy()) {
     return;
   }
-  for (const Collider* collider : object.GetComponents<Collider>()) {
-    if (collider->id_.Valid()) {
-      MarkPending(collider->id_);
+  object.ForEachComponent<Collider>([this](const Collider& collider) {
+    if (collider.id_.Valid()) {
+      MarkPending(collider.id_);
     }
-  }
+  });
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     ClaimCollidersBelow(object.Child(i));
   }

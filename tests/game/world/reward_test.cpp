@@ -97,18 +97,22 @@ TEST_F(RewardTest, CollectedValueBurstsAtTheRewardForThreeSeconds) {
   EXPECT_EQ(engine.Find("Burst"), nullptr);
 }
 
+// A burst that rises one unit over a second from wherever it is shown.
+Template RisingBurst() {
+  return {"Burst", [](SceneObject& root) {
+            root.CreateChild("Text").AddComponent<WorldText>();
+            AnimationClip rise;
+            rise.duration = 1.0f;
+            rise.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 1.0f}}});
+            AnimatorController controller;
+            controller.AddState("Rise", std::move(rise));
+            root.AddComponent<Animator>(std::move(controller));
+          }};
+}
+
 TEST_F(RewardTest, SpentBurstsAreReusedAndOverlappingOnesAreMadeAnew) {
   engine.AddSystem<AnimationSystem>();
-  // Rises one unit over a second from wherever it is shown.
-  const Template burst{"Burst", [](SceneObject& root) {
-                         root.CreateChild("Text").AddComponent<WorldText>();
-                         AnimationClip rise;
-                         rise.duration = 1.0f;
-                         rise.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 1.0f}}});
-                         AnimatorController controller;
-                         controller.AddState("Rise", std::move(rise));
-                         root.AddComponent<Animator>(std::move(controller));
-                       }};
+  const Template burst = RisingBurst();
   Reward& low = AddReward({1.0f, 10.0f, -1.0f});
   Reward& high = AddReward({-1.0f, 50.0f, -1.0f});
   for (Reward* reward : {&low, &high}) reward->RewardTextExplosionPrefab = &burst;
@@ -135,15 +139,7 @@ TEST_F(RewardTest, SpentBurstsAreReusedAndOverlappingOnesAreMadeAnew) {
 
 TEST_F(RewardTest, BurstsMadeAheadWaitSwitchedOffAndPlayLikeNewOnes) {
   engine.AddSystem<AnimationSystem>();
-  const Template burst{"Burst", [](SceneObject& root) {
-                         root.CreateChild("Text").AddComponent<WorldText>();
-                         AnimationClip rise;
-                         rise.duration = 1.0f;
-                         rise.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 1.0f}}});
-                         AnimatorController controller;
-                         controller.AddState("Rise", std::move(rise));
-                         root.AddComponent<Animator>(std::move(controller));
-                       }};
+  const Template burst = RisingBurst();
   ValueBurstPool& pool = ValueBurstPool::Of(engine);
   pool.Reserve(burst, 2);
   pool.Reserve(burst, 2);  // already there: none more
