@@ -175,6 +175,17 @@ void SceneObject::SetRotation(float degrees) {
   SetLocalRotation(parent_ == nullptr ? degrees : degrees - parent_->Rotation());
 }
 
+void SceneObject::SetPositionAndRotation(Vector3 position, float degrees) {
+  if (parent_ == nullptr) {
+    localPosition_ = position;
+    localRotation_ = degrees;
+  } else {
+    localPosition_ = parent_->InverseTransformPoint(position);
+    localRotation_ = degrees - parent_->Rotation();
+  }
+  MarkTransformChanged();
+}
+
 void SceneObject::SetLocalScale(Vector3 scale) {
   localScale_ = scale;
   MarkTransformChanged();

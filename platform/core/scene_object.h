@@ -70,6 +70,8 @@ class SceneObject {
   void SetLocalRotation(float degrees);
   float Rotation() const;
   void SetRotation(float degrees);
+  // Both at once, as SetPosition then SetRotation would leave them, counted as one write.
+  void SetPositionAndRotation(Vector3 position, float degrees);
   void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 scale);

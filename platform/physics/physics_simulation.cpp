@@ -238,8 +238,7 @@ void PhysicsSimulation::WriteBackMovedBodies() {
     }
     SceneObject& object = owner->Object();
     const b2Vec2 position = body.GetPosition();
-    object.SetPosition({position.x, position.y, object.Position().z});
-    object.SetRotation(Degrees(body.GetAngle()));
+    object.SetPositionAndRotation({position.x, position.y, object.Position().z}, Degrees(body.GetAngle()));
     written_.push_back(record.watch);
   }
   // Only once every body is written: a body under another body's object sees its parent's move too.
