@@ -24,12 +24,17 @@
 #include "game/screens/offline_gains_panel.h"
 #include "game/screens/offline_measure.h"
 #include "game/world/reward_looper.h"
+#include "game/world/value_burst_pool.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "publishing/core/score_tracker.h"
 
 namespace jg {
 namespace {
+
+// Value bursts made with the scene, more than bot play has ever shown at once (nine, in a long glide
+// eating every reward), so eating rewards makes none.
+constexpr std::size_t kReservedBursts = 16;
 
 void AddSounds(AudioManager& audio) {
   for (std::string_view name : SoundLibrary::Names()) {
@@ -74,6 +79,7 @@ void BuildManagers(Engine& engine, const GameSceneWorld& world, const GameSceneU
   managers.AddComponent<GameManager>();
   managers.AddComponent<RewardPopAndOfRound>().RewardPopPrefab = &GetSkyTemplates().rewardPop;
   managers.AddComponent<ValueBurstStack>();
+  ValueBurstPool::Of(engine).Reserve(GetSkyTemplates().valueBurst, kReservedBursts);
   AddSounds(managers.AddComponent<AudioManager>());
   ConnectRound(managers.AddComponent<RoundManager>(), world, ui);
   AddOfflineEarnings(managers, ui);

@@ -72,7 +72,7 @@ void BuildSkyObjects(Engine& engine) {
       object.SetPosition({(swing * 2.0f - 1.0f) * 2.1f, y, 0.5f});
       object.SetLocalScale({band.scale, band.scale, 1.0f});
       AddSprite(object, band.art, sorting::kSkyObject).color.a = band.alpha;
-      object.AddComponent<SkyObject>();
+      object.AddComponent<SkyObject>().PrepareBody();
     }
   }
 }

@@ -104,7 +104,7 @@ void RoundManager::EndRoundStep11() {
 
 void RoundManager::EndRoundStep12() {
   if (_totalRoundRewardCollected <= 0) {
-    Invoke(&RoundManager::EndRoundReOpenUI, kReopenDelaySeconds);
+    Invoke<&RoundManager::EndRoundReOpenUI>(kReopenDelaySeconds);
     return;
   }
   if (!endOfRoundPanel) {

@@ -58,7 +58,7 @@ void Reward::InitializeCollectedText() {
 void Reward::HandleHideReward() {
   SetPictureEnabled(false);
   SetMarkerActive(false);
-  Invoke(&Reward::ShowReward, kHiddenSeconds);
+  Invoke<&Reward::ShowReward>(kHiddenSeconds);
 }
 
 void Reward::ShowReward() {

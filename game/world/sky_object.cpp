@@ -13,6 +13,17 @@ Vector2 SkyObject::DriftVelocity(float direction, int speed) {
   return direction >= 0.0f ? Vector2{-pace, 0.0f} : Vector2{pace, 0.0f};
 }
 
+void SkyObject::PrepareBody() {
+  if (_keptBody && _keptCollider) {
+    return;
+  }
+  _keptBody = Object().AddComponent<RigidBody>();
+  _keptCollider = Object().AddComponent<PolygonCollider>();
+  // The collider first, as when leaving view: it never joins the world as a static shape.
+  _keptCollider->SetEnabled(false);
+  _keptBody->SetEnabled(false);
+}
+
 void SkyObject::OnFirstFrame() { _stageLimits = Utils::StageWorldDimensions(); }
 
 void SkyObject::OnBecameVisible() {

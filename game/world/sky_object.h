@@ -20,6 +20,10 @@ class SkyObject : public Component {
   // Leftwards for a direction of 0 or more, rightwards below 0.
   static Vector2 DriftVelocity(float direction, int speed);
 
+  // Makes the body and collider ahead, switched off, so that the first sighting allocates nothing.
+  // Called while the scene is built, neither joins physics before it is seen.
+  void PrepareBody();
+
   void OnFirstFrame() override;
   void OnBecameVisible() override;
   void OnBecameInvisible() override;

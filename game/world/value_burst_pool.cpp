@@ -40,6 +40,31 @@ SceneObject& ValueBurstPool::Show(const Template& burst, Vector3 position, float
   return object;
 }
 
+void ValueBurstPool::Reserve(const Template& burst, std::size_t count) {
+  std::size_t kept = 0;
+  for (const Kept& each : bursts_) {
+    kept += each.madeFrom == &burst && each.object ? 1 : 0;
+  }
+  bursts_.reserve(bursts_.size() + (count > kept ? count - kept : 0));
+  for (; kept < count; ++kept) {
+    SceneObject& object = GetEngine().Instantiate(burst, {});
+    object.SetActive(false);
+    bursts_.push_back({object, &burst, 0.0, false});
+  }
+}
+
+// Bursts made ahead are switched on for a moment, so that their components set themselves up (an
+// animator binds its tracks) now rather than at the first pickup. They are off again before anything
+// is drawn or any frame hook of theirs runs.
+void ValueBurstPool::OnFirstFrame() {
+  for (Kept& kept : bursts_) {
+    if (SceneObject* object = kept.object.Get(); object != nullptr && !kept.inUse && !object->ActiveSelf()) {
+      object->SetActive(true);
+      object->SetActive(false);
+    }
+  }
+}
+
 void ValueBurstPool::OnFrame() {
   const double now = Time::Now();
   for (Kept& kept : bursts_) {

@@ -21,6 +21,11 @@ class ValueBurstPool final : public Component {
   // handed back to the pool (switched off) `seconds` of game time later.
   SceneObject& Show(const Template& burst, Vector3 position, float seconds);
 
+  // Makes bursts of the template ahead, switched off, until the pool holds `count` of them: a scene
+  // built with them allocates nothing when rewards are eaten. More are still made when needed.
+  void Reserve(const Template& burst, std::size_t count);
+
+  void OnFirstFrame() override;
   void OnFrame() override;
 
   std::size_t Size() const { return bursts_.size(); }

@@ -41,6 +41,11 @@ void AnimationSystem::Unregister(const Animator& animator) {
   }
 }
 
+AnimationSystem::AnimationSystem() {
+  animators_.reserve(kReservedAnimators);
+  joining_.reserve(kReservedAnimators);
+}
+
 void AnimationSystem::Insert(Animator& animator) {
   const auto at =
       std::upper_bound(animators_.begin(), animators_.end(), animator.CreationIndex(),

@@ -3,6 +3,7 @@
 // engine's animation phase. Animators join on enable and leave on disable; animators that join during
 // a pass wait for the next one, and those that leave during it are skipped.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/engine_system.h"
@@ -13,6 +14,11 @@ class Animator;
 
 class AnimationSystem : public EngineSystem {
  public:
+  // Room for the animators a scene plays at once, so that one switched on mid-round grows nothing.
+  static constexpr std::size_t kReservedAnimators = 128;
+
+  AnimationSystem();
+
   void Animate(float deltaTime) override;
 
   void Register(Animator& animator);

@@ -76,6 +76,14 @@ class Component {
     C* self = static_cast<C*>(this);
     ScheduleCall([self, operation] { (self->*operation)(); }, seconds);
   }
+  // The same with the operation named at compile time: the scheduled call then holds only the
+  // component, small enough for std::function to keep without the heap.
+  template <auto Operation>
+  void Invoke(float seconds) {
+    using C = typename OperationOwner<decltype(Operation)>::type;
+    C* self = static_cast<C*>(this);
+    ScheduleCall([self] { (self->*Operation)(); }, seconds);
+  }
   void CancelInvokes();
 
   const LifetimeToken& LifeToken() const { return lifetime_; }
@@ -83,6 +91,13 @@ class Component {
  private:
   friend class Engine;
   friend class SceneObject;
+
+  template <class Operation>
+  struct OperationOwner;
+  template <class C>
+  struct OperationOwner<void (C::*)()> {
+    using type = C;
+  };
 
   static constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
 

@@ -21,6 +21,9 @@ Engine::Engine(EngineConfig config)
       persistentScene_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {
   assert(currentEngine == nullptr && "one engine at a time");
   currentEngine = this;
+  // Room for the calls a busy scene keeps waiting (every reward eaten waits to show again), so that
+  // scheduling one does not grow the list mid-round.
+  delayedCalls_.reserve(kReservedDelayedCalls);
 }
 
 Engine::~Engine() {

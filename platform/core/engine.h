@@ -225,6 +225,7 @@ class Engine {
   std::vector<Ref<SceneObject>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
   std::vector<DeferredReparent> deferredReparents_;
+  static constexpr std::size_t kReservedDelayedCalls = 256;
   std::vector<DelayedCall> delayedCalls_;
   std::vector<DelayedDestroy> delayedDestroys_;
   // Shared by the walks over children that call hooks: a stack of snapshots, so no walk allocates

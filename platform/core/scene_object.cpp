@@ -141,6 +141,9 @@ void SceneObject::SetSceneRecursive(Scene& scene) {
 void SceneObject::MarkChainChanged() {
   ++chainVersion_;
   CountChange();
+  if (moveListener_ != nullptr) {
+    moveListener_->ObjectMoved(moveKey_);
+  }
   for (const auto& child : children_) {
     child->MarkChainChanged();
   }
@@ -170,6 +173,17 @@ float SceneObject::Rotation() const {
 
 void SceneObject::SetRotation(float degrees) {
   SetLocalRotation(parent_ == nullptr ? degrees : degrees - parent_->Rotation());
+}
+
+void SceneObject::SetPositionAndRotation(Vector3 position, float degrees) {
+  if (parent_ == nullptr) {
+    localPosition_ = position;
+    localRotation_ = degrees;
+  } else {
+    localPosition_ = parent_->InverseTransformPoint(position);
+    localRotation_ = degrees - parent_->Rotation();
+  }
+  MarkTransformChanged();
 }
 
 void SceneObject::SetLocalScale(Vector3 scale) {

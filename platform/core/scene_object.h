@@ -20,6 +20,16 @@ class Component;
 class Engine;
 class Scene;
 
+// Hears that a watched object's world transform may have changed, so the watcher visits only what
+// moved instead of checking everything it watches. `key` is whatever the watcher handed the object.
+class MoveListener {
+ public:
+  virtual void ObjectMoved(std::uint64_t key) = 0;
+
+ protected:
+  ~MoveListener() = default;
+};
+
 class SceneObject {
  public:
   SceneObject(Engine& engine, Scene& scene, std::string name);
@@ -60,6 +70,8 @@ class SceneObject {
   void SetLocalRotation(float degrees);
   float Rotation() const;
   void SetRotation(float degrees);
+  // Both at once, as SetPosition then SetRotation would leave them, counted as one write.
+  void SetPositionAndRotation(Vector3 position, float degrees);
   void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 scale);
@@ -77,6 +89,14 @@ class SceneObject {
   // below it: the watcher learns that something in the tree may have moved where it keeps the count,
   // without a visit to the tree. The counter must outlive the object or be taken back (nullptr).
   void SetChangeCounter(std::uint64_t* counter) { changeCounter_ = counter; }
+  // The one listener told (with `key`) whenever ChainVersion grows. It must outlive the object or be
+  // taken back (nullptr). A watcher's bookkeeping, not the object's state: a const object takes it.
+  void SetMoveListener(MoveListener* listener, std::uint64_t key) const {
+    moveListener_ = listener;
+    moveKey_ = key;
+  }
+  MoveListener* GetMoveListener() const { return moveListener_; }
+  std::uint64_t MoveKey() const { return moveKey_; }
 
   // Components.
   template <class T, class... Args>
@@ -88,6 +108,9 @@ class SceneObject {
   // The first T for which `matches` holds; unlike GetComponents it allocates nothing.
   template <class T, class Predicate>
   T* GetComponentWhere(Predicate&& matches) const;
+  // Calls `visit` with each T that GetComponents would list, without making the list.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -128,7 +151,7 @@ class SceneObject {
   Engine* engine_;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
-  // Near the start: physics compares it for every watched object every step.
+  // Near the start: physics compares it for every watched object that was told of a move.
   std::uint32_t transformVersion_ = 0;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -140,6 +163,8 @@ class SceneObject {
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   std::uint64_t chainVersion_ = 0;
   std::uint64_t* changeCounter_ = nullptr;
+  mutable MoveListener* moveListener_ = nullptr;
+  mutable std::uint64_t moveKey_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;  // on it or on an ancestor
@@ -183,12 +208,16 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> matches;
+  ForEachComponent<T>([&matches](T& match) { matches.push_back(&match); });
+  return matches;
+}
+template <class T, class Visit>
+void SceneObject::ForEachComponent(Visit&& visit) const {
   for (const auto& component : components_) {
     if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->lifecycle_.destroyRequested) {
-      matches.push_back(match);
+      visit(*match);
     }
   }
-  return matches;
 }
 
 template <class T, class Predicate>

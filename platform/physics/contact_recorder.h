@@ -17,6 +17,11 @@ struct ContactEntry {
 
 class ContactRecorder final : public b2ContactListener {
  public:
+  // Room for the entries of a busy step, so that a step with more than any before grows nothing.
+  static constexpr std::size_t kReservedEntries = 64;
+
+  ContactRecorder() { entries_.reserve(kReservedEntries); }
+
   // Only contacts that involve a sensor are kept: solid contacts are collisions, not trigger entries.
   void BeginContact(b2Contact* contact) override;
 

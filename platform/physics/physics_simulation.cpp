@@ -1,5 +1,6 @@
 #include "platform/physics/physics_simulation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -23,8 +24,6 @@ static_assert(PolygonOutline::kMaxPoints == b2_maxPolygonVertices);
 
 // Inertia of a body with no collider to spread its mass over: a 1 m disc, I = m r^2 / 2.
 constexpr float kBareInertiaPerKilogram = 0.125f;
-// How far ahead of the watch being compared its object's memory is asked for.
-constexpr std::size_t kWatchPrefetchDistance = 8;
 // Outline changes smaller than this are rounding noise from re-deriving it, not worth a fixture update.
 constexpr float kReshapeTolerance = 1e-5f;
 
@@ -105,9 +104,15 @@ void TellObject(const Ref<Collider>& receiver, const Ref<Collider>& other) {
 
 PhysicsSimulation::PhysicsSimulation(Vector2 gravity) : world_(std::make_unique<b2World>(ToBox2d(gravity))) {
   world_->SetContactListener(&contacts_);
+  delivering_.reserve(ContactRecorder::kReservedEntries);
 }
 
-PhysicsSimulation::~PhysicsSimulation() = default;
+PhysicsSimulation::~PhysicsSimulation() {
+  // The watched objects outlive their watches; they must not call into a simulation that is gone.
+  for (const TransformWatch& watch : watches_.Values()) {
+    watch.Object().SetMoveListener(nullptr, 0);
+  }
+}
 
 void PhysicsSimulation::Step(float seconds) {
   FollowMovedTransforms();
@@ -131,23 +136,78 @@ std::size_t PhysicsSimulation::FixtureCount() const {
   return count;
 }
 
+// ------------------------------------------------------------------------------------------------ watches
+
+SlotId PhysicsSimulation::AddWatch(const SceneObject& object, WatchOwner ownerKind, SlotId owner) {
+  TransformWatch watch(object, ownerKind, owner);
+  if (!spareChains_.empty()) {
+    watch.GiveChainStorage(std::move(spareChains_.back()));
+    spareChains_.pop_back();
+  }
+  if (object.GetMoveListener() == this) {
+    watch.SetNextOnObject(SlotId::FromPacked(object.MoveKey()));
+  }
+  watch.Record();
+  const SlotId id = watches_.Insert(std::move(watch));
+  object.SetMoveListener(this, id.Packed());
+  return id;
+}
+
+void PhysicsSimulation::RemoveWatch(SlotId id) {
+  TransformWatch* watch = watches_.Find(id);
+  if (watch == nullptr) {
+    return;
+  }
+  if (TransformWatch::Chain storage = watch->TakeChainStorage(); storage.capacity() > 0) {
+    spareChains_.push_back(std::move(storage));
+  }
+  const SceneObject& object = watch->Object();
+  const SlotId next = watch->NextOnObject();
+  if (SlotId::FromPacked(object.MoveKey()) == id) {
+    object.SetMoveListener(next.Valid() ? this : nullptr, next.Valid() ? next.Packed() : 0);
+  } else {
+    for (SlotId link = SlotId::FromPacked(object.MoveKey()); link.Valid();) {
+      TransformWatch& before = *watches_.Find(link);
+      if (before.NextOnObject() == id) {
+        before.SetNextOnObject(next);
+        break;
+      }
+      link = before.NextOnObject();
+    }
+  }
+  watches_.Erase(id);
+}
+
+void PhysicsSimulation::ObjectMoved(std::uint64_t firstWatch) {
+  for (SlotId id = SlotId::FromPacked(firstWatch); id.Valid();) {
+    TransformWatch& watch = *watches_.Find(id);
+    if (!watch.Noticed()) {
+      watch.SetNoticed(true);
+      noticed_.push_back(id);
+    }
+    id = watch.NextOnObject();
+  }
+}
+
 // ---------------------------------------------------------------------------------------- step phases
 
 void PhysicsSimulation::FollowMovedTransforms() {
-  // The one pass over everything each step: keep it to reading counters.
+  // Compared in the order the watches are stored, as a pass over all of them would: the order
+  // bodies are moved in decides the order Box2D finds their contacts.
+  std::sort(noticed_.begin(), noticed_.end(),
+            [this](SlotId a, SlotId b) { return watches_.DenseIndex(a) < watches_.DenseIndex(b); });
   moved_.clear();
-  const std::span<const TransformWatch> watches = watches_.Values();
-  for (std::size_t i = 0; i < watches.size(); ++i) {
-    // The watched objects lie wherever they were made: asked for a few watches ahead, their counts
-    // arrive while the ones before are compared.
-    if (i + kWatchPrefetchDistance < watches.size()) {
-      watches[i + kWatchPrefetchDistance].PrefetchObject();
+  for (const SlotId id : noticed_) {
+    TransformWatch* watch = watches_.Find(id);
+    if (watch == nullptr) {
+      continue;  // taken back since it was told
     }
-    const TransformWatch& watch = watches[i];
-    if (watch.Changed()) {
-      moved_.push_back({watch.OwnerKind(), watch.Owner(), watch.HierarchyChanged()});
+    watch->SetNoticed(false);
+    if (watch->Changed()) {
+      moved_.push_back({watch->OwnerKind(), watch->Owner(), watch->HierarchyChanged()});
     }
   }
+  noticed_.clear();
   for (const MovedOwner& moved : moved_) {
     if (moved.kind == WatchOwner::Collider) {
       MarkPending(moved.id, moved.reparented);
@@ -178,8 +238,7 @@ void PhysicsSimulation::WriteBackMovedBodies() {
     }
     SceneObject& object = owner->Object();
     const b2Vec2 position = body.GetPosition();
-    object.SetPosition({position.x, position.y, object.Position().z});
-    object.SetRotation(Degrees(body.GetAngle()));
+    object.SetPositionAndRotation({position.x, position.y, object.Position().z}, Degrees(body.GetAngle()));
     written_.push_back(record.watch);
   }
   // Only once every body is written: a body under another body's object sees its parent's move too.
@@ -225,14 +284,17 @@ SlotId PhysicsSimulation::AddBody(RigidBody& owner) {
   definition.enabled = settings.simulated;
 
   BodyRecord fresh;
+  if (!spareColliderLists_.empty()) {
+    fresh.colliders = std::move(spareColliderLists_.back());
+    spareColliderLists_.pop_back();
+  }
   fresh.owner = Ref<RigidBody>(owner);
   fresh.mass = settings.mass;
   fresh.body = OwnedBody(world_->CreateBody(&definition));
   const SlotId id = bodies_.Insert(std::move(fresh));
 
   BodyRecord& record = *bodies_.Find(id);
-  record.watch = watches_.Insert(TransformWatch(object, WatchOwner::Body, id));
-  watches_.Find(record.watch)->Record();
+  record.watch = AddWatch(object, WatchOwner::Body, id);
   ApplyMass(record);
   ClaimCollidersBelow(owner.Object());
   return id;
@@ -251,7 +313,11 @@ void PhysicsSimulation::RemoveBody(SlotId id) {
       MarkPending(colliderId);
     }
   }
-  watches_.Erase(record->watch);
+  RemoveWatch(record->watch);
+  if (record->colliders.capacity() > 0) {
+    record->colliders.clear();
+    spareColliderLists_.push_back(std::move(record->colliders));
+  }
   bodies_.Erase(id);
 }
 
@@ -341,11 +407,11 @@ void PhysicsSimulation::ClaimCollidersBelow(SceneObject& object) {
   if (!object.ActiveInHierarchy()) {
     return;
   }
-  for (const Collider* collider : object.GetComponents<Collider>()) {
-    if (collider->id_.Valid()) {
-      MarkPending(collider->id_);
+  object.ForEachComponent<Collider>([this](const Collider& collider) {
+    if (collider.id_.Valid()) {
+      MarkPending(collider.id_);
     }
-  }
+  });
   for (std::size_t i = 0; i < object.ChildCount(); ++i) {
     ClaimCollidersBelow(object.Child(i));
   }
@@ -359,8 +425,7 @@ SlotId PhysicsSimulation::AddCollider(Collider& collider) {
   const SlotId id = colliders_.Insert(std::move(fresh));
 
   ColliderRecord& record = *colliders_.Find(id);
-  record.watch = watches_.Insert(TransformWatch(collider.Object(), WatchOwner::Collider, id));
-  watches_.Find(record.watch)->Record();
+  record.watch = AddWatch(collider.Object(), WatchOwner::Collider, id);
   MarkPending(id);
   return id;
 }
@@ -371,7 +436,7 @@ void PhysicsSimulation::RemoveCollider(SlotId id) {
     return;
   }
   Detach(id, *record);
-  watches_.Erase(record->watch);
+  RemoveWatch(record->watch);
   colliders_.Erase(id);
 }
 

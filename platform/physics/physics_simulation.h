@@ -29,7 +29,7 @@ class Collider;
 class RigidBody;
 class SceneObject;
 
-class PhysicsSimulation {
+class PhysicsSimulation final : private MoveListener {
  public:
   static constexpr int kVelocityIterations = 8;
   static constexpr int kPositionIterations = 3;
@@ -80,6 +80,11 @@ class PhysicsSimulation {
     OwnedFixture fixture;  // after staticBody: released first
   };
 
+  // Watches. Each watched object names its first watch; a step compares only watches it told of.
+  SlotId AddWatch(const SceneObject& object, WatchOwner ownerKind, SlotId owner);
+  void RemoveWatch(SlotId id);
+  void ObjectMoved(std::uint64_t firstWatch) override;
+
   // Step phases.
   void FollowMovedTransforms();
   void SettlePendingColliders();
@@ -111,6 +116,7 @@ class PhysicsSimulation {
   SlotMap<ColliderRecord> colliders_;  // after bodies_: fixtures go before the bodies they sit on
 
   // Reused every step.
+  std::vector<SlotId> noticed_;  // watches whose object was told of a move since the last step
   std::vector<SlotId> pending_;
   // Reused for each collider outline mapped into its body's frame.
   std::vector<SlotId> settling_;
@@ -122,6 +128,10 @@ class PhysicsSimulation {
   std::vector<MovedOwner> moved_;
   std::vector<SlotId> written_;
   std::vector<ContactEntry> delivering_;
+  // Storage of records that went, for the next ones to come: objects seen again and again (sky
+  // decorations switching their body on and off) allocate nothing.
+  std::vector<TransformWatch::Chain> spareChains_;
+  std::vector<std::vector<SlotId>> spareColliderLists_;
 };
 
 }  // namespace jg

@@ -53,6 +53,9 @@ class SlotMap {
     return dense == kFree ? nullptr : &values_[dense];
   }
 
+  // Where the id's value stands in Values(); past the end for a stale or empty id.
+  std::uint32_t DenseIndex(SlotId id) const { return DenseIndexOf(id); }
+
   std::span<T> Values() { return values_; }
   std::span<const T> Values() const { return values_; }
   std::size_t Size() const { return values_.size(); }

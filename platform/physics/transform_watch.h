@@ -6,8 +6,13 @@
 // object depends only on the objects between it and the body. The watch remembers each link of that
 // chain with its count. `stopAt` and the remembered links are only compared, never read, so they may
 // name objects that have since gone; the walk itself follows live parent pointers.
+//
+// The watched object lives at least as long as the watch (its component takes the watch back), and
+// tells physics whenever its world transform may have changed: only watches told so are compared.
+// Watches of the same object form a list through `NextOnObject`.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/scene_object.h"
@@ -44,18 +49,31 @@ class TransformWatch {
   // Whether the watched chain itself changed (a link reparented), not just a transform along it.
   bool HierarchyChanged() const;
 
-  // Starts bringing the watched object's counts into the cache.
-  void PrefetchObject() const { __builtin_prefetch(object_); }
-
   WatchOwner OwnerKind() const { return ownerKind_; }
   SlotId Owner() const { return owner_; }
+  const SceneObject& Object() const { return *object_; }
 
- private:
+  SlotId NextOnObject() const { return nextOnObject_; }
+  void SetNextOnObject(SlotId next) { nextOnObject_ = next; }
+  // Whether the watch is already waiting to be compared at the next step.
+  bool Noticed() const { return noticed_; }
+  void SetNoticed(bool noticed) { noticed_ = noticed; }
+
   struct Link {
     const SceneObject* object;
     std::uint32_t version;
   };
+  using Chain = std::vector<Link>;
 
+  // The storage of the remembered chain, handed from a watch that goes to one that comes, so a body
+  // switched off and on again allocates nothing. The chain is recorded afresh on the next Record.
+  Chain TakeChainStorage() { return std::move(ancestors_); }
+  void GiveChainStorage(Chain storage) {
+    ancestors_ = std::move(storage);
+    ancestors_.clear();
+  }
+
+ private:
   bool ChainChanged() const;
 
   const SceneObject* object_;
@@ -63,8 +81,10 @@ class TransformWatch {
   const SceneObject* firstParent_ = nullptr;
   std::uint32_t ownVersion_ = 0;
   WatchOwner ownerKind_;
+  bool noticed_ = false;
   SlotId owner_;
-  std::vector<Link> ancestors_;  // watched ancestors, nearest first
+  SlotId nextOnObject_;
+  Chain ancestors_;  // watched ancestors, nearest first
 };
 
 inline void TransformWatch::Record() {

@@ -97,18 +97,22 @@ TEST_F(RewardTest, CollectedValueBurstsAtTheRewardForThreeSeconds) {
   EXPECT_EQ(engine.Find("Burst"), nullptr);
 }
 
+// A burst that rises one unit over a second from wherever it is shown.
+Template RisingBurst() {
+  return {"Burst", [](SceneObject& root) {
+            root.CreateChild("Text").AddComponent<WorldText>();
+            AnimationClip rise;
+            rise.duration = 1.0f;
+            rise.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 1.0f}}});
+            AnimatorController controller;
+            controller.AddState("Rise", std::move(rise));
+            root.AddComponent<Animator>(std::move(controller));
+          }};
+}
+
 TEST_F(RewardTest, SpentBurstsAreReusedAndOverlappingOnesAreMadeAnew) {
   engine.AddSystem<AnimationSystem>();
-  // Rises one unit over a second from wherever it is shown.
-  const Template burst{"Burst", [](SceneObject& root) {
-                         root.CreateChild("Text").AddComponent<WorldText>();
-                         AnimationClip rise;
-                         rise.duration = 1.0f;
-                         rise.AddPositionOffset("", {{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 1.0f}}});
-                         AnimatorController controller;
-                         controller.AddState("Rise", std::move(rise));
-                         root.AddComponent<Animator>(std::move(controller));
-                       }};
+  const Template burst = RisingBurst();
   Reward& low = AddReward({1.0f, 10.0f, -1.0f});
   Reward& high = AddReward({-1.0f, 50.0f, -1.0f});
   for (Reward* reward : {&low, &high}) reward->RewardTextExplosionPrefab = &burst;
@@ -131,6 +135,36 @@ TEST_F(RewardTest, SpentBurstsAreReusedAndOverlappingOnesAreMadeAnew) {
   Step(2, 0.25f);
   EXPECT_FLOAT_EQ(again->Position().x, -1.0f);
   EXPECT_NEAR(again->Position().y, 50.5f, 1e-4f) << "the rise starts over from where it is shown now";
+}
+
+TEST_F(RewardTest, BurstsMadeAheadWaitSwitchedOffAndPlayLikeNewOnes) {
+  engine.AddSystem<AnimationSystem>();
+  const Template burst = RisingBurst();
+  ValueBurstPool& pool = ValueBurstPool::Of(engine);
+  pool.Reserve(burst, 2);
+  pool.Reserve(burst, 2);  // already there: none more
+  EXPECT_EQ(pool.Size(), 2u);
+  Step(2, 0.25f);
+  EXPECT_EQ(engine.Find("Burst"), nullptr) << "switched off until shown";
+
+  Reward& low = AddReward({1.0f, 10.0f, -1.0f});
+  Reward& high = AddReward({-1.0f, 50.0f, -1.0f});
+  for (Reward* reward : {&low, &high}) reward->RewardTextExplosionPrefab = &burst;
+  high.RewardAmount = 40;
+  low.InitializeCollectedText();
+  high.InitializeCollectedText();
+  EXPECT_EQ(pool.Size(), 2u) << "both shown from those made ahead";
+  SceneObject* shown = engine.Find("Burst");
+  ASSERT_NE(shown, nullptr);
+  Step(2, 0.25f);
+  int rising = 0;
+  engine.ForEachObject([&](SceneObject& object) {
+    if (object.Name() == "Burst" && object.ActiveInHierarchy() && std::abs(object.Position().y - 50.5f) < 1e-4f) {
+      EXPECT_EQ(object.GetComponentInChildren<WorldText>()->text, "40");
+      ++rising;
+    }
+  });
+  EXPECT_EQ(rising, 1) << "the rise starts from where it is shown";
 }
 
 }  // namespace

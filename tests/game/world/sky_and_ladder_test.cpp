@@ -81,6 +81,31 @@ TEST_F(SkyObjectTest, DriftsOnlyWhileSeenAndStaysWhereItWasLeft) {
   EXPECT_EQ(speeds, (std::set<int>{2, 3, 4, 5}));
 }
 
+TEST_F(SkyObjectTest, BodyMadeAheadStaysOutOfPhysicsUntilSeenAndIsTheOneUsed) {
+  const std::size_t bodiesBefore = physics.BodyCount();
+  SkyObject& sky = AddSkyObject({0.0f, 40.0f, 0.0f});  // above the view
+  sky.PrepareBody();
+  sky.PrepareBody();  // a second call makes nothing more
+  Step(3);
+  const std::size_t components = sky.Object().ComponentCount();
+  RigidBody* prepared = sky.Object().GetComponent<RigidBody>();
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_FALSE(prepared->Enabled());
+  EXPECT_FALSE(sky.Object().GetComponent<PolygonCollider>()->Enabled());
+  EXPECT_EQ(sky.Body(), nullptr);
+  EXPECT_EQ(physics.BodyCount(), bodiesBefore) << "neither a body nor a static shape while unseen";
+
+  cameraObject.SetPosition({0.0f, 40.0f, -10.0f});
+  Step();
+  EXPECT_EQ(sky.Body(), prepared);
+  EXPECT_TRUE(sky.Object().GetComponent<PolygonCollider>()->IsTrigger());
+  EXPECT_EQ(physics.BodyCount(), bodiesBefore + 1);
+  EXPECT_EQ(sky.Object().ComponentCount(), components);
+  const float startX = sky.Object().Position().x;
+  Step(3);
+  EXPECT_NE(sky.Object().Position().x, startX) << "it drifts like one given its body when first seen";
+}
+
 TEST_F(SkyObjectTest, BouncesAtTheEdgesAndJittersBeyondThem) {
   const struct {
     float x;

@@ -73,6 +73,25 @@ TEST_F(RefAndFindTest, WorldAndLocalTransformsCompose) {
   EXPECT_EQ(engine.ActiveScene().RootCount(), 2u);
 }
 
+TEST_F(RefAndFindTest, PositionAndRotationTogetherLeaveWhatTheTwoWritesWouldInOneCount) {
+  SceneObject& parent = engine.CreateObject("parent");
+  parent.SetPosition({10, -3, 0});
+  parent.SetLocalRotation(37);
+  parent.SetLocalScale({2, 0.5f, 1});
+  for (SceneObject* holder : {static_cast<SceneObject*>(nullptr), &parent}) {
+    SCOPED_TRACE(holder == nullptr ? "at the root" : "under a turned, scaled parent");
+    SceneObject& apart = engine.CreateObject("apart", holder);
+    SceneObject& together = engine.CreateObject("together", holder);
+    apart.SetPosition({1.5f, 2.25f, 4});
+    apart.SetRotation(123.0f);
+    const std::uint32_t before = together.TransformVersion();
+    together.SetPositionAndRotation({1.5f, 2.25f, 4}, 123.0f);
+    EXPECT_EQ(together.LocalPosition(), apart.LocalPosition());
+    EXPECT_EQ(together.LocalRotation(), apart.LocalRotation());
+    EXPECT_EQ(together.TransformVersion(), before + 1);
+  }
+}
+
 TEST_F(RefAndFindTest, TemplatesInstantiateAtAPositionWithCreationHooksAtOnce) {
   const Template coin{"Coin", [](SceneObject& root) { root.CreateChild("sparkle").AddComponent<Marker>(); }};
   SceneObject& made = engine.Instantiate(coin, {3, 4, 0});

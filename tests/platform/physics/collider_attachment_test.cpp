@@ -50,6 +50,46 @@ TEST_F(ColliderAttachmentTest, RemovedBodyLeavesItsCollidersStaticFollowingTheir
   EXPECT_EQ(Heard(), Met("player trigger", "probe trigger"));
 }
 
+// A body and a collider on one object watch the same transform: whichever leaves, and whichever was
+// added first, the other still hears of the object's moves.
+TEST_F(ColliderAttachmentTest, BodyStillFollowsItsObjectAfterTheColliderBesideItGoes) {
+  for (const bool bodyFirst : {true, false}) {
+    SCOPED_TRACE(bodyFirst ? "body added first" : "collider added first");
+    SceneObject& crate = engine.CreateObject("crate");
+    if (!bodyFirst) crate.AddComponent<PolygonCollider>();
+    crate.AddComponent<RigidBody>().SetGravityScale(0.0f);
+    if (bodyFirst) crate.AddComponent<PolygonCollider>();
+    Step(1);
+    crate.GetComponent<Collider>()->SetEnabled(false);
+    Step(1);
+    crate.SetPosition({5, 0, 0});
+    Step(2);
+    EXPECT_FLOAT_EQ(crate.Position().x, 5.0f) << "the body was moved there, not the object moved back";
+  }
+}
+
+TEST_F(ColliderAttachmentTest, ColliderStillFollowsItsObjectAfterTheBodyBesideItGoes) {
+  for (const bool bodyFirst : {true, false}) {
+    SCOPED_TRACE(bodyFirst ? "body added first" : "collider added first");
+    const float row = bodyFirst ? 0.0f : 10.0f;
+    SceneObject& crate = engine.CreateObject(bodyFirst ? "first crate" : "second crate");
+    crate.SetPosition({0, row, 0});
+    if (bodyFirst) crate.AddComponent<RigidBody>().SetGravityScale(0.0f);
+    crate.AddComponent<PolygonCollider>();
+    crate.AddComponent<EntryListener>(entries);
+    if (!bodyFirst) crate.AddComponent<RigidBody>().SetGravityScale(0.0f);
+    AddPlayer({5, row});
+    Step(1);
+    crate.GetComponent<RigidBody>()->SetEnabled(false);
+    Step(1);
+    ASSERT_TRUE(entries.empty());
+    crate.SetPosition({5, row, 0});
+    Step(2);
+    EXPECT_EQ(Heard(), Met(crate.Name(), "player trigger"));
+    entries.clear();
+  }
+}
+
 TEST_F(ColliderAttachmentTest, BodyAddedAtRunTimeTakesOverAStaticCollider) {
   AddStaticTrigger("coin", {3, 0});
   SceneObject& crate = AddStaticTrigger("crate", {0, 0});

@@ -90,5 +90,38 @@ TEST_F(SteadyStepTest, MovingCollidersAllocateNothingPerStep) {
   EXPECT_GT(offset, 0.5f);
 }
 
+TEST_F(SteadyStepTest, BodySwitchedOffAndOnAgainAllocatesNothing) {
+  // A body under a holder, its collider on a child, as the sky decorations that take their physics
+  // as they come into view and give it back as they leave.
+  SceneObject& holder = engine.CreateObject("holder");
+  SceneObject& cloud = holder.CreateChild("cloud");
+  RigidBody& body = cloud.AddComponent<RigidBody>();
+  body.SetGravityScale(0.0f);
+  Collider& shape = cloud.CreateChild("shape").AddComponent<PolygonCollider>();
+  auto toggle = [&] {
+    shape.SetEnabled(false);
+    body.SetEnabled(false);
+    Step(1);
+    body.SetEnabled(true);
+    shape.SetEnabled(true);
+    body.SetVelocity({1, 0});
+    Step(1);
+  };
+  for (int i = 0; i < 3; ++i) {  // past the first growth of every reused buffer
+    toggle();
+  }
+  long allocations = 0;
+  {
+    const testing::AllocationCount counted;
+    for (int i = 0; i < 20; ++i) {
+      toggle();
+    }
+    allocations = counted.Counted();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(world.FixtureCount(), 1u);
+  EXPECT_GT(cloud.Position().x, 0.0f) << "it moved while on";
+}
+
 }  // namespace
 }  // namespace jg
