@@ -128,8 +128,9 @@ void CanonPlayer::OnLateFrame() {
 void CanonPlayer::ReturnToCameraFollowPoint(float cameraFollowY, float& x, float& y) {
   const float distance = Vector3::Distance({_xQuickFallStart, _yQuickFallStart, 0.0f}, {0.0f, cameraFollowY, 0.0f});
   lerpDurationToCamera = LogDuration(distance);
-  Log::Info("CanonPlayer return CameraFollowPoint y " + ToText(cameraFollowY) + " y " + ToText(y) + " follow " +
-            ToText(CameraFollow::follow) + " timeElapsedToCamera " + ToText(timeElapsedToCamera));
+  // Logged every frame of the return: joined in the log's own buffer, not on the heap.
+  Log::Info({"CanonPlayer return CameraFollowPoint y ", ToText(cameraFollowY), " y ", ToText(y), " follow ",
+             ToText(CameraFollow::follow), " timeElapsedToCamera ", ToText(timeElapsedToCamera)});
   const bool arrived = Utils::Approximation(y, cameraFollowY, kArrivalTolerance);
   if (CameraFollow::follow && !arrived) {
     const float t = StageFraction(timeElapsedToCamera, lerpDurationToCamera);
@@ -149,10 +150,10 @@ void CanonPlayer::ReturnToCameraFollowPoint(float cameraFollowY, float& x, float
 
 void CanonPlayer::ReturnToLauncher(float& x, float& y) {
   const float returnY = ReturnPointTransform->Position().y;
-  Log::Info("_isOnItsWayDown " + ToText(_isOnItsWayDown) + " _isAfterCamFollowPoint " + ToText(_isAfterCamFollowPoint) +
-            " y " + ToText(y) + " ReturnPointTransform.position.y " + ToText(returnY) + " timeElapsedToJello " +
-            ToText(timeElapsedToJello) + " lerpDurationToJello " + ToText(lerpDurationToJello) + " _yQuickFallStart " +
-            ToText(_yQuickFallStart));
+  Log::Info({"_isOnItsWayDown ", ToText(_isOnItsWayDown), " _isAfterCamFollowPoint ", ToText(_isAfterCamFollowPoint),
+             " y ", ToText(y), " ReturnPointTransform.position.y ", ToText(returnY), " timeElapsedToJello ",
+             ToText(timeElapsedToJello), " lerpDurationToJello ", ToText(lerpDurationToJello), " _yQuickFallStart ",
+             ToText(_yQuickFallStart)});
   if (Utils::Approximation(y, returnY, kArrivalTolerance)) {
     _isOnItsWayDown = false;
     _isAfterCamFollowPoint = false;
