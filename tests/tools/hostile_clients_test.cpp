@@ -93,7 +93,9 @@ class OversizedRequestTest : public HostileClientsTest, public ::testing::WithPa
 TEST_P(OversizedRequestTest, IsAnsweredWithItsStatusAndTheConnectionClosed) {
   PublishingBackend& backend = Backend();
   RawConnection client(backend.Port());
-  ASSERT_TRUE(client.Send(GetParam().head + "\r\n"));
+  // The server answers as soon as it has seen too much and closes without reading the rest, so the
+  // end of a request far over a limit may find the connection reset: only the answer counts.
+  static_cast<void>(client.Send(GetParam().head + "\r\n"));
   const auto answer = client.ReadAnswer(kHangGuard);
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, GetParam().status);
