@@ -100,8 +100,9 @@ void Engine::MakeInert(Component& component) {
 
 // From now on the component gets no frame, physics, trigger or visibility hooks.
 void Engine::MarkDying(Component& component) {
-  component.lifecycle_.dying = true;
-  RefreshHookCalls(component);
+  if (!std::exchange(component.lifecycle_.dying, true)) {
+    RefreshHookCalls(component);
+  }
 }
 
 void Engine::RefreshHookCalls(Component& component) {
