@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/component_lifecycle.h"
+#include "platform/core/hook_list.h"
 #include "platform/core/lifetime.h"
 #include "platform/core/routine.h"
 
@@ -18,12 +19,15 @@ class Collider;
 class Engine;
 class SceneObject;
 
-// Which hooks a component type overrides, worked out at compile time by AddComponent.
-struct HookSet {
+// Which hooks a component type overrides, and for the frame hooks the call that runs its own
+// override directly, worked out at compile time by AddComponent (one table per type).
+struct HookTable {
   bool firstFrame = false;
-  bool frame = false;
-  bool lateFrame = false;
-  bool physicsStep = false;
+  HookCall frame = nullptr;
+  HookCall lateFrame = nullptr;
+  HookCall physicsStep = nullptr;
+
+  bool AnyFrameHook() const { return firstFrame || frame != nullptr || lateFrame != nullptr || physicsStep != nullptr; }
 };
 
 class Component {
@@ -90,6 +94,7 @@ class Component {
 
  private:
   friend class Engine;
+  friend class HookList;
   friend class SceneObject;
 
   template <class Operation>
@@ -106,7 +111,8 @@ class Component {
 
   SceneObject* object_ = nullptr;
   LifetimeToken lifetime_ = MakeLifetime();
-  HookSet hooks_;
+  static constexpr HookTable kNoHooks{};
+  const HookTable* hooks_ = &kNoHooks;
   ComponentLifecycle lifecycle_;
   bool enabled_ = true;
   // Its places in the engine's hook lists, so that leaving them is one store.

@@ -19,13 +19,13 @@ void Engine::OnComponentAttached(Component& component) {
     MarkDying(component);
     return;
   }
-  const HookSet& hooks = component.hooks_;
-  if (hooks.firstFrame || hooks.frame || hooks.lateFrame || hooks.physicsStep) {
+  const HookTable& hooks = *component.hooks_;
+  if (hooks.AnyFrameHook()) {
     pendingStart_.Add(component);
   }
-  if (hooks.frame) frameHooks_.Add(component);
-  if (hooks.lateFrame) lateHooks_.Add(component);
-  if (hooks.physicsStep) physicsHooks_.Add(component);
+  if (hooks.frame != nullptr) frameHooks_.Add(component);
+  if (hooks.lateFrame != nullptr) lateHooks_.Add(component);
+  if (hooks.physicsStep != nullptr) physicsHooks_.Add(component);
 
   if (object.ActiveInHierarchy()) {
     ActivateOrDefer(component);
@@ -82,7 +82,8 @@ void Engine::DisableIfDue(Component& component, bool tearingDown) {
 void Engine::StartComponent(Component& component) {
   pendingStart_.Remove(component);
   component.lifecycle_.phase = LifecyclePhase::Started;
-  if (component.hooks_.firstFrame &&
+  RefreshHookCalls(component);
+  if (component.hooks_->firstFrame &&
       GuardGameCode([&component] { component.OnFirstFrame(); }) == GuardOutcome::SetupFailed) {
     MakeInert(component);
   }
@@ -92,12 +93,24 @@ void Engine::StartComponent(Component& component) {
 // is disabled, deactivated or destroyed.
 void Engine::MakeInert(Component& component) {
   component.lifecycle_.inert = true;
+  RefreshHookCalls(component);
   routines_.StopOwnedBy(&component);
   CancelCalls(component);
 }
 
 // From now on the component gets no frame, physics, trigger or visibility hooks.
-void Engine::MarkDying(Component& component) { component.lifecycle_.dying = true; }
+void Engine::MarkDying(Component& component) {
+  if (!std::exchange(component.lifecycle_.dying, true)) {
+    RefreshHookCalls(component);
+  }
+}
+
+void Engine::RefreshHookCalls(Component& component) {
+  const bool runnable = component.CanRunFrameHooks();
+  frameHooks_.SetRunnable(component, runnable);
+  lateHooks_.SetRunnable(component, runnable);
+  physicsHooks_.SetRunnable(component, runnable);
+}
 
 void Engine::TearDownComponent(Component& component) {
   ComponentLifecycle& life = component.lifecycle_;
@@ -118,6 +131,7 @@ void Engine::TearDownComponent(Component& component) {
 void Engine::OnObjectActivated(SceneObject& object) {
   for (const auto& each : object.components_) {
     each->objectActive_ = true;
+    RefreshHookCalls(*each);
   }
   // Components added by these hooks are activated as they are attached, so the walk stops at the
   // count it began with; components are only ever taken off objects at the frame end.
@@ -133,6 +147,7 @@ void Engine::OnObjectActivated(SceneObject& object) {
 void Engine::OnObjectDeactivated(SceneObject& object) {
   for (const auto& each : object.components_) {
     each->objectActive_ = false;
+    RefreshHookCalls(*each);
   }
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     if (object.activeInHierarchy_) {
@@ -147,6 +162,7 @@ void Engine::OnObjectDeactivated(SceneObject& object) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& component) {
+  RefreshHookCalls(component);
   if (component.enabled_) {
     EnableIfDue(component);
   } else {

@@ -141,11 +141,11 @@ void Engine::RunFrame(float realSeconds) {
     TickSystems([](EngineSystem& system) { system.PollInput(); });
     RunFirstFrameHooks();
     RunPhysics();
-    Dispatch(frameHooks_, [](Component& c) { c.OnFrame(); });
+    Dispatch(frameHooks_);
     routines_.ResumeDue();
     RunDelayedCalls();
     TickSystems([this](EngineSystem& system) { system.Animate(clock_.DeltaTime()); });
-    Dispatch(lateHooks_, [](Component& c) { c.OnLateFrame(); });
+    Dispatch(lateHooks_);
     TickSystems([](EngineSystem& system) { system.Present(); });
     routines_.ResumeEndOfFrame();
     RunDestroys();
@@ -158,7 +158,7 @@ void Engine::RunFrame(float realSeconds) {
 void Engine::RunFirstFrameHooks() {
   const std::size_t count = pendingStart_.Size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = pendingStart_.At(i);
+    Component* component = pendingStart_.At(i).component;
     if (component != nullptr && component->lifecycle_.Created() && !component->lifecycle_.dying &&
         component->IsActiveAndEnabled()) {
       StartComponent(*component);
@@ -168,24 +168,25 @@ void Engine::RunFirstFrameHooks() {
 
 void Engine::RunPhysics() {
   while (clock_.TakePhysicsStep()) {
-    Dispatch(physicsHooks_, [](Component& c) { c.OnPhysicsStep(); });
+    Dispatch(physicsHooks_);
     TickSystems([](EngineSystem& system) { system.PhysicsStep(FrameClock::kFixedStep); });
   }
 }
 
-template <class Hook>
-void Engine::Dispatch(HookList& list, Hook hook) {
+void Engine::Dispatch(const HookList& list) {
   // Components added during the pass wait for the next frame; removed ones are cleared, not erased,
-  // and the list is never compacted while a pass is on it.
+  // and the list is never compacted while a pass is on it. An entry is read at its turn, so a hook
+  // that disables, deactivates or destroys a component later in the list keeps its call from running.
   // The whole pass counts as game code: between two hooks only this loop runs.
   const ScopedCount dispatching(dispatchDepth_);
   const ScopedCount running(gameCodeDepth);
   const std::size_t count = list.Size();
   for (std::size_t i = 0; i < count; ++i) {
     list.PrefetchAhead(i);
-    Component* component = list.At(i);
-    if (component != nullptr && component->CanRunFrameHooks()) {
-      GuardCountedGameCode([&] { hook(*component); });
+    const HookList::Entry entry = list.At(i);
+    assert(entry.component == nullptr || (entry.call != nullptr) == entry.component->CanRunFrameHooks());
+    if (entry.call != nullptr) {
+      GuardCountedGameCode([&entry] { entry.call(*entry.component); });
     }
   }
 }

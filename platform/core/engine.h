@@ -168,7 +168,10 @@ class Engine {
   void DisableIfDue(Component& component, bool tearingDown);
   void StartComponent(Component& component);
   void MakeInert(Component& component);
-  static void MarkDying(Component& component);
+  void MarkDying(Component& component);
+  // Arms or disarms the component's entries in the frame, late and physics lists to match whether
+  // it may run frame hooks now; called wherever anything that decides it changes.
+  void RefreshHookCalls(Component& component);
   void TearDownComponent(Component& component);
   void Unregister(Component& component);
   void Forget(Component& component);
@@ -180,7 +183,7 @@ class Engine {
   // Objects (engine_objects.cpp).
   void DeferReparent(SceneObject& object, SceneObject* parent);
   void ApplyDeferredReparents();
-  static void MarkForDestruction(SceneObject& object);
+  void MarkForDestruction(SceneObject& object);
   void DestroyPendingComponents();
   void DestroyPendingObjects();
   void TearDownTree(SceneObject& root);
@@ -193,8 +196,7 @@ class Engine {
   // Frame steps.
   void RunFirstFrameHooks();
   void RunPhysics();
-  template <class Hook>
-  void Dispatch(HookList& list, Hook hook);
+  void Dispatch(const HookList& list);
   template <class Tick>
   void TickSystems(Tick tick);
   void RunDelayedCalls();
@@ -219,9 +221,9 @@ class Engine {
 
   std::vector<Ref<Component>> pendingCreate_;
   HookList pendingStart_{&Component::startSlot_};
-  HookList frameHooks_{&Component::frameSlot_};
-  HookList lateHooks_{&Component::lateSlot_};
-  HookList physicsHooks_{&Component::physicsSlot_};
+  HookList frameHooks_{&Component::frameSlot_, &HookTable::frame};
+  HookList lateHooks_{&Component::lateSlot_, &HookTable::lateFrame};
+  HookList physicsHooks_{&Component::physicsSlot_, &HookTable::physicsStep};
   std::vector<Ref<SceneObject>> pendingObjectDestroys_;
   std::vector<Ref<Component>> pendingComponentDestroys_;
   std::vector<DeferredReparent> deferredReparents_;

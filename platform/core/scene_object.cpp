@@ -213,9 +213,9 @@ Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
           safeDivide(unrotated.z, localScale_.z)};
 }
 
-void SceneObject::AttachComponent(std::unique_ptr<Component> component, const HookSet& hooks) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> component, const HookTable& hooks) {
   component->object_ = this;
-  component->hooks_ = hooks;
+  component->hooks_ = &hooks;
   Component& attached = *component;
   components_.push_back(std::move(component));
   engine_->OnComponentAttached(attached);

@@ -127,7 +127,7 @@ class SceneObject {
   friend class Engine;
   friend class Scene;
 
-  void AttachComponent(std::unique_ptr<Component> component, const struct HookSet& hooks);
+  void AttachComponent(std::unique_ptr<Component> component, const struct HookTable& hooks);
   void RefreshActiveInHierarchy(bool parentActive);
   void MarkTransformChanged() {
     ++transformVersion_;
@@ -176,22 +176,41 @@ class SceneObject {
 
 namespace jg {
 
+// Calls a hook of a component whose type is known to be exactly T, as AddComponent made it: the
+// qualified call names the override the virtual call would reach, and lets it be inlined here.
 template <class T>
-constexpr HookSet HooksOf() {
+void CallFrameHook(Component& component) {
+  static_cast<T&>(component).T::OnFrame();
+}
+template <class T>
+void CallLateFrameHook(Component& component) {
+  static_cast<T&>(component).T::OnLateFrame();
+}
+template <class T>
+void CallPhysicsStepHook(Component& component) {
+  static_cast<T&>(component).T::OnPhysicsStep();
+}
+
+template <class T>
+constexpr HookTable HooksOf() {
   static_assert(std::is_base_of_v<Component, T>);
-  HookSet hooks;
-  hooks.firstFrame = !std::is_same_v<decltype(&T::OnFirstFrame), decltype(&Component::OnFirstFrame)>;
-  hooks.frame = !std::is_same_v<decltype(&T::OnFrame), decltype(&Component::OnFrame)>;
-  hooks.lateFrame = !std::is_same_v<decltype(&T::OnLateFrame), decltype(&Component::OnLateFrame)>;
-  hooks.physicsStep = !std::is_same_v<decltype(&T::OnPhysicsStep), decltype(&Component::OnPhysicsStep)>;
+  auto overrides = [](auto own, auto base) { return !std::is_same_v<decltype(own), decltype(base)>; };
+  HookTable hooks;
+  hooks.firstFrame = overrides(&T::OnFirstFrame, &Component::OnFirstFrame);
+  if (overrides(&T::OnFrame, &Component::OnFrame)) hooks.frame = &CallFrameHook<T>;
+  if (overrides(&T::OnLateFrame, &Component::OnLateFrame)) hooks.lateFrame = &CallLateFrameHook<T>;
+  if (overrides(&T::OnPhysicsStep, &Component::OnPhysicsStep)) hooks.physicsStep = &CallPhysicsStepHook<T>;
   return hooks;
 }
+
+template <class T>
+inline constexpr HookTable kHooksOf = HooksOf<T>();
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& added = *component;
-  AttachComponent(std::move(component), HooksOf<T>());
+  AttachComponent(std::move(component), kHooksOf<T>);
   return added;
 }
 

@@ -104,6 +104,10 @@ void TellObject(const Ref<Collider>& receiver, const Ref<Collider>& other) {
 
 PhysicsSimulation::PhysicsSimulation(Vector2 gravity) : world_(std::make_unique<b2World>(ToBox2d(gravity))) {
   world_->SetContactListener(&contacts_);
+  // Nothing here applies a force or a torque (gravity is Box2D's own, motion is set as velocities), so
+  // the forces Box2D accumulates stay zero; clearing them after each step would only walk every body,
+  // the hidden resting bodies of the static colliders included.
+  world_->SetAutoClearForces(false);
   delivering_.reserve(ContactRecorder::kReservedEntries);
 }
 
