@@ -62,7 +62,11 @@ Routine RewardLooper::ResetTiles() {
   const std::vector<Ref<SceneObject>> tiles(_cameraFollowList.Pieces().begin(), _cameraFollowList.Pieces().end());
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     if (RewardTile* layout = tiles[i] ? tiles[i]->GetComponent<RewardTile>() : nullptr) {
-      layout->ResetTile();
+      layout->LayOutAgain();
+      co_await EndOfFrame{};
+      if (const Ref<SceneObject>& tile = tiles[i]) {
+        tile->GetComponent<RewardTile>()->LetOldLayoutGo();
+      }
     }
     if (i + 1 < tiles.size()) {
       // One tile per frame: the wait runs out when this frame is over, whenever in the frame the
