@@ -277,7 +277,8 @@ bool AutoplayInputSource::HandleGlide(InputState& state, CanonPlayer& player) {
     steeringAim_.append(ToText(choice.reward->x)).append(",").append(ToText(choice.reward->y));
   }
   if (!aim.empty() && steeringAim_ != lastSteeringAim_) {
-    Decide(std::string(aim) + " at x = " + ToText(choice.x));
+    // Joined in the log's own buffer: the jelly changes its aim every few frames.
+    Log::Info({"Autoplay: ", aim, " at x = ", ToText(choice.x)});
   }
   std::swap(lastSteeringAim_, steeringAim_);
 
