@@ -31,6 +31,10 @@ void RewardTile::GenerateTile() {
   TileHeight = top - bottom;
   const int slots = SlotCount(bottom, top);
   rewards.reserve(rewards.size() + static_cast<std::size_t>(slots));
+  // Room for the spares of both layouts a reset holds, so that putting a layout away grows nothing.
+  _leaving.reserve(static_cast<std::size_t>(slots));
+  _spareRewards.reserve(2 * static_cast<std::size_t>(slots));
+  _spareEnemies.reserve(2 * static_cast<std::size_t>(slots));
   // Accumulated in float like the slots always were, so every slot lands where it always did.
   float y = bottom;
   for (int slot = 0; slot < slots; ++slot, y += Step) {
