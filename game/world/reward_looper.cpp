@@ -31,6 +31,7 @@ void RewardLooper::BuildStrip(Vector3 playerPosition) {
   }
   _cameraFollowList.SetCenterIndex(kCenterIndex);
   lastPersonRecord = playerPosition;
+  _spares.Reserve(kSpareRoomPerKind);
 }
 
 void RewardLooper::OnFrame() {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "game/flow/utils.h"
-#include "game/world/enemy.h"
 #include "game/world/reward.h"
+#include "game/world/reward_looper.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
@@ -31,10 +31,7 @@ void RewardTile::GenerateTile() {
   TileHeight = top - bottom;
   const int slots = SlotCount(bottom, top);
   rewards.reserve(rewards.size() + static_cast<std::size_t>(slots));
-  // Room for the spares of both layouts a reset holds, so that putting a layout away grows nothing.
   _leaving.reserve(static_cast<std::size_t>(slots));
-  _spareRewards.reserve(2 * static_cast<std::size_t>(slots));
-  _spareEnemies.reserve(2 * static_cast<std::size_t>(slots));
   // Accumulated in float like the slots always were, so every slot lands where it always did.
   float y = bottom;
   for (int slot = 0; slot < slots; ++slot, y += Step) {
@@ -91,7 +88,7 @@ SceneObject* RewardTile::SpawnEnemy(float x, float y) {
   if (enemyPrefab == nullptr) {
     return nullptr;
   }
-  SceneObject& enemy = Place(*enemyPrefab, _spareEnemies, {x, y, -1.0f});
+  SceneObject& enemy = Place(*enemyPrefab, Spares().TakeEnemy(), {x, y, -1.0f});
   enemy.SetName("Enemy_");
   return &enemy;
 }
@@ -100,7 +97,7 @@ SceneObject* RewardTile::SpawnOrdinaryOrSpecial(float x, float y, bool special) 
   if (rewardPrefab == nullptr) {
     return nullptr;
   }
-  SceneObject& object = Place(*rewardPrefab, _spareRewards, {x, y, -1.0f});
+  SceneObject& object = Place(*rewardPrefab, Spares().TakeReward(), {x, y, -1.0f});
   SpriteRenderer* picture = object.GetComponent<SpriteRenderer>();
   // With no pictures listed the template keeps its own; there is no index to draw.
   if (picture != nullptr && !Sprites.empty()) {
@@ -137,20 +134,20 @@ void RewardTile::LetOldLayoutGo() { PutAway(_leaving); }
 
 void RewardTile::PutAway(std::vector<Ref<SceneObject>>& layout) {
   // Switched off in slot order, as destroying them did: their colliders leave physics in that order.
+  RewardSpares& spares = Spares();
   for (const Ref<SceneObject>& spawned : layout) {
     if (spawned) {
-      spawned->SetActive(false);
-      (spawned->GetComponent<Enemy>() != nullptr ? _spareEnemies : _spareRewards).push_back(spawned);
+      spares.PutAway(*spawned);
     }
   }
   layout.clear();
 }
 
-SceneObject& RewardTile::Place(const Template& recipe, std::vector<Ref<SceneObject>>& spares, Vector3 at) {
-  SceneObject* spare = TakeSpare(spares);
+SceneObject& RewardTile::Place(const Template& recipe, SceneObject* spare, Vector3 at) {
   if (spare == nullptr) {
     return GetEngine().Instantiate(recipe, at, &Object());
   }
+  spare->SetParent(&Object());  // it may come from another tile of the strip
   spare->SetPosition(at);
   // As a new one starts: a reward shown, ordinary and waiting for nothing; a hit enemy's collider back.
   if (Reward* reward = spare->GetComponent<Reward>()) {
@@ -163,15 +160,10 @@ SceneObject& RewardTile::Place(const Template& recipe, std::vector<Ref<SceneObje
   return *spare;
 }
 
-SceneObject* RewardTile::TakeSpare(std::vector<Ref<SceneObject>>& spares) {
-  while (!spares.empty()) {
-    SceneObject* spare = spares.back().Get();
-    spares.pop_back();
-    if (spare != nullptr && !spare->IsDestroyRequested()) {
-      return spare;
-    }
-  }
-  return nullptr;
+RewardSpares& RewardTile::Spares() {
+  const SceneObject* parent = Object().Parent();
+  RewardLooper* strip = parent != nullptr ? parent->GetComponent<RewardLooper>() : nullptr;
+  return strip != nullptr ? strip->Spares() : _ownSpares;
 }
 
 }  // namespace jg

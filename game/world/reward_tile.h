@@ -3,14 +3,15 @@
 // of slots 3 units apart with rewards, special rewards and enemies at random places across the
 // screen; they ride along when the reward strip moves the tile.
 //
-// A reset keeps what the old layout held: its rewards and enemies are switched off and laid out
-// again as the new layout's, each as a new one would start, and only a layout that needs more of a
-// kind than the tile ever held makes new ones. The strip resets a tile every frame for a while at the
-// end of each round, and those frames then touch no heap.
+// A reset keeps what the old layout held: its rewards and enemies are switched off and kept as spares
+// (the strip's, for all its tiles), the new layout takes spares and sets each up as a new one would
+// start, and only a layout that finds no spare of a kind makes a new one. The strip resets a tile
+// every frame for a while at the end of each round, and those frames then touch no heap.
 
 #include <memory>
 #include <vector>
 
+#include "game/world/reward_spares.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
@@ -64,13 +65,12 @@ class RewardTile : public Component {
   SceneObject* SpawnOrdinaryOrSpecial(float x, float y, bool special);
   // Switches off everything a layout held and keeps it, by kind, for the next one.
   void PutAway(std::vector<Ref<SceneObject>>& layout);
-  // A reward or an enemy at `at`: one put away before when there is one, else a new one.
-  SceneObject& Place(const Template& recipe, std::vector<Ref<SceneObject>>& spares, Vector3 at);
-  static SceneObject* TakeSpare(std::vector<Ref<SceneObject>>& spares);
+  // A reward or an enemy at `at`, made a child of the tile: a spare when there is one, else a new one.
+  SceneObject& Place(const Template& recipe, SceneObject* spare, Vector3 at);
+  // The strip's spares when the tile is one of a strip's, else its own.
+  RewardSpares& Spares();
 
-  // What earlier layouts made and the present one does not use, switched off.
-  std::vector<Ref<SceneObject>> _spareRewards;
-  std::vector<Ref<SceneObject>> _spareEnemies;
+  RewardSpares _ownSpares;
   // The layout being replaced, while the new one is laid out.
   std::vector<Ref<SceneObject>> _leaving;
 
