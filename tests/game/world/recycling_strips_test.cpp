@@ -357,11 +357,15 @@ TEST_F(StripsTest, ResettingTheTilesGoesBottomToTopOneTilePerFrame) {
   EXPECT_TRUE(wasReset(150)) << "the highest tile goes in the 151st frame";
   EXPECT_EQ(resetCount(), 151);
 
-  // Nothing was destroyed: what a new layout does not use waits under its tile, switched off.
+  // Nothing was destroyed: what the layouts do not use waits under some tile, switched off, and what
+  // a layout took from another tile's spares moved under its own.
   int inLayouts = 0;
   int waiting = 0;
   for (const Ref<SceneObject>& tile : tiles) {
     const std::vector<Ref<SceneObject>>& layout = tile->GetComponent<RewardTile>()->rewards;
+    for (const Ref<SceneObject>& slot : layout) {
+      if (slot) EXPECT_EQ(slot->Parent(), tile.Get());
+    }
     for (std::size_t i = 0; i < tile->ChildCount(); ++i) {
       SceneObject& child = tile->Child(i);
       if (std::find(layout.begin(), layout.end(), Ref<SceneObject>(child)) != layout.end()) {
