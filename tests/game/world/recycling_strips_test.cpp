@@ -364,7 +364,9 @@ TEST_F(StripsTest, ResettingTheTilesGoesBottomToTopOneTilePerFrame) {
   for (const Ref<SceneObject>& tile : tiles) {
     const std::vector<Ref<SceneObject>>& layout = tile->GetComponent<RewardTile>()->rewards;
     for (const Ref<SceneObject>& slot : layout) {
-      if (slot) EXPECT_EQ(slot->Parent(), tile.Get());
+      if (slot) {
+        EXPECT_EQ(slot->Parent(), tile.Get());
+      }
     }
     for (std::size_t i = 0; i < tile->ChildCount(); ++i) {
       SceneObject& child = tile->Child(i);
