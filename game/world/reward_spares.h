@@ -22,8 +22,6 @@ class RewardSpares {
   SceneObject* TakeReward() { return Take(rewards_); }
   SceneObject* TakeEnemy() { return Take(enemies_); }
 
-  std::size_t Count() const { return rewards_.size() + enemies_.size(); }
-
  private:
   static SceneObject* Take(std::vector<Ref<SceneObject>>& spares);
 
