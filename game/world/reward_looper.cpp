@@ -65,8 +65,9 @@ Routine RewardLooper::ResetTiles() {
     if (RewardTile* layout = tiles[i] ? tiles[i]->GetComponent<RewardTile>() : nullptr) {
       layout->LayOutAgain();
       co_await EndOfFrame{};
-      if (const Ref<SceneObject>& tile = tiles[i]) {
-        tile->GetComponent<RewardTile>()->LetOldLayoutGo();
+      // Looked up again: the tile, or its layout, may have gone meanwhile.
+      if (RewardTile* stillThere = tiles[i] ? tiles[i]->GetComponent<RewardTile>() : nullptr) {
+        stillThere->LetOldLayoutGo();
       }
     }
     if (i + 1 < tiles.size()) {
