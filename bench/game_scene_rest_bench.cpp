@@ -4,42 +4,23 @@
 
 #include "tests/support/allocation_counter.h"
 
-#include "app/game_systems.h"
-#include "app/scenes/scene_catalog.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/player_prefs.h"
-#include "platform/core/pref_store.h"
-#include "platform/core/screen.h"
+#include "bench/resting_game_scene.h"
 
 namespace {
 
 void RestingSceneFrame(benchmark::State& state) {
-  jg::Log::SetStderrEnabled(false);
-  jg::Screen::SetSize(1080, 1920);
-  auto prefs = jg::PrefStore::OpenInMemory();
-  jg::PlayerPrefs::Install(prefs.get());
+  jg::bench::RestingGameScene scene;
+  long frames = 0;
+  long allocations = 0;
   {
-    jg::Engine engine(jg::EngineConfig{.seed = 1, .headless = true});
-    jg::AddGameSystems(engine, {});
-    jg::RegisterGameScenes(engine);
-    engine.LoadScene(jg::kGameSceneName);
-    for (int i = 0; i < 120; ++i) {
-      engine.RunFrame(1.0f / 60.0f);  // labels written once, routines and animators settled
+    const jg::testing::AllocationCount counted;
+    for (auto _ : state) {
+      scene.RunFrame();
+      ++frames;
     }
-    long frames = 0;
-    long allocations = 0;
-    {
-      const jg::testing::AllocationCount counted;
-      for (auto _ : state) {
-        engine.RunFrame(1.0f / 60.0f);
-        ++frames;
-      }
-      allocations = counted.Counted();
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    allocations = counted.Counted();
   }
-  jg::PlayerPrefs::Install(nullptr);
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(RestingSceneFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,9 @@
 #include "app/autoplay/autoplay_input_source.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/utils.h"
 #include "game/player/canon_player.h"
+#include "game/player/canon_player_child.h"
 #include "game/player/pointer_mover.h"
 #include "game/world/reward.h"
 #include "platform/ads_sdk/mediation_sdk.h"
@@ -39,12 +40,6 @@ constexpr float kSteeringGain = 0.35f;   // share of the remaining distance clos
 constexpr float kMaxDragPixels = 45.0f;  // per frame
 constexpr float kAimTolerance = 0.05f;   // world units
 
-bool IsEnemyName(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower.find("enemy") != std::string::npos;
-}
-
 void Decide(const std::string& decision) { Log::Info("Autoplay: " + decision); }
 
 float PixelsPerWorldUnit() {
@@ -58,7 +53,10 @@ float PixelsPerWorldUnit() {
 }  // namespace
 
 AutoplayInputSource::AutoplayInputSource(Engine& engine, std::uint64_t seed, std::optional<std::int64_t> rounds)
-    : engine_(engine), rules_(seed), roundLimit_(rounds) {}
+    : engine_(engine), rules_(seed), roundLimit_(rounds) {
+  lastSteeringAim_.reserve(kAimTextRoom);
+  steeringAim_.reserve(kAimTextRoom);
+}
 
 double AutoplayInputSource::Now() const { return engine_.Clock().Time(); }
 
@@ -262,7 +260,7 @@ bool AutoplayInputSource::HandleGlide(InputState& state, CanonPlayer& player) {
         }
         return;
       }
-      if (IsEnemyName(object.Name())) {
+      if (CanonPlayerChild::IsEnemyName(object.Name())) {
         const PolygonCollider* collider = object.GetComponent<PolygonCollider>();
         if (collider != nullptr && collider->Enabled()) {
           enemies_.push_back(object.Position().XY());
@@ -273,13 +271,16 @@ bool AutoplayInputSource::HandleGlide(InputState& state, CanonPlayer& player) {
   const Vector2 at = player.Object().Position().XY();
   const SteeringChoice choice = SteeringTarget::Choose(at, rewards_, enemies_, Utils::StageWorldDimensions().x);
   // A new aim is a new decision: another reward, or a dodge starting or ending.
-  const std::string aim = choice.dodging ? "dodge an enemy" : (choice.reward ? "steer to a reward" : "");
-  const std::string aimKey =
-      aim + (choice.reward && !choice.dodging ? ToText(choice.reward->x) + "," + ToText(choice.reward->y) : "");
-  if (!aim.empty() && aimKey != lastSteeringAim_) {
-    Decide(aim + " at x = " + ToText(choice.x));
+  const std::string_view aim = choice.dodging ? "dodge an enemy" : (choice.reward ? "steer to a reward" : "");
+  steeringAim_.assign(aim);
+  if (choice.reward && !choice.dodging) {
+    steeringAim_.append(ToText(choice.reward->x)).append(",").append(ToText(choice.reward->y));
   }
-  lastSteeringAim_ = aimKey;
+  if (!aim.empty() && steeringAim_ != lastSteeringAim_) {
+    // Joined in the log's own buffer: the jelly changes its aim every few frames.
+    Log::Info({"Autoplay: ", aim, " at x = ", ToText(choice.x)});
+  }
+  std::swap(lastSteeringAim_, steeringAim_);
 
   const float remaining = choice.x - at.x;
   if (std::abs(remaining) < kAimTolerance) {

@@ -42,6 +42,7 @@ class AutoplayInputSource : public InputSource {
   // A round that takes longer than this is reported: something stopped answering.
   static constexpr double kStallSeconds = 180.0;
   static constexpr int kScanFrames = 8;
+  static constexpr std::size_t kAimTextRoom = 64;  // an aim and two numbers, with room to spare
 
   AutoplayInputSource(Engine& engine, std::uint64_t seed, std::optional<std::int64_t> rounds);
 
@@ -117,7 +118,10 @@ class AutoplayInputSource : public InputSource {
   Offer revive_;
   Offer offline_;
   AdWatch ad_;
+  // What the jelly aims at, as text: the aim of the last frame and the one worked out in this one,
+  // kept apart so that a glide frame reuses both instead of making new text.
   std::string lastSteeringAim_;
+  std::string steeringAim_;
 };
 
 }  // namespace jg

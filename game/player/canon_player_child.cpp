@@ -16,9 +16,13 @@
 namespace jg {
 
 bool CanonPlayerChild::IsEnemyName(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower.find("enemy") != std::string::npos;
+  // Compared letter by letter in lower case rather than on a lowered copy: the autoplay asks about
+  // every object in the scene every few frames, and long names would each take the heap.
+  constexpr std::string_view kEnemy = "enemy";
+  const auto sameLetter = [](char named, char wanted) {
+    return std::tolower(static_cast<unsigned char>(named)) == static_cast<unsigned char>(wanted);
+  };
+  return std::search(name.begin(), name.end(), kEnemy.begin(), kEnemy.end(), sameLetter) != name.end();
 }
 
 CanonPlayer* CanonPlayerChild::Controller() const {

@@ -61,6 +61,32 @@ void Reward::HandleHideReward() {
   Invoke<&Reward::ShowReward>(kHiddenSeconds);
 }
 
+void Reward::OnCreate() {
+  if (const SpriteRenderer* picture = GetComponent<SpriteRenderer>()) {
+    _templatePicture = picture->sprite;
+  }
+}
+
+void Reward::Rearm() {
+  CancelInvokes();
+  _rewardMulti = 1;
+  _isSpecial = false;
+  SetMarkerActive(false);
+  SpriteRenderer* picture = GetComponent<SpriteRenderer>();
+  if (picture != nullptr) {
+    picture->sprite = _templatePicture;
+    picture->SetEnabled(true);
+  }
+  RewardAmount = 0;
+}
+
+void Reward::ValueIfStillInSight() {
+  const SpriteRenderer* picture = GetComponent<SpriteRenderer>();
+  if (picture != nullptr && picture->Enabled() && picture->IsVisible()) {
+    CalculateRewardValue();
+  }
+}
+
 void Reward::ShowReward() {
   SetPictureEnabled(true);
   SetMarkerActive(_isSpecial);

@@ -31,6 +31,7 @@ void RewardLooper::BuildStrip(Vector3 playerPosition) {
   }
   _cameraFollowList.SetCenterIndex(kCenterIndex);
   lastPersonRecord = playerPosition;
+  _spares.Reserve(kSpareRoomPerKind);
 }
 
 void RewardLooper::OnFrame() {
@@ -62,7 +63,12 @@ Routine RewardLooper::ResetTiles() {
   const std::vector<Ref<SceneObject>> tiles(_cameraFollowList.Pieces().begin(), _cameraFollowList.Pieces().end());
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     if (RewardTile* layout = tiles[i] ? tiles[i]->GetComponent<RewardTile>() : nullptr) {
-      layout->ResetTile();
+      layout->LayOutAgain();
+      co_await EndOfFrame{};
+      // Looked up again: the tile, or its layout, may have gone meanwhile.
+      if (RewardTile* stillThere = tiles[i] ? tiles[i]->GetComponent<RewardTile>() : nullptr) {
+        stillThere->LetOldLayoutGo();
+      }
     }
     if (i + 1 < tiles.size()) {
       // One tile per frame: the wait runs out when this frame is over, whenever in the frame the

@@ -1,11 +1,14 @@
 #include "game/world/reward_tile.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/flow/utils.h"
 #include "game/world/reward.h"
+#include "game/world/reward_looper.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/physics/collider.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace jg {
@@ -28,6 +31,7 @@ void RewardTile::GenerateTile() {
   TileHeight = top - bottom;
   const int slots = SlotCount(bottom, top);
   rewards.reserve(rewards.size() + static_cast<std::size_t>(slots));
+  _leaving.reserve(static_cast<std::size_t>(slots));
   // Accumulated in float like the slots always were, so every slot lands where it always did.
   float y = bottom;
   for (int slot = 0; slot < slots; ++slot, y += Step) {
@@ -84,7 +88,7 @@ SceneObject* RewardTile::SpawnEnemy(float x, float y) {
   if (enemyPrefab == nullptr) {
     return nullptr;
   }
-  SceneObject& enemy = GetEngine().Instantiate(*enemyPrefab, {x, y, -1.0f}, &Object());
+  SceneObject& enemy = Place(*enemyPrefab, Spares().TakeEnemy(), {x, y, -1.0f});
   enemy.SetName("Enemy_");
   return &enemy;
 }
@@ -93,32 +97,73 @@ SceneObject* RewardTile::SpawnOrdinaryOrSpecial(float x, float y, bool special) 
   if (rewardPrefab == nullptr) {
     return nullptr;
   }
-  SceneObject& object = GetEngine().Instantiate(*rewardPrefab, {x, y, -1.0f}, &Object());
+  SceneObject& object = Place(*rewardPrefab, Spares().TakeReward(), {x, y, -1.0f});
   SpriteRenderer* picture = object.GetComponent<SpriteRenderer>();
   // With no pictures listed the template keeps its own; there is no index to draw.
   if (picture != nullptr && !Sprites.empty()) {
     picture->sprite = Sprites[static_cast<std::size_t>(Random::Range(0, static_cast<int>(Sprites.size())))];
   }
+  Reward* reward = object.GetComponent<Reward>();
   if (special) {
     if (picture != nullptr && SpecialSprite) {
       picture->sprite = SpecialSprite;
     }
-    if (Reward* reward = object.GetComponent<Reward>()) {
+    if (reward != nullptr) {
       reward->SetIsSpecial(true);
     }
+  }
+  if (reward != nullptr) {
+    reward->ValueIfStillInSight();
   }
   object.SetName("Reward_");
   return &object;
 }
 
 void RewardTile::ResetTile() {
-  for (const Ref<SceneObject>& spawned : rewards) {
+  LayOutAgain();
+  LetOldLayoutGo();
+}
+
+void RewardTile::LayOutAgain() {
+  LetOldLayoutGo();  // one left over from a reset that was not finished
+  std::swap(rewards, _leaving);
+  GenerateTile();
+}
+
+void RewardTile::LetOldLayoutGo() { PutAway(_leaving); }
+
+void RewardTile::PutAway(std::vector<Ref<SceneObject>>& layout) {
+  // Switched off in slot order, as destroying them did: their colliders leave physics in that order.
+  RewardSpares& spares = Spares();
+  for (const Ref<SceneObject>& spawned : layout) {
     if (spawned) {
-      GetEngine().Destroy(*spawned);
+      spares.PutAway(*spawned);
     }
   }
-  rewards.clear();
-  GenerateTile();
+  layout.clear();
+}
+
+SceneObject& RewardTile::Place(const Template& recipe, SceneObject* spare, Vector3 at) {
+  if (spare == nullptr) {
+    return GetEngine().Instantiate(recipe, at, &Object());
+  }
+  spare->SetParent(&Object());  // it may come from another tile of the strip
+  spare->SetPosition(at);
+  // As a new one starts: a reward shown, ordinary and waiting for nothing; a hit enemy's collider back.
+  if (Reward* reward = spare->GetComponent<Reward>()) {
+    reward->Rearm();
+  }
+  if (Collider* collider = spare->GetComponent<Collider>()) {
+    collider->SetEnabled(true);
+  }
+  spare->SetActive(true);
+  return *spare;
+}
+
+RewardSpares& RewardTile::Spares() {
+  const SceneObject* parent = Object().Parent();
+  RewardLooper* strip = parent != nullptr ? parent->GetComponent<RewardLooper>() : nullptr;
+  return strip != nullptr ? strip->Spares() : _ownSpares;
 }
 
 }  // namespace jg

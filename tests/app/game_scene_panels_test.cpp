@@ -8,6 +8,7 @@
 #include "app/scenes/game_scene_names.h"
 #include "game/feedback/hit_feedback.h"
 #include "game/screens/end_round_panel.h"
+#include "platform/core/heap_count.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "platform/render/particle_system.h"
@@ -79,6 +80,26 @@ TEST_F(GameScenePanelsTest, AnEnemyHitFlashesShakesTheViewAndBlushesTheJellyUnti
   RunFrames(3);
   panel->SetActive(false);
   EXPECT_FLOAT_EQ(camera->Position().x, restX);
+}
+
+// Once a round-end panel is up and its fades and counters have run, a frame that only shows it takes
+// nothing from the heap. (The app's tests count allocations through the counter another of their
+// files brings in.)
+TEST_F(GameScenePanelsTest, AShownPanelsSteadyFramesAllocateNothing) {
+  for (const std::string_view name : {names::kEndOfRoundPanel, names::kRevivePanel}) {
+    LoadGameScene();
+    RunFrames(3);
+    SceneObject* panel = FindAny(name);
+    ASSERT_NE(panel, nullptr) << name;
+    panel->SetActive(true);
+    if (EndRoundPanel* payout = panel->GetComponent<EndRoundPanel>()) {
+      payout->SetTotalRewardCollected(1234567);
+    }
+    RunFrames(600);  // ten seconds: every delayed fade-in and count-up is over
+    const long before = HeapCount::Made();
+    RunFrames(120);
+    EXPECT_EQ(HeapCount::Made() - before, 0) << name;
+  }
 }
 
 }  // namespace

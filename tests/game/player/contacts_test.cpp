@@ -15,8 +15,17 @@ TEST(EnemyNameTest, AnyNameHoldingEnemyInAnyCase) {
     const char* name;
     bool enemy;
   } cases[] = {
-      {"Enemy_", true},   {"ENEMY", true},      {"bigenemy(Clone)", true}, {"Enemy_42", true},
-      {"Reward_", false}, {"Reward_12", false}, {"Enem_y", false},         {"", false},
+      {"Enemy_", true},
+      {"ENEMY", true},
+      {"bigenemy(Clone)", true},
+      {"Enemy_42", true},
+      {"Reward_", false},
+      {"Reward_12", false},
+      {"Enem_y", false},
+      {"", false},
+      {"EnEnemy", true},
+      {"a_name_far_longer_than_short_text_ends_ENEMY", true},
+      {"a_long_name_with_no_foe", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CanonPlayerChild::IsEnemyName(c.name), c.enemy) << "'" << c.name << "'";

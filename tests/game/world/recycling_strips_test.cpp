@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -321,16 +322,23 @@ class RunsOnceInAFrame : public Component {
 TEST_F(StripsTest, ResettingTheTilesGoesBottomToTopOneTilePerFrame) {
   RewardLooper& rewards = AddRewards();
   std::vector<Ref<SceneObject>> tiles(rewards.Strip().Pieces().begin(), rewards.Strip().Pieces().end());
-  std::vector<std::vector<Ref<SceneObject>>> before;
-  for (const Ref<SceneObject>& tile : tiles) before.push_back(tile->GetComponent<RewardTile>()->rewards);
+  // A tile's layout as where its slots' objects stand: a reset takes its objects back, so only their
+  // places tell a new layout from the old one.
+  const auto layoutOf = [&](std::size_t i) {
+    std::vector<Vector3> places;
+    for (const Ref<SceneObject>& slot : tiles[i]->GetComponent<RewardTile>()->rewards) {
+      places.push_back(slot ? slot->Position() : Vector3{0.0f, 0.0f, 1.0f});
+    }
+    return places;
+  };
+  std::vector<std::vector<Vector3>> before;
+  for (std::size_t i = 0; i < tiles.size(); ++i) before.push_back(layoutOf(i));
+  const auto wasReset = [&](std::size_t i) { return layoutOf(i) != before[i]; };
   const auto resetCount = [&] {
     int count = 0;
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-      count += tiles[i]->GetComponent<RewardTile>()->rewards != before[i] ? 1 : 0;
-    }
+    for (std::size_t i = 0; i < tiles.size(); ++i) count += wasReset(i) ? 1 : 0;
     return count;
   };
-  const auto wasReset = [&](std::size_t i) { return tiles[i]->GetComponent<RewardTile>()->rewards != before[i]; };
 
   // Started from a hook, as the round sequencer does: late in the frame, one tile all the same.
   engine.CreateObject("starter").AddComponent<RunsOnceInAFrame>().action = [&] {
@@ -348,13 +356,31 @@ TEST_F(StripsTest, ResettingTheTilesGoesBottomToTopOneTilePerFrame) {
   Step();
   EXPECT_TRUE(wasReset(150)) << "the highest tile goes in the 151st frame";
   EXPECT_EQ(resetCount(), 151);
-  EXPECT_EQ(
-      world.spawned.destroyed, world.spawned.made - [&] {
-        int alive = 0;
-        for (const Ref<SceneObject>& tile : tiles)
-          for (const Ref<SceneObject>& spawned : tile->GetComponent<RewardTile>()->rewards) alive += spawned ? 1 : 0;
-        return alive;
-      }());
+
+  // Nothing was destroyed: what the layouts do not use waits under some tile, switched off, and what
+  // a layout took from another tile's spares moved under its own.
+  int inLayouts = 0;
+  int waiting = 0;
+  for (const Ref<SceneObject>& tile : tiles) {
+    const std::vector<Ref<SceneObject>>& layout = tile->GetComponent<RewardTile>()->rewards;
+    for (const Ref<SceneObject>& slot : layout) {
+      if (slot) {
+        EXPECT_EQ(slot->Parent(), tile.Get());
+      }
+    }
+    for (std::size_t i = 0; i < tile->ChildCount(); ++i) {
+      SceneObject& child = tile->Child(i);
+      if (std::find(layout.begin(), layout.end(), Ref<SceneObject>(child)) != layout.end()) {
+        EXPECT_TRUE(child.ActiveSelf());
+        ++inLayouts;
+      } else {
+        EXPECT_FALSE(child.ActiveSelf());
+        ++waiting;
+      }
+    }
+  }
+  EXPECT_EQ(world.spawned.destroyed, 0);
+  EXPECT_EQ(world.spawned.made, inLayouts + waiting);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "game/world/reward_spawner.h"
 #include "tests/game/world/world_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace jg {
 namespace {
@@ -146,20 +148,118 @@ TEST_F(RewardTileTest, AResetKeepsTheSpanTheTileWasMadeWithWhereverTheCameraStan
   }
 }
 
-TEST_F(RewardTileTest, AResetDestroysOnlyWhatTheTileMade) {
+// What a tile holds of each kind, and how much of it its layout uses.
+struct TileCensus {
+  int heldRewards = 0;
+  int heldEnemies = 0;
+  int usedRewards = 0;
+  int usedEnemies = 0;
+  int switchedOff = 0;
+};
+
+TileCensus CensusOf(const RewardTile& tile) {
+  TileCensus census;
+  for (std::size_t i = 0; i < tile.Object().ChildCount(); ++i) {
+    const SceneObject& child = tile.Object().Child(i);
+    (child.GetComponent<Enemy>() != nullptr ? census.heldEnemies : census.heldRewards) += 1;
+    census.switchedOff += child.ActiveSelf() ? 0 : 1;
+  }
+  for (const Ref<SceneObject>& slot : tile.rewards) {
+    if (slot) {
+      (slot->GetComponent<Enemy>() != nullptr ? census.usedEnemies : census.usedRewards) += 1;
+    }
+  }
+  return census;
+}
+
+TEST_F(RewardTileTest, AResetTakesBackWhatTheTileMadeAndMakesOnlyWhatItLacks) {
   RewardTile& tile = MakeTile(50.0f);
   Step();
   for (int round = 0; round < 50; ++round) {
-    const int real = static_cast<int>(std::count_if(tile.rewards.begin(), tile.rewards.end(),
-                                                    [](const Ref<SceneObject>& slot) { return bool(slot); }));
-    const int destroyedBefore = world.spawned.destroyed;
+    const TileCensus before = CensusOf(tile);
+    const int madeBefore = world.spawned.made;
     tile.ResetTile();
     Step();
-    EXPECT_EQ(world.spawned.destroyed - destroyedBefore, real);
+    const TileCensus after = CensusOf(tile);
+    // The new layout takes from what the old one did not use; the old one waits for the next.
+    EXPECT_EQ(after.heldRewards, std::max(before.heldRewards, before.usedRewards + after.usedRewards));
+    EXPECT_EQ(after.heldEnemies, std::max(before.heldEnemies, before.usedEnemies + after.usedEnemies));
+    EXPECT_EQ(world.spawned.made - madeBefore,
+              (after.heldRewards - before.heldRewards) + (after.heldEnemies - before.heldEnemies));
+    EXPECT_EQ(after.switchedOff, after.heldRewards + after.heldEnemies - after.usedRewards - after.usedEnemies)
+        << "what the layout uses is switched on, the rest off";
   }
-  EXPECT_EQ(world.spawned.made - world.spawned.destroyed,
-            static_cast<int>(std::count_if(tile.rewards.begin(), tile.rewards.end(),
-                                           [](const Ref<SceneObject>& slot) { return bool(slot); })));
+  EXPECT_EQ(world.spawned.destroyed, 0);
+}
+
+TEST_F(RewardTileTest, WhatALayoutTakesBackStartsAsANewOneWould) {
+  // A tile on screen, so that its rewards are in sight before and after every reset.
+  RewardTile& tile = MakeTile(0.0f);
+  Step();
+  for (int round = 0; round < 40; ++round) {
+    // Every other round, everything in the layout collected or hit, the reset coming before any of it
+    // shows again; in the others the rewards are in sight when they are taken back.
+    for (const Ref<SceneObject>& slot : tile.rewards) {
+      if (!slot || round % 2 == 1) continue;
+      if (Reward* reward = slot->GetComponent<Reward>()) {
+        reward->HandleHideReward();
+      } else {
+        slot->GetComponent<PolygonCollider>()->SetEnabled(false);
+      }
+    }
+    Step(64);  // a second of the five hidden
+    tile.ResetTile();
+    Step();
+    for (const Ref<SceneObject>& slot : tile.rewards) {
+      if (!slot) continue;
+      ASSERT_TRUE(slot->ActiveInHierarchy());
+      EXPECT_TRUE(slot->GetComponent<PolygonCollider>()->Enabled()) << "a hit enemy collides again";
+      const Reward* reward = slot->GetComponent<Reward>();
+      if (reward == nullptr) continue;
+      const bool special = reward->IsSpecial();
+      EXPECT_TRUE(slot->GetComponent<SpriteRenderer>()->Enabled());
+      EXPECT_EQ(slot->GetComponent<SpriteRenderer>()->sprite == world.special, special);
+      EXPECT_EQ(slot->Child(0).ActiveSelf(), special);
+      EXPECT_EQ(reward->RewardAmount, Reward::ValueAtHeight(slot->Position().y, special ? 2 : 1))
+          << "valued as it is now and where it now stands";
+    }
+    // The old layout's comeback was called off with it: hidden again now, they stay hidden for five
+    // seconds from now, not from when the old ones were collected.
+    for (const Ref<SceneObject>& slot : tile.rewards) {
+      if (Reward* reward = slot ? slot->GetComponent<Reward>() : nullptr) reward->HandleHideReward();
+    }
+    Step(64 * 4 + 32);
+    for (const Ref<SceneObject>& slot : tile.rewards) {
+      if (slot && slot->GetComponent<Reward>() != nullptr) {
+        EXPECT_FALSE(slot->GetComponent<SpriteRenderer>()->Enabled());
+      }
+    }
+    Step(64);
+  }
+}
+
+TEST_F(RewardTileTest, AResetAllocatesNothingOnceTheTileHoldsEnoughOfEachKind) {
+  RewardTile& tile = MakeTile(0.0f);
+  Step();
+  // Layouts until the tile held its slots' worth of rewards and a few enemies, the frames' buffers
+  // sized by then as well.
+  for (int round = 0; round < 400; ++round) {
+    tile.ResetTile();
+    Step();
+  }
+  int measured = 0;
+  for (int round = 0; round < 100; ++round) {
+    const int madeBefore = world.spawned.made;
+    const testing::AllocationCount allocations;
+    tile.ResetTile();
+    Step();
+    const long counted = allocations.Counted();
+    if (world.spawned.made == madeBefore) {
+      ++measured;
+      EXPECT_EQ(counted, 0) << "reset " << round;
+    }
+  }
+  EXPECT_GT(measured, 90);
 }
 
 TEST_F(RewardTileTest, SpecialRewardsWearTheSpecialPictureAndTheirMarker) {
