@@ -36,7 +36,7 @@ RenderSystem::RenderSystem() {
   groups_.reserve(1024);
   freeGroups_.reserve(1024);
   lookedAt_.reserve(1024);
-  groupRunEnds_.reserve(256);
+  groupRuns_.reserve(256);
 }
 
 // --------------------------------------------------------------------------------------- registration
@@ -199,10 +199,13 @@ void RenderSystem::FinishGroups() {
 }
 
 void RenderSystem::MeasureGroupRuns() {
-  groupRunEnds_.resize(renderers_.size());
-  for (std::size_t i = renderers_.size(); i-- > 0;) {
-    const bool runGoesOn = i + 1 < renderers_.size() && renderers_[i + 1].group == renderers_[i].group;
-    groupRunEnds_[i] = runGoesOn ? groupRunEnds_[i + 1] : static_cast<std::uint32_t>(i + 1);
+  groupRuns_.clear();
+  for (std::uint32_t i = 0; i < renderers_.size(); ++i) {
+    const std::uint32_t group = renderers_[i].group;
+    if (groupRuns_.empty() || groupRuns_.back().group != group) {
+      groupRuns_.push_back({i, i, group});
+    }
+    groupRuns_.back().end = i + 1;
   }
   groupRunsStale_ = false;
 }
@@ -279,15 +282,13 @@ void RenderSystem::UpdateVisibility() {
   // Hooks may enable renderers (appended, looked at next frame) or disable them (seen next pass);
   // entries are addressed by index because appending may move them. A hook changes no entry's group
   // but the one being visited, so the stretches measured before the pass hold for what is ahead.
-  const std::size_t count = renderers_.size();
-  for (std::size_t i = 0; i < count;) {
-    const std::uint32_t group = renderers_[i].group;
-    if (group != kNoGroup && PassesOver(group)) {
-      i = groupRunEnds_[i];  // quiet and far from every camera: they were unseen and still are
-      continue;
+  for (const GroupRun& run : groupRuns_) {
+    if (run.group != kNoGroup && PassesOver(run.group)) {
+      continue;  // quiet and far from every camera: they were unseen and still are
     }
-    VisitEntry(i, anyDropped);
-    ++i;
+    for (std::uint32_t i = run.begin; i < run.end; ++i) {
+      VisitEntry(i, anyDropped);
+    }
   }
   FinishGroups();
   if (anyDropped) {

@@ -169,10 +169,15 @@ class RenderSystem final : public EngineSystem {
   std::deque<std::uint64_t> changeCounters_;
   std::vector<std::uint32_t> freeGroups_;
   std::vector<std::uint32_t> lookedAt_;  // groups looked at whole in this pass
-  // For each entry, the index just past the stretch of entries from it on that share its group: a
-  // group passed over at one entry is passed over at all of them, so the pass leaps the stretch.
-  // Remade in a pass after the list of entries or an entry's group changed.
-  std::vector<std::uint32_t> groupRunEnds_;
+  // The entries cut into stretches that share a group (or have none): a group passed over at one
+  // entry is passed over at all of them, so the pass leaps the stretch. Remade in the pass after the
+  // list of entries or an entry's group changed.
+  struct GroupRun {
+    std::uint32_t begin;
+    std::uint32_t end;
+    std::uint32_t group;
+  };
+  std::vector<GroupRun> groupRuns_;
   bool groupRunsStale_ = true;
   std::uint64_t nextOrder_ = 0;
   std::uint64_t pass_ = 0;
