@@ -48,7 +48,11 @@ void RenderSystem::Register(WorldRenderer& renderer) {
   renderer.listed_ = true;
   renderer.group_ = GroupOf(renderer.Object());
   renderers_.push_back({&renderer, renderer.LifeToken(), nextOrder_++, WorldRect::Empty(), renderer.group_});
-  groupRunsStale_ = true;
+  if (inPass_) {
+    groupRunsStale_ = true;  // the stretches walked now stay as they are; this one joins next pass
+  } else if (!groupRunsStale_) {
+    ExtendGroupRuns(static_cast<std::uint32_t>(renderers_.size() - 1));
+  }
 }
 
 // ------------------------------------------------------------------------------------------ cull groups
@@ -201,12 +205,35 @@ void RenderSystem::FinishGroups() {
 void RenderSystem::MeasureGroupRuns() {
   groupRuns_.clear();
   for (std::uint32_t i = 0; i < renderers_.size(); ++i) {
-    const std::uint32_t group = renderers_[i].group;
-    if (groupRuns_.empty() || groupRuns_.back().group != group) {
-      groupRuns_.push_back({i, i, group});
-    }
-    groupRuns_.back().end = i + 1;
+    ExtendGroupRuns(i);
   }
+  groupRunsStale_ = false;
+}
+
+// Counts the entry at `index`, the last so far, into the stretches.
+void RenderSystem::ExtendGroupRuns(std::uint32_t index) {
+  const std::uint32_t group = renderers_[index].group;
+  if (groupRuns_.empty() || groupRuns_.back().group != group) {
+    groupRuns_.push_back({index, index, group});
+  }
+  groupRuns_.back().end = index + 1;
+}
+
+// Closes the gaps the dropped entries left, measuring the stretches of what stays on the way: every
+// entry's group is up to date by the end of a pass.
+void RenderSystem::DropGoneEntries() {
+  groupRuns_.clear();
+  std::uint32_t kept = 0;
+  for (RendererEntry& entry : renderers_) {
+    if (entry.renderer == nullptr) {
+      continue;
+    }
+    if (&renderers_[kept] != &entry) {
+      renderers_[kept] = std::move(entry);
+    }
+    ExtendGroupRuns(kept++);
+  }
+  renderers_.erase(renderers_.begin() + kept, renderers_.end());
   groupRunsStale_ = false;
 }
 
@@ -282,6 +309,7 @@ void RenderSystem::UpdateVisibility() {
   // Hooks may enable renderers (appended, looked at next frame) or disable them (seen next pass);
   // entries are addressed by index because appending may move them. A hook changes no entry's group
   // but the one being visited, so the stretches measured before the pass hold for what is ahead.
+  inPass_ = true;
   for (const GroupRun& run : groupRuns_) {
     if (run.group != kNoGroup && PassesOver(run.group)) {
       continue;  // quiet and far from every camera: they were unseen and still are
@@ -290,10 +318,10 @@ void RenderSystem::UpdateVisibility() {
       VisitEntry(i, anyDropped);
     }
   }
+  inPass_ = false;
   FinishGroups();
   if (anyDropped) {
-    std::erase_if(renderers_, [](const RendererEntry& entry) { return entry.renderer == nullptr; });
-    groupRunsStale_ = true;
+    DropGoneEntries();
   }
 }
 

@@ -140,6 +140,8 @@ class RenderSystem final : public EngineSystem {
   void FollowMoveOutOfGroup(RendererEntry& entry);
   void FinishGroups();
   void MeasureGroupRuns();
+  void ExtendGroupRuns(std::uint32_t index);
+  void DropGoneEntries();
   void VisitEntry(std::size_t index, bool& anyDropped);
   void Unregister(const Camera& camera);
 
@@ -179,6 +181,7 @@ class RenderSystem final : public EngineSystem {
   };
   std::vector<GroupRun> groupRuns_;
   bool groupRunsStale_ = true;
+  bool inPass_ = false;  // walking groupRuns_, which must then stay as it is
   std::uint64_t nextOrder_ = 0;
   std::uint64_t pass_ = 0;
   std::uint64_t hooksCalled_ = 0;  // visibility hooks called, over all passes
