@@ -12,11 +12,13 @@ namespace jg {
 class TextShadow final : public Component {
  public:
   void OnLateFrame() override {
-    if (!source_ || !shadow_) {
-      FindTexts();
-    }
     WorldText* source = source_.Get();
     WorldText* shadow = shadow_.Get();
+    if (source == nullptr || shadow == nullptr) {
+      FindTexts();
+      source = source_.Get();
+      shadow = shadow_.Get();
+    }
     if (source != nullptr && shadow != nullptr && shadow->text != source->text) {
       shadow->text = source->text;
     }

@@ -1,6 +1,9 @@
 #include "platform/core/number_text.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +29,70 @@ bool IncrementDigits(DigitString& digits) {
 }
 
 DecimalDigits Zero(bool negative) { return DecimalDigits{negative, DigitString("0"), 1}; }
+
+using Wide = unsigned __int128;
+
+// A float's value is m x 2^e with m below 2^24. Times 5^k for 2^-k it stays below 2^128 up to this k.
+constexpr int kMostHalvingsInWide = 44;
+
+// The decimal digits of a 128-bit integer, appended.
+void AppendDigits(Wide number, DigitString& digits) {
+  constexpr std::uint64_t kChunk = 10'000'000'000'000'000'000ull;  // 19 digits fit in 64 bits
+  constexpr int kChunkDigits = 19;
+  std::uint64_t chunks[3] = {};
+  int chunkCount = 0;
+  while (number > ~std::uint64_t{0}) {
+    chunks[chunkCount++] = static_cast<std::uint64_t>(number % kChunk);
+    number /= kChunk;
+  }
+  char text[24];
+  const auto appendRun = [&digits](const char* begin, const char* end) {
+    for (const char* c = begin; c != end; ++c) {
+      digits.push_back(*c);
+    }
+  };
+  appendRun(text, std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(number)).ptr);
+  while (chunkCount > 0) {
+    const char* end = std::to_chars(text, text + sizeof text, chunks[--chunkCount]).ptr;
+    for (auto pad = end - text; pad < kChunkDigits; ++pad) {
+      digits.push_back('0');
+    }
+    appendRun(text, end);
+  }
+}
+
+// The exact digits of a finite, non-zero float worked out from its bits, as the labels and log lines
+// of every frame need them; false for the tiniest values, whose digits do not fit.
+bool ExactFloatFromBits(float value, DecimalDigits& number) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto biased = static_cast<int>((bits >> 23) & 0xFFu);
+  std::uint32_t mantissa = bits & 0x7FFFFFu;
+  int exponent = -149;
+  if (biased != 0) {
+    mantissa |= 0x800000u;
+    exponent = biased - 150;
+  }
+  while (exponent < 0 && (mantissa & 1u) == 0) {
+    mantissa >>= 1;
+    ++exponent;
+  }
+  if (exponent < -kMostHalvingsInWide) {
+    return false;
+  }
+  Wide whole = mantissa;
+  if (exponent >= 0) {
+    whole <<= exponent;
+  } else {
+    for (int i = 0; i < -exponent; ++i) {
+      whole *= 5;  // m / 2^k = m x 5^k / 10^k
+    }
+  }
+  number.negative = std::signbit(value);
+  AppendDigits(whole, number.digits);
+  number.pointPosition = static_cast<int>(number.digits.size()) + (exponent < 0 ? exponent : 0);
+  number.TrimTrailingZeros();
+  return true;
+}
 
 // Keeps `kept` leading digits, rounding on the first dropped one.
 DecimalDigits RoundKeeping(const DecimalDigits& number, int kept) {
@@ -120,7 +187,15 @@ void DigitString::assign(std::string_view digits) {
   digits.copy(chars_.data(), size_);
 }
 
-DecimalDigits DecimalDigits::Exact(float value) { return ExactWithDigits(value, kFloatExactDigits); }
+DecimalDigits DecimalDigits::Exact(float value) {
+  if (value != 0.0f && std::isfinite(value)) {
+    DecimalDigits number;
+    if (ExactFloatFromBits(value, number)) {
+      return number;
+    }
+  }
+  return ExactWithDigits(value, kFloatExactDigits);
+}
 
 DecimalDigits DecimalDigits::Exact(double value) { return ExactWithDigits(value, kDoubleExactDigits); }
 

@@ -30,11 +30,13 @@ RenderSystem::RenderSystem() {
   drawList_.reserve(256);
   cameras_.reserve(4);
   views_.reserve(4);
+  nearViews_.reserve(4);
   cameraDraws_.reserve(4);
   layerDraws_.reserve(4);
   groups_.reserve(1024);
   freeGroups_.reserve(1024);
   lookedAt_.reserve(1024);
+  groupRuns_.reserve(256);
 }
 
 // --------------------------------------------------------------------------------------- registration
@@ -46,6 +48,11 @@ void RenderSystem::Register(WorldRenderer& renderer) {
   renderer.listed_ = true;
   renderer.group_ = GroupOf(renderer.Object());
   renderers_.push_back({&renderer, renderer.LifeToken(), nextOrder_++, WorldRect::Empty(), renderer.group_});
+  if (inPass_) {
+    groupRunsStale_ = true;  // the stretches walked now stay as they are; this one joins next pass
+  } else if (!groupRunsStale_) {
+    ExtendGroupRuns(static_cast<std::uint32_t>(renderers_.size() - 1));
+  }
 }
 
 // ------------------------------------------------------------------------------------------ cull groups
@@ -81,6 +88,7 @@ std::uint32_t RenderSystem::GroupSlotFor(CullGroup& group) {
   made.root = &root;
   made.rootLifetime = root.LifeToken();
   made.entries = 1;
+  made.changeCounter = &changeCounters_[index];
   root.SetChangeCounter(&changeCounters_[index]);
   group.slot_ = index + 1;
   return index;
@@ -109,19 +117,43 @@ void RenderSystem::MarkGroupChanged(std::uint32_t index) {
 }
 
 // Read from the group's own records: its root counts its changes where the pass keeps them.
-bool RenderSystem::GroupQuiet(std::uint32_t index) const {
-  return !groups_[index].changed && changeCounters_[index] == groups_[index].changesSeen;
+inline bool RenderSystem::GroupQuiet(const GroupEntry& group) {
+  return !group.changed && *group.changeCounter == group.changesSeen;
 }
 
 // Within half a view of some camera, whatever the camera's layers: close enough that a picture or text
-// of the group changing size may bring it into view.
-bool RenderSystem::NearAnyCamera(const WorldRect& bounds) const {
-  return std::any_of(views_.begin(), views_.end(),
-                     [&](const CameraView& view) { return bounds.Intersects(view.near); });
+// of the group changing size may bring it into view. Most groups are far from all of them at once.
+inline bool RenderSystem::NearAnyCamera(const WorldRect& bounds) const {
+  return bounds.Intersects(nearAnyView_) && NearSomeView(bounds);
 }
 
-// Called for every grouped renderer, so the common answer (decided already, nothing happened since)
-// takes no call.
+bool RenderSystem::NearSomeView(const WorldRect& bounds) const {
+  return std::any_of(nearViews_.begin(), nearViews_.end(),
+                     [&](const WorldRect& near) { return bounds.Intersects(near); });
+}
+
+// The group's first renderer in this pass: skipped whole, or looked at whole with its bounds made anew.
+// Asked of every group in every pass, so the common answer (quiet and far) takes no call.
+inline bool RenderSystem::DecideAbout(GroupEntry& group, std::uint32_t index) {
+  group.pass = pass_;
+  group.hooksAtDecision = hooksCalled_;
+  group.skipped = group.visibleCount == 0 && GroupQuiet(group) && !NearAnyCamera(group.bounds);
+  if (!group.skipped) {
+    LookAtWhole(group, index);
+  }
+  return group.skipped;
+}
+
+void RenderSystem::LookAtWhole(GroupEntry& group, std::uint32_t index) {
+  group.changesSeen = *group.changeCounter;
+  group.changed = false;
+  group.nextBounds = WorldRect::Empty();
+  group.nextVisibleCount = 0;
+  lookedAt_.push_back(index);
+}
+
+// Called for every stretch of a group's renderers, so the common answer (decided already, nothing
+// happened since) takes no call.
 inline bool RenderSystem::PassesOver(std::uint32_t index) {
   GroupEntry& group = groups_[index];
   if (group.pass != pass_) {
@@ -130,29 +162,14 @@ inline bool RenderSystem::PassesOver(std::uint32_t index) {
   if (!group.skipped || group.hooksAtDecision == hooksCalled_) {
     return group.skipped;  // only a hook can have changed it since the decision
   }
-  return StillPassedOver(group, index);
-}
-
-// The group's first renderer in this pass: skipped whole, or looked at whole with its bounds made anew.
-bool RenderSystem::DecideAbout(GroupEntry& group, std::uint32_t index) {
-  group.pass = pass_;
-  group.hooksAtDecision = hooksCalled_;
-  group.skipped = GroupQuiet(index) && group.visibleCount == 0 && !NearAnyCamera(group.bounds);
-  if (!group.skipped) {
-    group.changesSeen = changeCounters_[index];
-    group.changed = false;
-    group.nextBounds = WorldRect::Empty();
-    group.nextVisibleCount = 0;
-    lookedAt_.push_back(index);
-  }
-  return group.skipped;
+  return StillPassedOver(group);
 }
 
 // A hook earlier in this pass may have changed a skipped group: then the rest of it is looked at now,
 // and the whole of it in the next pass.
-bool RenderSystem::StillPassedOver(GroupEntry& group, std::uint32_t index) {
+bool RenderSystem::StillPassedOver(GroupEntry& group) {
   group.hooksAtDecision = hooksCalled_;
-  if (!GroupQuiet(index)) {
+  if (!GroupQuiet(group)) {
     group.skipped = false;
     group.changed = true;
   }
@@ -162,9 +179,6 @@ bool RenderSystem::StillPassedOver(GroupEntry& group, std::uint32_t index) {
 // A renderer moved to another parent may have left its group's tree; it then counts where it is now.
 // Its old group saw it go (the move changed the tree it left), so this runs whenever it could matter.
 void RenderSystem::FollowMoveOutOfGroup(RendererEntry& entry) {
-  if (entry.group == kNoGroup) {
-    return;
-  }
   const SceneObject& object = entry.renderer->Object();
   const GroupEntry& group = groups_[entry.group];
   const bool rootAlive = group.rootLifetime && group.rootLifetime->alive;
@@ -174,6 +188,7 @@ void RenderSystem::FollowMoveOutOfGroup(RendererEntry& entry) {
   LeaveGroup(entry.group);
   entry.group = GroupOf(object);
   entry.renderer->group_ = entry.group;
+  groupRunsStale_ = true;
 }
 
 void RenderSystem::FinishGroups() {
@@ -185,6 +200,41 @@ void RenderSystem::FinishGroups() {
     }
   }
   lookedAt_.clear();
+}
+
+void RenderSystem::MeasureGroupRuns() {
+  groupRuns_.clear();
+  for (std::uint32_t i = 0; i < renderers_.size(); ++i) {
+    ExtendGroupRuns(i);
+  }
+  groupRunsStale_ = false;
+}
+
+// Counts the entry at `index`, the last so far, into the stretches.
+void RenderSystem::ExtendGroupRuns(std::uint32_t index) {
+  const std::uint32_t group = renderers_[index].group;
+  if (groupRuns_.empty() || groupRuns_.back().group != group) {
+    groupRuns_.push_back({index, index, group});
+  }
+  groupRuns_.back().end = index + 1;
+}
+
+// Closes the gaps the dropped entries left, measuring the stretches of what stays on the way: every
+// entry's group is up to date by the end of a pass.
+void RenderSystem::DropGoneEntries() {
+  groupRuns_.clear();
+  std::uint32_t kept = 0;
+  for (RendererEntry& entry : renderers_) {
+    if (entry.renderer == nullptr) {
+      continue;
+    }
+    if (&renderers_[kept] != &entry) {
+      renderers_[kept] = std::move(entry);
+    }
+    ExtendGroupRuns(kept++);
+  }
+  renderers_.erase(renderers_.begin() + kept, renderers_.end());
+  groupRunsStale_ = false;
 }
 
 void RenderSystem::Register(Camera& camera) {
@@ -252,65 +302,87 @@ void RenderSystem::Present() {
 void RenderSystem::UpdateVisibility() {
   CollectCameraViews();
   ++pass_;
+  if (groupRunsStale_) {
+    MeasureGroupRuns();
+  }
   bool anyDropped = false;
   // Hooks may enable renderers (appended, looked at next frame) or disable them (seen next pass);
-  // entries are addressed by index because appending may move them.
-  const std::size_t count = renderers_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t group = renderers_[i].group;
-    if (group != kNoGroup && PassesOver(group)) {
-      continue;  // quiet and far from every camera: it was unseen and still is
+  // entries are addressed by index because appending may move them. A hook changes no entry's group
+  // but the one being visited, so the stretches measured before the pass hold for what is ahead.
+  inPass_ = true;
+  for (const GroupRun& run : groupRuns_) {
+    if (run.group != kNoGroup && PassesOver(run.group)) {
+      continue;  // quiet and far from every camera: they were unseen and still are
     }
-    if (!renderers_[i].lifetime->alive) {
-      renderers_[i].renderer = nullptr;  // destroyed: dropped without hooks
-      LeaveGroup(group);
-      anyDropped = true;
-      continue;
-    }
-    WorldRenderer& renderer = *renderers_[i].renderer;
-    bool nowVisible = false;
-    if (renderer.wanted_) {
-      FollowMoveOutOfGroup(renderers_[i]);
-      renderers_[i].bounds = renderer.CachedWorldBounds();
-      nowVisible = SeenByAnyCamera(renderers_[i].bounds, renderer.layer);
-    } else {
-      renderers_[i].renderer = nullptr;
-      renderer.listed_ = false;
-      renderer.group_ = kNoGroup;
-      LeaveGroup(group);
-      anyDropped = true;
-    }
-    if (renderers_[i].group != kNoGroup) {
-      GroupEntry& entry = groups_[renderers_[i].group];
-      entry.nextBounds.Encapsulate(renderers_[i].bounds);
-      entry.nextVisibleCount += nowVisible ? 1 : 0;
-    }
-    if (nowVisible != renderer.visible_) {
-      renderer.visible_ = nowVisible;
-      ++hooksCalled_;
-      TellVisibility(renderer.Object(), nowVisible);
+    for (std::uint32_t i = run.begin; i < run.end; ++i) {
+      VisitEntry(i, anyDropped);
     }
   }
+  inPass_ = false;
   FinishGroups();
   if (anyDropped) {
-    std::erase_if(renderers_, [](const RendererEntry& entry) { return entry.renderer == nullptr; });
+    DropGoneEntries();
+  }
+}
+
+inline void RenderSystem::VisitEntry(std::size_t index, bool& anyDropped) {
+  RendererEntry& entry = renderers_[index];
+  const std::uint32_t group = entry.group;
+  if (!entry.lifetime->alive) {
+    entry.renderer = nullptr;  // destroyed: dropped without hooks
+    LeaveGroup(group);
+    anyDropped = true;
+    return;
+  }
+  WorldRenderer& renderer = *entry.renderer;
+  bool nowVisible = false;
+  if (renderer.wanted_) {
+    if (group != kNoGroup) {
+      FollowMoveOutOfGroup(entry);
+    }
+    entry.bounds = renderer.CachedWorldBounds();
+    nowVisible = SeenByAnyCamera(entry.bounds, renderer.layer);
+  } else {
+    entry.renderer = nullptr;
+    renderer.listed_ = false;
+    renderer.group_ = kNoGroup;
+    LeaveGroup(group);
+    anyDropped = true;
+  }
+  if (entry.group != kNoGroup) {
+    GroupEntry& counted = groups_[entry.group];
+    counted.nextBounds.Encapsulate(entry.bounds);
+    counted.nextVisibleCount += nowVisible ? 1 : 0;
+  }
+  if (nowVisible != renderer.visible_) {
+    renderer.visible_ = nowVisible;
+    ++hooksCalled_;
+    TellVisibility(renderer.Object(), nowVisible);  // may append to renderers_: `entry` is not used after
   }
 }
 
 void RenderSystem::CollectCameraViews() {
   views_.clear();
+  nearViews_.clear();
+  nearAnyView_ = WorldRect::Empty();
   for (const CameraEntry& entry : cameras_) {
     if (const Camera* camera = entry.camera.Get()) {
       const WorldRect area = camera->VisibleArea();
-      views_.push_back({area, area.Grown({area.Width() * 0.5f, area.Height() * 0.5f}), camera->cullingMask});
+      views_.push_back({area, camera->cullingMask});
+      nearViews_.push_back(area.Grown({area.Width() * 0.5f, area.Height() * 0.5f}));
+      nearAnyView_.Encapsulate(nearViews_.back());
     }
   }
 }
 
+// Asked of every renderer looked at: a plain loop, as there are one or two views.
 bool RenderSystem::SeenByAnyCamera(const WorldRect& bounds, int layer) const {
-  return std::any_of(views_.begin(), views_.end(), [&](const CameraView& view) {
-    return MaskHasLayer(view.cullingMask, layer) && bounds.Intersects(view.area);
-  });
+  for (const CameraView& view : views_) {
+    if (MaskHasLayer(view.cullingMask, layer) && bounds.Intersects(view.area)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void RenderSystem::TellVisibility(SceneObject& object, bool visible) {

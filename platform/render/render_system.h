@@ -75,20 +75,22 @@ class RenderSystem final : public EngineSystem {
     WorldRect bounds;
     std::uint32_t group;  // kNoGroup, or its place in groups_
   };
-  // What the pass knew of a cull group when it last looked at all of its renderers.
-  struct GroupEntry {
-    SceneObject* root = nullptr;  // null: the place is free
-    LifetimeToken rootLifetime;
-    std::uint64_t changesSeen = 0;          // its change counter when last looked at whole
-    WorldRect bounds = WorldRect::Empty();  // of its renderers, together
-    WorldRect nextBounds = WorldRect::Empty();
-    std::uint32_t entries = 0;  // renderers listed in it
+  // What the pass knew of a cull group when it last looked at all of its renderers. What deciding
+  // about a quiet group reads comes first, on one cache line: most groups cost only that.
+  struct alignas(64) GroupEntry {
+    std::uint64_t pass = 0;                        // the pass that last decided about it
+    const std::uint64_t* changeCounter = nullptr;  // its place in changeCounters_
+    std::uint64_t changesSeen = 0;                 // its change counter when last looked at whole
+    WorldRect bounds = WorldRect::Empty();         // of its renderers, together
     std::uint32_t visibleCount = 0;
-    std::uint32_t nextVisibleCount = 0;
-    std::uint64_t pass = 0;  // the pass that last decided about it
-    std::uint64_t hooksAtDecision = 0;
     bool changed = true;   // a renderer joined, left, or was switched on or off since
     bool skipped = false;  // passed over in this pass
+    std::uint64_t hooksAtDecision = 0;
+    SceneObject* root = nullptr;  // null: the place is free
+    LifetimeToken rootLifetime;
+    WorldRect nextBounds = WorldRect::Empty();
+    std::uint32_t entries = 0;  // renderers listed in it
+    std::uint32_t nextVisibleCount = 0;
   };
   struct CameraEntry {
     Ref<Camera> camera;  // a camera freed without its disabled hook reads as empty here
@@ -96,7 +98,6 @@ class RenderSystem final : public EngineSystem {
   };
   struct CameraView {
     WorldRect area;
-    WorldRect near;  // the area and half of it again on every side
     std::uint32_t cullingMask;
   };
   struct DrawItem {
@@ -131,11 +132,17 @@ class RenderSystem final : public EngineSystem {
   // Whether the entry's group lets the pass skip it; decides about the group at its first entry.
   bool PassesOver(std::uint32_t group);
   bool DecideAbout(GroupEntry& group, std::uint32_t index);
-  bool StillPassedOver(GroupEntry& group, std::uint32_t index);
-  bool GroupQuiet(std::uint32_t index) const;
+  void LookAtWhole(GroupEntry& group, std::uint32_t index);
+  bool StillPassedOver(GroupEntry& group);
+  static bool GroupQuiet(const GroupEntry& group);
   bool NearAnyCamera(const WorldRect& bounds) const;
+  bool NearSomeView(const WorldRect& bounds) const;
   void FollowMoveOutOfGroup(RendererEntry& entry);
   void FinishGroups();
+  void MeasureGroupRuns();
+  void ExtendGroupRuns(std::uint32_t index);
+  void DropGoneEntries();
+  void VisitEntry(std::size_t index, bool& anyDropped);
   void Unregister(const Camera& camera);
 
   void DropGoneCameras();
@@ -164,12 +171,25 @@ class RenderSystem final : public EngineSystem {
   std::deque<std::uint64_t> changeCounters_;
   std::vector<std::uint32_t> freeGroups_;
   std::vector<std::uint32_t> lookedAt_;  // groups looked at whole in this pass
+  // The entries cut into stretches that share a group (or have none): a group passed over at one
+  // entry is passed over at all of them, so the pass leaps the stretch. Remade in the pass after the
+  // list of entries or an entry's group changed.
+  struct GroupRun {
+    std::uint32_t begin;
+    std::uint32_t end;
+    std::uint32_t group;
+  };
+  std::vector<GroupRun> groupRuns_;
+  bool groupRunsStale_ = true;
+  bool inPass_ = false;  // walking groupRuns_, which must then stay as it is
   std::uint64_t nextOrder_ = 0;
   std::uint64_t pass_ = 0;
   std::uint64_t hooksCalled_ = 0;  // visibility hooks called, over all passes
 
   // Reused every frame.
   std::vector<CameraView> views_;
+  std::vector<WorldRect> nearViews_;  // each view's area and half of it again on every side
+  WorldRect nearAnyView_;             // around all of them
   std::vector<DrawItem> drawList_;
   std::vector<CameraDraw> cameraDraws_;
   std::vector<LayerDraw> layerDraws_;

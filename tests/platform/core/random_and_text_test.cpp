@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/core/number_text.h"
 #include "platform/core/random.h"
@@ -78,6 +81,39 @@ TEST(NumberTextTest, IntegersAndBooleans) {
   EXPECT_EQ(ToText(2147483647), "2147483647");
   EXPECT_EQ(ToText(true), "True");
   EXPECT_EQ(ToText(false), "False");
+}
+
+// A float's exact digits come from its bits; a double holds the same value, printed by the C library.
+TEST(NumberTextTest, ExactFloatDigitsMatchThePrintedValue) {
+  std::vector<float> values = {1.0f,
+                               -1.0f,
+                               0.1f,
+                               123456.0f,
+                               999.995f,
+                               16777216.0f,
+                               1.0e30f,
+                               3.0e38f,
+                               1.0e-6f,
+                               -4.76837158e-7f,
+                               1.0e-30f,
+                               1.0e-45f,
+                               0.004f,
+                               80.0f,
+                               std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min()};
+  RandomGenerator random(11);
+  for (int i = 0; i < 2000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(random.Range(0, 0x7F800000));  // every finite magnitude
+    values.push_back(std::bit_cast<float>(bits) * (i % 2 == 0 ? 1.0f : -1.0f));
+  }
+  for (const float value : values) {
+    const DecimalDigits fromBits = DecimalDigits::Exact(value);
+    const DecimalDigits printed = DecimalDigits::Exact(static_cast<double>(value));
+    ASSERT_EQ(fromBits.digits.view(), printed.digits.view()) << value;
+    ASSERT_EQ(fromBits.pointPosition, printed.pointPosition) << value;
+    ASSERT_EQ(fromBits.negative, printed.negative) << value;
+  }
 }
 
 TEST(NumberTextTest, DecimalRoundingIsHalfAwayFromZero) {

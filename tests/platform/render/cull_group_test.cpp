@@ -150,5 +150,60 @@ TEST_F(CullGroupTest, AHookInThePassThatMovesAPassedOverMemberIsSeenInTheSamePas
   EXPECT_EQ(journal, (Journal{"second:visible"}));
 }
 
+// The pass leaps over a quiet group's renderers that lie side by side in its list; as renderers are
+// switched off, dropped and added again, what lies where changes, and so do the stretches it leaps.
+TEST_F(CullGroupTest, RenderersAreSeenWhereverTheyLieInTheList) {
+  struct Scene {
+    std::vector<SceneObject*> members;  // of one group, far away
+    SceneObject* loose;                 // far away too, in no group, listed after them
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::function<void(Scene&)>> steps;  // a frame after each
+  };
+  const auto off = [](int member) { return [member](Scene& scene) { scene.members[member]->SetActive(false); }; };
+  const auto on = [](int member) { return [member](Scene& scene) { scene.members[member]->SetActive(true); }; };
+  const Case cases[] = {
+      {"as made", {}},
+      {"the first switched off", {off(0)}},
+      {"the first destroyed", {[](Scene& scene) { scene.members[0]->GetEngine().Destroy(*scene.members[0]); }}},
+      {"the others listed again after the loose one", {off(1), off(2), on(1), on(2)}},
+      {"one moved out of the group", {[](Scene& scene) { scene.members[1]->SetParent(nullptr); }}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& camera = AddCamera();
+    const Group group = AddGroup("first");
+    Scene scene{{&group.sprite->Object()}, nullptr};
+    for (const char* label : {"second", "third"}) {
+      SceneObject& member = group.root->CreateChild(label);
+      member.AddComponent<CountedBox>();
+      member.AddComponent<VisibilityRecorder>(journal, label);
+      scene.members.push_back(&member);
+    }
+    scene.loose = &AddSprite("loose", kFarAway).Object();
+    scene.loose->AddComponent<VisibilityRecorder>(journal, "loose");
+    RunFrames(2);
+    for (const auto& step : c.steps) {
+      step(scene);
+      RunFrames(1);
+    }
+    RunFrames(1);
+    journal.clear();
+
+    for (SceneObject* moved : {scene.loose, scene.members[1], scene.members[2]}) {
+      moved->SetPosition({});
+      RunFrames(1);
+    }
+    EXPECT_EQ(journal, (Journal{"loose:visible", "second:visible", "third:visible"}));
+
+    for (SceneObject* made : {&camera, group.root, scene.members[1], scene.loose}) {
+      if (!made->IsDestroyRequested()) engine.Destroy(*made);
+    }
+    RunFrames(1);
+    journal.clear();
+  }
+}
+
 }  // namespace
 }  // namespace jg
