@@ -20,7 +20,8 @@ void ScaleBlendPixelsOver(const std::uint32_t* source, std::uint32_t* destinatio
 
 // Where a picture shows, row by row: each row cut into runs that are copied as they are (every
 // pixel opaque) or blended; what lies between runs is clear and passed over. Short opaque or clear
-// stretches stay inside a blended run, which picks such pixels as they are anyway.
+// stretches stay inside a blended run, which picks such pixels as they are anyway, and a blended run
+// takes in its neighbours up to eight pixels where the row is that wide.
 struct PixelRun {
   int begin = 0;
   int end = 0;

@@ -100,6 +100,47 @@ TEST_P(PixelBlendTest, ScaleBlendsEveryAlphaAsSdlsStretchDoes) {
   }
 }
 
+// What the runs of a row promise the kernels: in order and apart, copied runs wholly opaque, nothing
+// but clear pixels left out, and blended runs a whole group of eight where the row is that wide.
+void ExpectRunsCoverRow(const std::uint32_t* row, int width, const PixelRun* runs, const PixelRun* end) {
+  int laidUpTo = 0;
+  for (const PixelRun* run = runs; run != end; ++run) {
+    ASSERT_LE(laidUpTo, run->begin);
+    ASSERT_LT(run->begin, run->end);
+    for (int x = laidUpTo; x < run->begin; ++x) EXPECT_EQ(row[x] >> 24, 0u) << "pixel " << x << " left out";
+    for (int x = run->begin; x < run->end && run->opaque; ++x) EXPECT_EQ(row[x] >> 24, 255u) << "pixel " << x;
+    if (!run->opaque && width >= 8) {
+      EXPECT_GE(run->end - run->begin, 8) << "run at " << run->begin;
+    }
+    laidUpTo = run->end;
+  }
+  for (int x = laidUpTo; x < width; ++x) EXPECT_EQ(row[x] >> 24, 0u) << "pixel " << x << " left out";
+}
+
+TEST(PictureRunsTest, RunsCoverEveryShownPixel) {
+  struct Row {
+    const char* name;
+    std::vector<std::uint8_t> alphas;
+  };
+  const Row rows[] = {
+      {"soft rims round an opaque body", {0, 0, 90, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 40, 0}},
+      {"a soft pixel at each end", {7, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 200}},
+      {"short opaque between soft", {0, 255, 255, 255, 30, 255, 255, 255, 255, 255, 255, 255, 255, 255, 9, 0, 0}},
+      {"soft pixels apart in the clear", {0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 80, 0}},
+      {"narrower than a group", {0, 128, 255, 0, 3}},
+      {"all soft", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::uint32_t> pixels;
+    for (const std::uint8_t alpha : row.alphas) pixels.push_back((static_cast<std::uint32_t>(alpha) << 24) | 0x336699u);
+    const int width = static_cast<int>(pixels.size());
+    const PictureRuns found = FindPictureRuns(pixels.data(), width, 1, width);
+    ExpectRunsCoverRow(pixels.data(), width, found.runs.data() + found.rowStarts[0],
+                       found.runs.data() + found.rowStarts[1]);
+  }
+}
+
 Image Picture(int width, int height, std::uint64_t seed, bool opaque) {
   Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   const std::vector<std::uint32_t> pixels = MixedPixels(static_cast<std::size_t>(width) * height, seed);
