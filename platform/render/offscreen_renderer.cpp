@@ -161,14 +161,11 @@ void OffscreenRenderer::LandHeldCopies() {
     return;
   }
   SortIntoBands();
-  SDL_Surface& surface = *surface_;
   for (int band = 0; band + 1 < static_cast<int>(bandStarts_.size()); ++band) {
     const int top = heldTop_ + band * kBandRows;
     const int bottom = std::min(top + kBandRows, heldBottom_);
     if (clearHeld_) {
-      FillRows(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
-                                                static_cast<std::ptrdiff_t>(top) * surface.pitch),
-               surface.pitch / 4, bottom - top, surface.w, heldClear_);
+      FillClear(band, top, bottom);
     }
     for (int at = bandStarts_[band]; at < bandStarts_[band + 1]; ++at) {
       const HeldCopy& copy = held_[bandCopies_[at]];
@@ -177,6 +174,35 @@ void OffscreenRenderer::LandHeldCopies() {
   }
   held_.clear();  // and with them the textures they kept
   clearHeld_ = false;
+}
+
+// The held clear over rows [top, bottom), but for the pixels that a copy made without blending
+// replaces (a sky over the whole screen leaves nothing of it).
+void OffscreenRenderer::FillClear(int band, int top, int bottom) {
+  SDL_Surface& surface = *surface_;
+  const auto rowAt = [&surface](int row) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                            static_cast<std::ptrdiff_t>(row) * surface.pitch);
+  };
+  bool covered = false;
+  for (int at = bandStarts_[band]; at < bandStarts_[band + 1]; ++at) {
+    const HeldCopy& copy = held_[bandCopies_[at]];
+    if (copy.blend) continue;
+    if (!covered) clearCovered_.Reset(bottom - top, surface.w);
+    covered = true;
+    for (int row = std::max(top, copy.drawn.y); row < std::min(bottom, copy.drawn.y + copy.drawn.h); ++row) {
+      clearCovered_.Cover(row - top, copy.drawn.x, copy.drawn.x + copy.drawn.w);
+    }
+  }
+  if (!covered) {
+    FillRows(rowAt(top), surface.pitch / 4, bottom - top, surface.w, heldClear_);
+    return;
+  }
+  for (int row = top; row < bottom; ++row) {
+    std::uint32_t* pixels = rowAt(row);
+    clearCovered_.ForEachUncovered(row - top, 0, surface.w,
+                                   [&](int from, int to) { FillRows(pixels + from, 0, 1, to - from, heldClear_); });
+  }
 }
 
 // Lists, band by band, the held copies that reach into it, in the order they were drawn: a band

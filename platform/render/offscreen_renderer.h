@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/cover_mask.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_renderer.h"
@@ -70,6 +71,7 @@ class OffscreenRenderer final : public SdlRenderer {
   static bool Inside(const SDL_Rect& inner, const SDL_Rect& outer);
 
   void SortIntoBands();
+  void FillClear(int band, int top, int bottom);
   void LayRows(const HeldCopy& copy, int firstRow, int endRow);
 
   static constexpr int kBandRows = 64;
@@ -81,6 +83,7 @@ class OffscreenRenderer final : public SdlRenderer {
   std::vector<int> bandStarts_;          // band b's copies are bandCopies_[bandStarts_[b], bandStarts_[b + 1])
   std::vector<std::size_t> bandCopies_;  // indices into held_
   std::vector<int> bandFilled_;
+  CoverMask clearCovered_;  // where copies without blending replace the held clear
   int heldTop_ = 0;
   int heldBottom_ = 0;
   StretchScratch stretchScratch_;  // reused by every stretched copy

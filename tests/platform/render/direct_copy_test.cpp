@@ -228,14 +228,7 @@ Image DrawScene(OffscreenRenderer& renderer) {
 
 using DirectCopyTest = PixelPathTest;
 
-TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
-  OffscreenRenderer direct(100, 80);
-  OffscreenRenderer bySdl(100, 80);
-  bySdl.SetDirectCopies(false);
-  const Image ours = DrawScene(direct);
-  const Image theirs = DrawScene(bySdl);
-  EXPECT_GT(direct.DirectCopiesMade(), 10);
-  EXPECT_EQ(bySdl.DirectCopiesMade(), 0);
+void ExpectSamePixels(const Image& ours, const Image& theirs) {
   ASSERT_EQ(ours.rgba.size(), theirs.rgba.size());
   for (int y = 0; y < ours.height; ++y) {
     for (int x = 0; x < ours.width; ++x) {
@@ -244,6 +237,46 @@ TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
       }
     }
   }
+}
+
+TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
+  OffscreenRenderer direct(100, 80);
+  OffscreenRenderer bySdl(100, 80);
+  bySdl.SetDirectCopies(false);
+  const Image ours = DrawScene(direct);
+  const Image theirs = DrawScene(bySdl);
+  EXPECT_GT(direct.DirectCopiesMade(), 10);
+  EXPECT_EQ(bySdl.DirectCopiesMade(), 0);
+  ExpectSamePixels(ours, theirs);
+}
+
+// The clear is laid only where no opaque picture drawn with it replaces it: round such pictures, and
+// under see-through ones, it shows, over what the frame before left.
+Image DrawOverClear(OffscreenRenderer& renderer) {
+  const auto glass = renderer.CreateTexture(Picture(37, 23, 4, false));
+  const auto stone = renderer.CreateTexture(Picture(16, 16, 5, true));
+  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  renderer.BeginFrame({0.9f, 0.1f, 0.1f, 1.0f});
+  renderer.DrawTexture(*glass, {0.0f, 0.0f, 100.0f, 80.0f}, 0.0f, white);
+  renderer.BeginFrame({0.2f, 0.3f, 0.4f, 1.0f});
+  const ScreenRect places[] = {{3.0f, 5.0f, 16.0f, 16.0f},
+                               {40.0f, 10.0f, 30.0f, 12.0f},
+                               {-5.0f, 50.0f, 30.0f, 20.0f},
+                               {70.0f, 70.0f, 16.0f, 16.0f}};
+  for (const ScreenRect& place : places) renderer.DrawTexture(*stone, place, 0.0f, white);
+  renderer.DrawTexture(*glass, {10.0f, 15.0f, 37.0f, 23.0f}, 0.0f, white);
+  Image frame;
+  EXPECT_TRUE(renderer.Capture(frame));
+  return frame;
+}
+
+TEST_P(DirectCopyTest, ClearShowsRoundOpaquePicturesAsSdlsDoes) {
+  OffscreenRenderer direct(100, 80);
+  OffscreenRenderer bySdl(100, 80);
+  bySdl.SetDirectCopies(false);
+  const Image ours = DrawOverClear(direct);
+  const Image theirs = DrawOverClear(bySdl);
+  ExpectSamePixels(ours, theirs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PixelBlendTest, ::testing::Bool(), PathName);
