@@ -37,6 +37,7 @@ OffscreenRenderer::OffscreenRenderer(Parts parts, std::string fontPath)
 // The renderer draws into the surface, so it must go first.
 OffscreenRenderer::~OffscreenRenderer() {
   held_.clear();
+  kept_.clear();
   DestroyDevice();
 }
 
@@ -117,7 +118,7 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
   }
   SDL_RenderFlush(Device());  // what SDL was asked to draw before this copy lands first
   // A streaming texture of the software renderer is its surface: the pixels stay where they are for
-  // as long as the texture lives, which the held copy sees to.
+  // as long as the texture lives, which the held copies see to.
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) {
@@ -134,11 +135,23 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
   if (blend == SDL_BLENDMODE_BLEND && !stretched) {
     runs = &texture.RunsOf(static_cast<const std::uint32_t*>(pixels), pitch / 4);
   }
-  held_.push_back({texture.shared_from_this(), static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x,
-                   drawn.y - placed.y, drawn, runs, width, height, stretched ? placed.w : 0, stretched ? placed.h : 0,
-                   blend == SDL_BLENDMODE_BLEND, !Inside(placed, WholeSurface())});
+  KeepUntilLanded(texture);
+  held_.push_back({static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x, drawn.y - placed.y, drawn, runs,
+                   width, height, stretched ? placed.w : 0, stretched ? placed.h : 0, blend == SDL_BLENDMODE_BLEND,
+                   !Inside(placed, WholeSurface())});
   ++directCopiesMade_;
   return true;
+}
+
+// Each texture is kept once, however many copies of it are held: pictures drawn many times over are
+// usually drawn in turns, so the last few kept are looked at.
+void OffscreenRenderer::KeepUntilLanded(const SdlTexture& texture) {
+  constexpr std::size_t kLookedAt = 8;
+  const std::size_t from = kept_.size() > kLookedAt ? kept_.size() - kLookedAt : 0;
+  for (std::size_t at = kept_.size(); at-- > from;) {
+    if (kept_[at].get() == &texture) return;
+  }
+  kept_.push_back(texture.shared_from_this());
 }
 
 void OffscreenRenderer::ClearTarget(Color clear) {
@@ -172,7 +185,8 @@ void OffscreenRenderer::LandHeldCopies() {
       LayRows(copy, std::max(top, copy.drawn.y), std::min(bottom, copy.drawn.y + copy.drawn.h));
     }
   }
-  held_.clear();  // and with them the textures they kept
+  held_.clear();
+  kept_.clear();  // and with them the textures they kept
   clearHeld_ = false;
 }
 
