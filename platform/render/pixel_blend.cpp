@@ -243,22 +243,35 @@ JG_INLINE LaidRun Cut(const PixelRun& run, int begin, int end) {
   return {from - begin, std::min(end, run.end) - from};
 }
 
-// Each row's runs, copied or blended by the kernel's own Copy and Blend.
-template <class Kernel>
+// Each row's runs, copied or blended by the kernel's own Copy and Blend; runs of a picture drawn
+// whole need no cutting.
+template <class Kernel, bool kWhole>
 inline void LayRowsWith(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch,
                         int rows, int begin, int end, const PictureRuns& runs, int firstRow) {
   const PixelRun* all = runs.runs.data();
   const int* starts = runs.rowStarts.data() + firstRow;
   for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch) {
     for (int index = starts[row]; index < starts[row + 1]; ++index) {
-      const LaidRun laid = Cut(all[index], begin, end);
-      if (laid.count <= 0) continue;
+      const LaidRun laid =
+          kWhole ? LaidRun{all[index].begin, all[index].end - all[index].begin} : Cut(all[index], begin, end);
+      if (!kWhole && laid.count <= 0) continue;
       if (all[index].opaque) {
         Kernel::Copy(source + laid.offset, destination + laid.offset, laid.count);
       } else {
         Kernel::Blend(source + laid.offset, destination + laid.offset, laid.count);
       }
     }
+  }
+}
+
+template <class Kernel>
+inline void LayRowsCutOrWhole(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination,
+                              int destinationPitch, int rows, int begin, int end, const PictureRuns& runs,
+                              int firstRow) {
+  if (begin == 0 && end == runs.width) {
+    LayRowsWith<Kernel, true>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
+  } else {
+    LayRowsWith<Kernel, false>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
   }
 }
 
@@ -285,7 +298,7 @@ struct WideKernel {
 JG_WIDE_PIXELS __attribute__((flatten)) void LayRowsWide(const std::uint32_t* source, int sourcePitch,
                                                          std::uint32_t* destination, int destinationPitch, int rows,
                                                          int begin, int end, const PictureRuns& runs, int firstRow) {
-  LayRowsWith<WideKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
+  LayRowsCutOrWhole<WideKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
 }
 
 JG_WIDE_PIXELS void FillRowsWide(std::uint32_t* destination, int destinationPitch, int rows, int count,
@@ -321,7 +334,7 @@ PixelKind KindOf(std::uint32_t pixel) {
 }
 
 // Opaque or clear stretches shorter than this are cheaper blended with their neighbours than cut out.
-constexpr int kShortestOwnRun = 8;
+constexpr int kShortestOwnRun = 16;
 
 void FindRunsOfRow(const std::uint32_t* row, int width, std::vector<PixelRun>& runs) {
   int blendBegin = -1;
@@ -414,6 +427,7 @@ void ScaleBlendPixelsOver(const std::uint32_t* source, std::uint32_t* destinatio
 
 PictureRuns FindPictureRuns(const std::uint32_t* pixels, int width, int height, int pitchPixels) {
   PictureRuns found;
+  found.width = width;
   found.rowStarts.reserve(static_cast<std::size_t>(std::max(height, 0)) + 1);
   found.rowStarts.push_back(0);
   for (int y = 0; y < height; ++y) {
@@ -433,7 +447,7 @@ void LayRowsOver(const std::uint32_t* source, int sourcePitch, std::uint32_t* de
     return;
   }
 #endif
-  LayRowsWith<NarrowKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
+  LayRowsCutOrWhole<NarrowKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
 }
 
 void CopyRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch, int rows,

@@ -31,6 +31,7 @@ struct PixelRun {
 struct PictureRuns {
   std::vector<PixelRun> runs;
   std::vector<int> rowStarts;  // row y's runs are runs[rowStarts[y], rowStarts[y + 1])
+  int width = 0;               // of the picture
 };
 
 PictureRuns FindPictureRuns(const std::uint32_t* pixels, int width, int height, int pitchPixels);
