@@ -97,14 +97,14 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
       (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND)) {
     return false;
   }
-  Uint32 format = 0;
-  int access = 0;
-  int width = 0;
-  int height = 0;
-  if (SDL_QueryTexture(handle, &format, &access, &width, &height) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-      access != SDL_TEXTUREACCESS_STREAMING) {
+  // A streaming texture of the software renderer is its surface: the pixels stay where they are for
+  // as long as the texture lives, which the held copies see to.
+  const SdlTexture::StreamedPixels& streamed = texture.StreamedPixelsOf(handle);
+  if (streamed.pixels == nullptr) {
     return false;
   }
+  const int width = streamed.width;
+  const int height = streamed.height;
   const SDL_Rect placed{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
                         static_cast<int>(rect.h)};
   const bool stretched = placed.w != width || placed.h != height;
@@ -117,14 +117,6 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
     return true;  // nothing of it shows
   }
   SDL_RenderFlush(Device());  // what SDL was asked to draw before this copy lands first
-  // A streaming texture of the software renderer is its surface: the pixels stay where they are for
-  // as long as the texture lives, which the held copies see to.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) {
-    return false;
-  }
-  SDL_UnlockTexture(handle);
   if (held_.empty() && !clearHeld_) {
     heldTop_ = drawn.y;
     heldBottom_ = drawn.y + drawn.h;
@@ -133,12 +125,12 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
   heldBottom_ = std::max(heldBottom_, drawn.y + drawn.h);
   const PictureRuns* runs = nullptr;
   if (blend == SDL_BLENDMODE_BLEND && !stretched) {
-    runs = &texture.RunsOf(static_cast<const std::uint32_t*>(pixels), pitch / 4);
+    runs = &texture.RunsOf(streamed.pixels, streamed.pitch / 4);
   }
   KeepUntilLanded(texture);
-  held_.push_back({static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x, drawn.y - placed.y, drawn, runs,
-                   width, height, stretched ? placed.w : 0, stretched ? placed.h : 0, blend == SDL_BLENDMODE_BLEND,
-                   !Inside(placed, WholeSurface())});
+  held_.push_back({reinterpret_cast<const std::uint8_t*>(streamed.pixels), streamed.pitch, drawn.x - placed.x,
+                   drawn.y - placed.y, drawn, runs, width, height, stretched ? placed.w : 0, stretched ? placed.h : 0,
+                   blend == SDL_BLENDMODE_BLEND, !Inside(placed, WholeSurface())});
   ++directCopiesMade_;
   return true;
 }
