@@ -20,9 +20,17 @@ struct StretchedPart {
   int rows;
 };
 
+// Shown columns [first, first + count) that all show the same source column.
+struct RepeatedColumn {
+  std::uint32_t column;
+  int first;
+  int count;
+};
+
 // Scratch space kept by the caller, so that steady drawing allocates nothing.
 struct StretchScratch {
   std::vector<std::uint32_t> columns;
+  std::vector<RepeatedColumn> repeats;  // of a picture grown wide, else empty
   std::vector<std::uint32_t> row;
 };
 

@@ -196,10 +196,22 @@ Image DrawScene(OffscreenRenderer& renderer) {
                                   {80.0f, -10.0f, 33.0f, 100.0f}};
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
+  // Grown to many times their width: each source pixel shown over several.
+  const auto pebble = renderer.CreateTexture(Picture(5, 4, 6, true));
+  const auto sliver = renderer.CreateTexture(Picture(6, 5, 7, false));
+  const ScreenRect grown[] = {{10.0f, 10.0f, 40.0f, 30.0f}, {60.0f, 40.0f, 50.0f, 30.0f}, {-7.0f, 62.0f, 30.0f, 21.0f}};
+  const auto drawGrown = [&] {
+    for (const ScreenRect& place : grown) {
+      renderer.DrawTexture(*pebble, place, 0.0f, white);
+      renderer.DrawTexture(*sliver, place, 0.0f, white);
+    }
+  };
+  drawGrown();
   renderer.DrawTexture(*stone, {10.0f, 45.0f, 23.0f, 31.0f}, 0.0f, {0.3f, 0.6f, 0.9f, 1.0f});
   renderer.PushClip({15.5f, 15.0f, 40.0f, 33.3f});
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
+  drawGrown();
   renderer.DrawTexture(*stone, {20.0f, 20.0f, 20.0f, 20.0f}, 0.0f, white);
   renderer.DrawTexture(*glass, {21.0f, 22.0f, 30.0f, 20.0f}, 0.0f, white);
   for (const ScreenRect& place : places) renderer.DrawTexture(*glass, place, 0.0f, white);
