@@ -1,6 +1,5 @@
 #include "platform/render/pixel_stretch.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -46,7 +45,7 @@ Steps PickColumns(const StretchedPart& part, StretchScratch& scratch) {
 void PickRow(const std::uint32_t* source, const StretchScratch& scratch, std::uint32_t* row) {
   if (!scratch.repeats.empty()) {
     for (const RepeatedColumn& repeat : scratch.repeats) {
-      std::fill_n(row + repeat.first, repeat.count, source[repeat.column]);
+      FillRows(row + repeat.first, 0, 1, repeat.count, source[repeat.column]);
     }
     return;
   }

@@ -251,16 +251,20 @@ void ExpectSamePixels(const Image& ours, const Image& theirs) {
   }
 }
 
-TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
+// Draws the scene with a renderer that lays pictures itself and with one that leaves them all to
+// SDL, compares the frames, and tells how many pictures the first laid itself.
+int ExpectSameFrameAsSdls(Image (*drawScene)(OffscreenRenderer&)) {
   OffscreenRenderer direct(100, 80);
   OffscreenRenderer bySdl(100, 80);
   bySdl.SetDirectCopies(false);
-  const Image ours = DrawScene(direct);
-  const Image theirs = DrawScene(bySdl);
-  EXPECT_GT(direct.DirectCopiesMade(), 10);
+  const Image ours = drawScene(direct);
+  const Image theirs = drawScene(bySdl);
   EXPECT_EQ(bySdl.DirectCopiesMade(), 0);
   ExpectSamePixels(ours, theirs);
+  return direct.DirectCopiesMade();
 }
+
+TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) { EXPECT_GT(ExpectSameFrameAsSdls(DrawScene), 10); }
 
 // The clear is laid only where no opaque picture drawn with it replaces it: round such pictures, and
 // under see-through ones, it shows, over what the frame before left.
@@ -282,14 +286,7 @@ Image DrawOverClear(OffscreenRenderer& renderer) {
   return frame;
 }
 
-TEST_P(DirectCopyTest, ClearShowsRoundOpaquePicturesAsSdlsDoes) {
-  OffscreenRenderer direct(100, 80);
-  OffscreenRenderer bySdl(100, 80);
-  bySdl.SetDirectCopies(false);
-  const Image ours = DrawOverClear(direct);
-  const Image theirs = DrawOverClear(bySdl);
-  ExpectSamePixels(ours, theirs);
-}
+TEST_P(DirectCopyTest, ClearShowsRoundOpaquePicturesAsSdlsDoes) { EXPECT_GT(ExpectSameFrameAsSdls(DrawOverClear), 4); }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PixelBlendTest, ::testing::Bool(), PathName);
 INSTANTIATE_TEST_SUITE_P(Paths, DirectCopyTest, ::testing::Bool(), PathName);
