@@ -1,7 +1,12 @@
 #include "platform/render/pixel_stretch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render/pixel_blend.h"
 
@@ -21,6 +26,11 @@ constexpr int kGrownToFill = 4;
 Steps PickColumns(const StretchedPart& part, StretchScratch& scratch) {
   const Steps steps{(static_cast<std::uint64_t>(part.width) << 16) / static_cast<std::uint64_t>(part.shownWidth),
                     (static_cast<std::uint64_t>(part.height) << 16) / static_cast<std::uint64_t>(part.shownHeight)};
+  const StretchScratch::PickedFor wanted{part.width, part.shownWidth, part.firstColumn, part.columns};
+  if (scratch.pickedFor == wanted) {
+    return steps;
+  }
+  scratch.pickedFor = wanted;
   std::vector<std::uint32_t>& columns = scratch.columns;
   columns.resize(static_cast<std::size_t>(part.columns));
   std::uint64_t position = steps.x / 2 + steps.x * static_cast<std::uint64_t>(part.firstColumn);
@@ -41,11 +51,27 @@ Steps PickColumns(const StretchedPart& part, StretchScratch& scratch) {
   return steps;
 }
 
+// A short stretch of one value, four pixels at a time where the processor can, the last four over
+// pixels already filled where the count is no multiple of four.
+void FillRun(std::uint32_t* pixels, int count, std::uint32_t value) {
+#if defined(__SSE2__)
+  if (count >= 4) {
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (int i = 0; i + 4 < count; i += 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + count - 4), four);
+    return;
+  }
+#endif
+  std::fill_n(pixels, count, value);
+}
+
 // One shown row from its source row.
 void PickRow(const std::uint32_t* source, const StretchScratch& scratch, std::uint32_t* row) {
   if (!scratch.repeats.empty()) {
     for (const RepeatedColumn& repeat : scratch.repeats) {
-      FillRows(row + repeat.first, 0, 1, repeat.count, source[repeat.column]);
+      FillRun(row + repeat.first, repeat.count, source[repeat.column]);
     }
     return;
   }

@@ -29,6 +29,16 @@ struct RepeatedColumn {
 
 // Scratch space kept by the caller, so that steady drawing allocates nothing.
 struct StretchScratch {
+  // The columns picked last, and what they were picked for: a picture laid band by band picks the
+  // same ones for every band.
+  struct PickedFor {
+    int width = 0;
+    int shownWidth = 0;
+    int firstColumn = 0;
+    int columns = -1;
+    bool operator==(const PickedFor&) const = default;
+  };
+  PickedFor pickedFor;
   std::vector<std::uint32_t> columns;
   std::vector<RepeatedColumn> repeats;  // of a picture grown wide, else empty
   std::vector<std::uint32_t> row;
