@@ -194,6 +194,10 @@ void OffscreenRenderer::FillClear(int band, int top, int bottom) {
   for (int at = bandStarts_[band]; at < bandStarts_[band + 1]; ++at) {
     const HeldCopy& copy = held_[bandCopies_[at]];
     if (copy.blend) continue;
+    if (copy.drawn.x == 0 && copy.drawn.w == surface.w && copy.drawn.y <= top &&
+        copy.drawn.y + copy.drawn.h >= bottom) {
+      return;  // the whole band
+    }
     if (!covered) clearCovered_.Reset(bottom - top, surface.w);
     covered = true;
     for (int row = std::max(top, copy.drawn.y); row < std::min(bottom, copy.drawn.y + copy.drawn.h); ++row) {

@@ -280,6 +280,9 @@ Image DrawOverClear(OffscreenRenderer& renderer) {
                                {-5.0f, 50.0f, 30.0f, 20.0f},
                                {70.0f, 70.0f, 16.0f, 16.0f}};
   for (const ScreenRect& place : places) renderer.DrawTexture(*stone, place, 0.0f, white);
+  // Across the whole width: over the top rows, and over every row of the lower band (from 64).
+  renderer.DrawTexture(*stone, {0.0f, 0.0f, 100.0f, 4.0f}, 0.0f, white);
+  renderer.DrawTexture(*stone, {-3.0f, 62.0f, 110.0f, 18.0f}, 0.0f, white);
   renderer.DrawTexture(*glass, {10.0f, 15.0f, 37.0f, 23.0f}, 0.0f, white);
   Image frame;
   EXPECT_TRUE(renderer.Capture(frame));
