@@ -37,6 +37,7 @@ OffscreenRenderer::OffscreenRenderer(Parts parts, std::string fontPath)
 // The renderer draws into the surface, so it must go first.
 OffscreenRenderer::~OffscreenRenderer() {
   held_.clear();
+  kept_.clear();
   DestroyDevice();
 }
 
@@ -96,14 +97,14 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
       (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND)) {
     return false;
   }
-  Uint32 format = 0;
-  int access = 0;
-  int width = 0;
-  int height = 0;
-  if (SDL_QueryTexture(handle, &format, &access, &width, &height) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-      access != SDL_TEXTUREACCESS_STREAMING) {
+  // A streaming texture of the software renderer is its surface: the pixels stay where they are for
+  // as long as the texture lives, which the held copies see to.
+  const SdlTexture::StreamedPixels& streamed = texture.StreamedPixelsOf(handle);
+  if (streamed.pixels == nullptr) {
     return false;
   }
+  const int width = streamed.width;
+  const int height = streamed.height;
   const SDL_Rect placed{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
                         static_cast<int>(rect.h)};
   const bool stretched = placed.w != width || placed.h != height;
@@ -116,14 +117,6 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
     return true;  // nothing of it shows
   }
   SDL_RenderFlush(Device());  // what SDL was asked to draw before this copy lands first
-  // A streaming texture of the software renderer is its surface: the pixels stay where they are for
-  // as long as the texture lives, which the held copy sees to.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(handle, nullptr, &pixels, &pitch) != 0) {
-    return false;
-  }
-  SDL_UnlockTexture(handle);
   if (held_.empty() && !clearHeld_) {
     heldTop_ = drawn.y;
     heldBottom_ = drawn.y + drawn.h;
@@ -132,13 +125,25 @@ bool OffscreenRenderer::CopyUnturned(const SdlTexture& texture, SDL_Texture* han
   heldBottom_ = std::max(heldBottom_, drawn.y + drawn.h);
   const PictureRuns* runs = nullptr;
   if (blend == SDL_BLENDMODE_BLEND && !stretched) {
-    runs = &texture.RunsOf(static_cast<const std::uint32_t*>(pixels), pitch / 4);
+    runs = &texture.RunsOf(streamed.pixels, streamed.pitch / 4);
   }
-  held_.push_back({texture.shared_from_this(), static_cast<const std::uint8_t*>(pixels), pitch, drawn.x - placed.x,
+  KeepUntilLanded(texture);
+  held_.push_back({reinterpret_cast<const std::uint8_t*>(streamed.pixels), streamed.pitch, drawn.x - placed.x,
                    drawn.y - placed.y, drawn, runs, width, height, stretched ? placed.w : 0, stretched ? placed.h : 0,
                    blend == SDL_BLENDMODE_BLEND, !Inside(placed, WholeSurface())});
   ++directCopiesMade_;
   return true;
+}
+
+// Each texture is kept once, however many copies of it are held: pictures drawn many times over are
+// usually drawn in turns, so the last few kept are looked at.
+void OffscreenRenderer::KeepUntilLanded(const SdlTexture& texture) {
+  constexpr std::size_t kLookedAt = 8;
+  const std::size_t from = kept_.size() > kLookedAt ? kept_.size() - kLookedAt : 0;
+  for (std::size_t at = kept_.size(); at-- > from;) {
+    if (kept_[at].get() == &texture) return;
+  }
+  kept_.push_back(texture.shared_from_this());
 }
 
 void OffscreenRenderer::ClearTarget(Color clear) {
@@ -161,22 +166,53 @@ void OffscreenRenderer::LandHeldCopies() {
     return;
   }
   SortIntoBands();
-  SDL_Surface& surface = *surface_;
   for (int band = 0; band + 1 < static_cast<int>(bandStarts_.size()); ++band) {
     const int top = heldTop_ + band * kBandRows;
     const int bottom = std::min(top + kBandRows, heldBottom_);
     if (clearHeld_) {
-      FillRows(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
-                                                static_cast<std::ptrdiff_t>(top) * surface.pitch),
-               surface.pitch / 4, bottom - top, surface.w, heldClear_);
+      FillClear(band, top, bottom);
     }
     for (int at = bandStarts_[band]; at < bandStarts_[band + 1]; ++at) {
       const HeldCopy& copy = held_[bandCopies_[at]];
       LayRows(copy, std::max(top, copy.drawn.y), std::min(bottom, copy.drawn.y + copy.drawn.h));
     }
   }
-  held_.clear();  // and with them the textures they kept
+  held_.clear();
+  kept_.clear();  // and with them the textures they kept
   clearHeld_ = false;
+}
+
+// The held clear over rows [top, bottom), but for the pixels that a copy made without blending
+// replaces (a sky over the whole screen leaves nothing of it).
+void OffscreenRenderer::FillClear(int band, int top, int bottom) {
+  SDL_Surface& surface = *surface_;
+  const auto rowAt = [&surface](int row) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                            static_cast<std::ptrdiff_t>(row) * surface.pitch);
+  };
+  bool covered = false;
+  for (int at = bandStarts_[band]; at < bandStarts_[band + 1]; ++at) {
+    const HeldCopy& copy = held_[bandCopies_[at]];
+    if (copy.blend) continue;
+    if (copy.drawn.x == 0 && copy.drawn.w == surface.w && copy.drawn.y <= top &&
+        copy.drawn.y + copy.drawn.h >= bottom) {
+      return;  // the whole band
+    }
+    if (!covered) clearCovered_.Reset(bottom - top, surface.w);
+    covered = true;
+    for (int row = std::max(top, copy.drawn.y); row < std::min(bottom, copy.drawn.y + copy.drawn.h); ++row) {
+      clearCovered_.Cover(row - top, copy.drawn.x, copy.drawn.x + copy.drawn.w);
+    }
+  }
+  if (!covered) {
+    FillRows(rowAt(top), surface.pitch / 4, bottom - top, surface.w, heldClear_);
+    return;
+  }
+  for (int row = top; row < bottom; ++row) {
+    std::uint32_t* pixels = rowAt(row);
+    clearCovered_.ForEachUncovered(row - top, 0, surface.w,
+                                   [&](int from, int to) { FillRows(pixels + from, 0, 1, to - from, heldClear_); });
+  }
 }
 
 // Lists, band by band, the held copies that reach into it, in the order they were drawn: a band

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/cover_mask.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/render/sdl_renderer.h"
@@ -38,9 +39,8 @@ class OffscreenRenderer final : public SdlRenderer {
   void ClearTarget(Color clear) override;
 
  private:
-  // A copy waiting to be laid: where its rows come from and go, and its texture, kept alive.
+  // A copy waiting to be laid: where its rows come from and go; its texture is kept in kept_.
   struct HeldCopy {
-    std::shared_ptr<const SdlTexture> texture;
     const std::uint8_t* pixels;
     int pitch;
     int sourceX;
@@ -69,7 +69,9 @@ class OffscreenRenderer final : public SdlRenderer {
   bool StretchLikeSdl(const SDL_Rect& placed, const SDL_Rect& area) const;
   static bool Inside(const SDL_Rect& inner, const SDL_Rect& outer);
 
+  void KeepUntilLanded(const SdlTexture& texture);
   void SortIntoBands();
+  void FillClear(int band, int top, int bottom);
   void LayRows(const HeldCopy& copy, int firstRow, int endRow);
 
   static constexpr int kBandRows = 64;
@@ -78,9 +80,11 @@ class OffscreenRenderer final : public SdlRenderer {
   // Held copies are laid band by band, each band of the surface small enough to stay in the cache
   // while every copy that covers it is laid; each pixel still sees its copies in the order drawn.
   std::vector<HeldCopy> held_;
+  std::vector<std::shared_ptr<const SdlTexture>> kept_;  // alive until the copies of them are laid
   std::vector<int> bandStarts_;          // band b's copies are bandCopies_[bandStarts_[b], bandStarts_[b + 1])
   std::vector<std::size_t> bandCopies_;  // indices into held_
   std::vector<int> bandFilled_;
+  CoverMask clearCovered_;  // where copies without blending replace the held clear
   int heldTop_ = 0;
   int heldBottom_ = 0;
   StretchScratch stretchScratch_;  // reused by every stretched copy

@@ -163,9 +163,21 @@ JG_WIDE_PIXELS JG_INLINE __m256i BlendEight(__m256i source, __m256i destination)
 
 template <class Scaling>
 JG_WIDE_PIXELS JG_INLINE void BlendRunWide(const std::uint32_t* source, std::uint32_t* destination, int count) {
-  int i = 0;
+  if (count < 8) {
+    // One group of eight, the lanes past the end neither read nor written.
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source), lanes);
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(destination), lanes);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(destination), lanes, BlendEight<Scaling>(s, d));
+    return;
+  }
+  // The last eight, over pixels of the group before where the count is no multiple of eight, are
+  // blended before anything is written: both then blend the same pixels over the same ones.
+  const __m256i last =
+      BlendEight<Scaling>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + count - 8)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + count - 8)));
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; i + 8 <= count; i += 8) {
+  for (int i = 0; i + 8 < count; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
     const __m256i alpha = _mm256_and_si256(s, alphaMask);
     const auto opaque = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)));
@@ -179,13 +191,7 @@ JG_WIDE_PIXELS JG_INLINE void BlendRunWide(const std::uint32_t* source, std::uin
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), BlendEight<Scaling>(s, d));
   }
-  // The last few pixels as a group of eight too, the lanes past the end neither read nor written.
-  if (i < count) {
-    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes);
-    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(destination + i), lanes);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(destination + i), lanes, BlendEight<Scaling>(s, d));
-  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + count - 8), last);
 }
 
 JG_WIDE_PIXELS JG_INLINE void CopyRunWide(const std::uint32_t* source, std::uint32_t* destination, int count) {
@@ -237,22 +243,35 @@ JG_INLINE LaidRun Cut(const PixelRun& run, int begin, int end) {
   return {from - begin, std::min(end, run.end) - from};
 }
 
-// Each row's runs, copied or blended by the kernel's own Copy and Blend.
-template <class Kernel>
+// Each row's runs, copied or blended by the kernel's own Copy and Blend; runs of a picture drawn
+// whole need no cutting.
+template <class Kernel, bool kWhole>
 inline void LayRowsWith(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch,
                         int rows, int begin, int end, const PictureRuns& runs, int firstRow) {
   const PixelRun* all = runs.runs.data();
   const int* starts = runs.rowStarts.data() + firstRow;
   for (int row = 0; row < rows; ++row, source += sourcePitch, destination += destinationPitch) {
     for (int index = starts[row]; index < starts[row + 1]; ++index) {
-      const LaidRun laid = Cut(all[index], begin, end);
-      if (laid.count <= 0) continue;
+      const LaidRun laid =
+          kWhole ? LaidRun{all[index].begin, all[index].end - all[index].begin} : Cut(all[index], begin, end);
+      if (!kWhole && laid.count <= 0) continue;
       if (all[index].opaque) {
         Kernel::Copy(source + laid.offset, destination + laid.offset, laid.count);
       } else {
         Kernel::Blend(source + laid.offset, destination + laid.offset, laid.count);
       }
     }
+  }
+}
+
+template <class Kernel>
+inline void LayRowsCutOrWhole(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination,
+                              int destinationPitch, int rows, int begin, int end, const PictureRuns& runs,
+                              int firstRow) {
+  if (begin == 0 && end == runs.width) {
+    LayRowsWith<Kernel, true>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
+  } else {
+    LayRowsWith<Kernel, false>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
   }
 }
 
@@ -279,7 +298,7 @@ struct WideKernel {
 JG_WIDE_PIXELS __attribute__((flatten)) void LayRowsWide(const std::uint32_t* source, int sourcePitch,
                                                          std::uint32_t* destination, int destinationPitch, int rows,
                                                          int begin, int end, const PictureRuns& runs, int firstRow) {
-  LayRowsWith<WideKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
+  LayRowsCutOrWhole<WideKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
 }
 
 JG_WIDE_PIXELS void FillRowsWide(std::uint32_t* destination, int destinationPitch, int rows, int count,
@@ -315,7 +334,7 @@ PixelKind KindOf(std::uint32_t pixel) {
 }
 
 // Opaque or clear stretches shorter than this are cheaper blended with their neighbours than cut out.
-constexpr int kShortestOwnRun = 8;
+constexpr int kShortestOwnRun = 16;
 
 void FindRunsOfRow(const std::uint32_t* row, int width, std::vector<PixelRun>& runs) {
   int blendBegin = -1;
@@ -338,6 +357,36 @@ void FindRunsOfRow(const std::uint32_t* row, int width, std::vector<PixelRun>& r
   if (blendBegin >= 0) runs.push_back({blendBegin, width, false});
 }
 
+// Blended runs shorter than a group of eight are widened to eight over their neighbours (blending an
+// opaque pixel or a clear one gives what copying it or passing over it would), so that every group
+// is blended whole, with no masked loads. Copied runs left shorter than their own length are blended
+// with their neighbour.
+void WidenShortBlends(std::vector<PixelRun>& runs, std::size_t first, int width) {
+  constexpr int kGroup = 8;
+  if (width < kGroup) return;
+  std::size_t kept = first;  // runs[first, kept) are done
+  for (std::size_t at = first; at < runs.size(); ++at) {
+    PixelRun run = runs[at];
+    if (kept > first) run.begin = std::max(run.begin, runs[kept - 1].end);  // taken by a widened run
+    if (run.begin >= run.end) continue;
+    if (run.opaque && run.end - run.begin < kShortestOwnRun) run.opaque = false;
+    if (!run.opaque && run.end - run.begin < kGroup) {
+      run.end = std::min(width, run.begin + kGroup);
+      run.begin = run.end - kGroup;
+    }
+    while (!run.opaque && kept > first && runs[kept - 1].end >= run.begin) {
+      PixelRun& before = runs[kept - 1];
+      if (before.opaque && run.begin - before.begin >= kShortestOwnRun) {
+        before.end = run.begin;  // a copied run gives way and stays
+        break;
+      }
+      run.begin = before.begin;  // joined
+      --kept;
+    }
+    runs[kept++] = run;
+  }
+  runs.resize(kept);
+}
 }  // namespace
 
 void FillRows(std::uint32_t* destination, int destinationPitch, int rows, int count, std::uint32_t value) {
@@ -378,10 +427,13 @@ void ScaleBlendPixelsOver(const std::uint32_t* source, std::uint32_t* destinatio
 
 PictureRuns FindPictureRuns(const std::uint32_t* pixels, int width, int height, int pitchPixels) {
   PictureRuns found;
+  found.width = width;
   found.rowStarts.reserve(static_cast<std::size_t>(std::max(height, 0)) + 1);
   found.rowStarts.push_back(0);
   for (int y = 0; y < height; ++y) {
+    const std::size_t first = found.runs.size();
     FindRunsOfRow(pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels, width, found.runs);
+    WidenShortBlends(found.runs, first, width);
     found.rowStarts.push_back(static_cast<int>(found.runs.size()));
   }
   return found;
@@ -395,7 +447,7 @@ void LayRowsOver(const std::uint32_t* source, int sourcePitch, std::uint32_t* de
     return;
   }
 #endif
-  LayRowsWith<NarrowKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
+  LayRowsCutOrWhole<NarrowKernel>(source, sourcePitch, destination, destinationPitch, rows, begin, end, runs, firstRow);
 }
 
 void CopyRows(const std::uint32_t* source, int sourcePitch, std::uint32_t* destination, int destinationPitch, int rows,

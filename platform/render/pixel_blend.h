@@ -20,7 +20,8 @@ void ScaleBlendPixelsOver(const std::uint32_t* source, std::uint32_t* destinatio
 
 // Where a picture shows, row by row: each row cut into runs that are copied as they are (every
 // pixel opaque) or blended; what lies between runs is clear and passed over. Short opaque or clear
-// stretches stay inside a blended run, which picks such pixels as they are anyway.
+// stretches stay inside a blended run, which picks such pixels as they are anyway, and a blended run
+// takes in its neighbours up to eight pixels where the row is that wide.
 struct PixelRun {
   int begin = 0;
   int end = 0;
@@ -30,6 +31,7 @@ struct PixelRun {
 struct PictureRuns {
   std::vector<PixelRun> runs;
   std::vector<int> rowStarts;  // row y's runs are runs[rowStarts[y], rowStarts[y + 1])
+  int width = 0;               // of the picture
 };
 
 PictureRuns FindPictureRuns(const std::uint32_t* pixels, int width, int height, int pitchPixels);

@@ -20,9 +20,27 @@ struct StretchedPart {
   int rows;
 };
 
+// Shown columns [first, first + count) that all show the same source column.
+struct RepeatedColumn {
+  std::uint32_t column;
+  int first;
+  int count;
+};
+
 // Scratch space kept by the caller, so that steady drawing allocates nothing.
 struct StretchScratch {
+  // The columns picked last, and what they were picked for: a picture laid band by band picks the
+  // same ones for every band.
+  struct PickedFor {
+    int width = 0;
+    int shownWidth = 0;
+    int firstColumn = 0;
+    int columns = -1;
+    bool operator==(const PickedFor&) const = default;
+  };
+  PickedFor pickedFor;
   std::vector<std::uint32_t> columns;
+  std::vector<RepeatedColumn> repeats;  // of a picture grown wide, else empty
   std::vector<std::uint32_t> row;
 };
 

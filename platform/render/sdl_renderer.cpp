@@ -191,17 +191,18 @@ void SdlRenderer::DrawTextureFlipped(const Texture& texture, const ScreenRect& d
       mod = {255, 255, 255, 255};
     }
   }
-  SDL_SetTextureColorMod(handle, mod.r, mod.g, mod.b);
-  SDL_SetTextureAlphaMod(handle, mod.a);
   // An opaque picture drawn at full alpha hides what is under it: copied, not blended, which spares
   // a software renderer most of the cost of a full-screen sky.
   const SDL_BlendMode blend = own->Opaque() && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  SDL_SetTextureBlendMode(handle, blend);
   const SDL_FRect rect = ToSdl(destination);
   if (rotationDegrees == 0.0f && !flipX && Untinted(mod) && mod.a == 255 && CopyUnturned(*own, handle, blend, rect)) {
     return;
   }
   LandHeldCopies();
+  // Only SDL's own drawing reads these; every draw SDL makes sets them first.
+  SDL_SetTextureColorMod(handle, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(handle, mod.a);
+  SDL_SetTextureBlendMode(handle, blend);
   // SDL turns clockwise on its y-down screen; ours is counter-clockwise with y up, the same sense on
   // screen once flipped, so only the sign changes.
   SDL_RenderCopyExF(device_.get(), handle, nullptr, &rect, -static_cast<double>(rotationDegrees), nullptr,

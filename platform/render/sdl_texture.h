@@ -48,6 +48,24 @@ class SdlTexture final : public Texture, public std::enable_shared_from_this<Sdl
     return runs_;
   }
 
+  // The pixels of one of its handles (its own or its tinted copy) as a streaming ARGB8888 texture
+  // of the software renderer holds them, asked of SDL once: such a texture keeps its pixels where
+  // they are for as long as it lives. Null pixels where the handle is no such texture.
+  struct StreamedPixels {
+    SDL_Texture* handle = nullptr;
+    const std::uint32_t* pixels = nullptr;
+    int pitch = 0;  // in bytes
+    int width = 0;
+    int height = 0;
+  };
+  const StreamedPixels& StreamedPixelsOf(SDL_Texture* handle) const {
+    StreamedPixels& known = handle == handle_.get() ? ownPixels_ : tintedPixels_;
+    if (known.handle != handle) {
+      known = Stream(handle);
+    }
+    return known;
+  }
+
   // Whether the tinted copy is made and shows this colour.
   bool TintedFor(SDL_Color color) const {
     return tinted_ && color.r == tintedFor_.r && color.g == tintedFor_.g && color.b == tintedFor_.b;
@@ -92,11 +110,28 @@ class SdlTexture final : public Texture, public std::enable_shared_from_this<Sdl
     }
   };
 
+  static StreamedPixels Stream(SDL_Texture* handle) {
+    StreamedPixels streamed{handle};
+    Uint32 format = 0;
+    int access = 0;
+    void* pixels = nullptr;
+    if (SDL_QueryTexture(handle, &format, &access, &streamed.width, &streamed.height) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_LockTexture(handle, nullptr, &pixels, &streamed.pitch) != 0) {
+      return {handle};
+    }
+    SDL_UnlockTexture(handle);
+    streamed.pixels = static_cast<const std::uint32_t*>(pixels);
+    return streamed;
+  }
+
   std::unique_ptr<SDL_Texture, DeviceBoundDeleter> handle_;
   std::unique_ptr<SDL_Texture, DeviceBoundDeleter> tinted_{nullptr, DeviceBoundDeleter{}};
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> scratch_;
   mutable PictureRuns runs_;
+  mutable StreamedPixels ownPixels_;
+  mutable StreamedPixels tintedPixels_;
   SDL_Color tintedFor_{255, 255, 255, 255};
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
   int width_;

@@ -100,6 +100,47 @@ TEST_P(PixelBlendTest, ScaleBlendsEveryAlphaAsSdlsStretchDoes) {
   }
 }
 
+// What the runs of a row promise the kernels: in order and apart, copied runs wholly opaque, nothing
+// but clear pixels left out, and blended runs a whole group of eight where the row is that wide.
+void ExpectRunsCoverRow(const std::uint32_t* row, int width, const PixelRun* runs, const PixelRun* end) {
+  int laidUpTo = 0;
+  for (const PixelRun* run = runs; run != end; ++run) {
+    ASSERT_LE(laidUpTo, run->begin);
+    ASSERT_LT(run->begin, run->end);
+    for (int x = laidUpTo; x < run->begin; ++x) EXPECT_EQ(row[x] >> 24, 0u) << "pixel " << x << " left out";
+    for (int x = run->begin; x < run->end && run->opaque; ++x) EXPECT_EQ(row[x] >> 24, 255u) << "pixel " << x;
+    if (!run->opaque && width >= 8) {
+      EXPECT_GE(run->end - run->begin, 8) << "run at " << run->begin;
+    }
+    laidUpTo = run->end;
+  }
+  for (int x = laidUpTo; x < width; ++x) EXPECT_EQ(row[x] >> 24, 0u) << "pixel " << x << " left out";
+}
+
+TEST(PictureRunsTest, RunsCoverEveryShownPixel) {
+  struct Row {
+    const char* name;
+    std::vector<std::uint8_t> alphas;
+  };
+  const Row rows[] = {
+      {"soft rims round an opaque body", {0, 0, 90, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 40, 0}},
+      {"a soft pixel at each end", {7, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 200}},
+      {"short opaque between soft", {0, 255, 255, 255, 30, 255, 255, 255, 255, 255, 255, 255, 255, 255, 9, 0, 0}},
+      {"soft pixels apart in the clear", {0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 80, 0}},
+      {"narrower than a group", {0, 128, 255, 0, 3}},
+      {"all soft", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::uint32_t> pixels;
+    for (const std::uint8_t alpha : row.alphas) pixels.push_back((static_cast<std::uint32_t>(alpha) << 24) | 0x336699u);
+    const int width = static_cast<int>(pixels.size());
+    const PictureRuns found = FindPictureRuns(pixels.data(), width, 1, width);
+    ExpectRunsCoverRow(pixels.data(), width, found.runs.data() + found.rowStarts[0],
+                       found.runs.data() + found.rowStarts[1]);
+  }
+}
+
 Image Picture(int width, int height, std::uint64_t seed, bool opaque) {
   Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   const std::vector<std::uint32_t> pixels = MixedPixels(static_cast<std::size_t>(width) * height, seed);
@@ -155,10 +196,22 @@ Image DrawScene(OffscreenRenderer& renderer) {
                                   {80.0f, -10.0f, 33.0f, 100.0f}};
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
+  // Grown to many times their width: each source pixel shown over several.
+  const auto pebble = renderer.CreateTexture(Picture(5, 4, 6, true));
+  const auto sliver = renderer.CreateTexture(Picture(6, 5, 7, false));
+  const ScreenRect grown[] = {{10.0f, 10.0f, 40.0f, 30.0f}, {60.0f, 40.0f, 50.0f, 30.0f}, {-7.0f, 62.0f, 30.0f, 21.0f}};
+  const auto drawGrown = [&] {
+    for (const ScreenRect& place : grown) {
+      renderer.DrawTexture(*pebble, place, 0.0f, white);
+      renderer.DrawTexture(*sliver, place, 0.0f, white);
+    }
+  };
+  drawGrown();
   renderer.DrawTexture(*stone, {10.0f, 45.0f, 23.0f, 31.0f}, 0.0f, {0.3f, 0.6f, 0.9f, 1.0f});
   renderer.PushClip({15.5f, 15.0f, 40.0f, 33.3f});
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*stone, place, 0.0f, white);
   for (const ScreenRect& place : stretches) renderer.DrawTexture(*glass, place, 0.0f, white);
+  drawGrown();
   renderer.DrawTexture(*stone, {20.0f, 20.0f, 20.0f, 20.0f}, 0.0f, white);
   renderer.DrawTexture(*glass, {21.0f, 22.0f, 30.0f, 20.0f}, 0.0f, white);
   for (const ScreenRect& place : places) renderer.DrawTexture(*glass, place, 0.0f, white);
@@ -187,14 +240,7 @@ Image DrawScene(OffscreenRenderer& renderer) {
 
 using DirectCopyTest = PixelPathTest;
 
-TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
-  OffscreenRenderer direct(100, 80);
-  OffscreenRenderer bySdl(100, 80);
-  bySdl.SetDirectCopies(false);
-  const Image ours = DrawScene(direct);
-  const Image theirs = DrawScene(bySdl);
-  EXPECT_GT(direct.DirectCopiesMade(), 10);
-  EXPECT_EQ(bySdl.DirectCopiesMade(), 0);
+void ExpectSamePixels(const Image& ours, const Image& theirs) {
   ASSERT_EQ(ours.rgba.size(), theirs.rgba.size());
   for (int y = 0; y < ours.height; ++y) {
     for (int x = 0; x < ours.width; ++x) {
@@ -204,6 +250,46 @@ TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) {
     }
   }
 }
+
+// Draws the scene with a renderer that lays pictures itself and with one that leaves them all to
+// SDL, compares the frames, and tells how many pictures the first laid itself.
+int ExpectSameFrameAsSdls(Image (*drawScene)(OffscreenRenderer&)) {
+  OffscreenRenderer direct(100, 80);
+  OffscreenRenderer bySdl(100, 80);
+  bySdl.SetDirectCopies(false);
+  const Image ours = drawScene(direct);
+  const Image theirs = drawScene(bySdl);
+  EXPECT_EQ(bySdl.DirectCopiesMade(), 0);
+  ExpectSamePixels(ours, theirs);
+  return direct.DirectCopiesMade();
+}
+
+TEST_P(DirectCopyTest, FramesMatchSdlsOwnToTheBit) { EXPECT_GT(ExpectSameFrameAsSdls(DrawScene), 10); }
+
+// The clear is laid only where no opaque picture drawn with it replaces it: round such pictures, and
+// under see-through ones, it shows, over what the frame before left.
+Image DrawOverClear(OffscreenRenderer& renderer) {
+  const auto glass = renderer.CreateTexture(Picture(37, 23, 4, false));
+  const auto stone = renderer.CreateTexture(Picture(16, 16, 5, true));
+  const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+  renderer.BeginFrame({0.9f, 0.1f, 0.1f, 1.0f});
+  renderer.DrawTexture(*glass, {0.0f, 0.0f, 100.0f, 80.0f}, 0.0f, white);
+  renderer.BeginFrame({0.2f, 0.3f, 0.4f, 1.0f});
+  const ScreenRect places[] = {{3.0f, 5.0f, 16.0f, 16.0f},
+                               {40.0f, 10.0f, 30.0f, 12.0f},
+                               {-5.0f, 50.0f, 30.0f, 20.0f},
+                               {70.0f, 70.0f, 16.0f, 16.0f}};
+  for (const ScreenRect& place : places) renderer.DrawTexture(*stone, place, 0.0f, white);
+  // Across the whole width: over the top rows, and over every row of the lower band (from 64).
+  renderer.DrawTexture(*stone, {0.0f, 0.0f, 100.0f, 4.0f}, 0.0f, white);
+  renderer.DrawTexture(*stone, {-3.0f, 62.0f, 110.0f, 18.0f}, 0.0f, white);
+  renderer.DrawTexture(*glass, {10.0f, 15.0f, 37.0f, 23.0f}, 0.0f, white);
+  Image frame;
+  EXPECT_TRUE(renderer.Capture(frame));
+  return frame;
+}
+
+TEST_P(DirectCopyTest, ClearShowsRoundOpaquePicturesAsSdlsDoes) { EXPECT_GT(ExpectSameFrameAsSdls(DrawOverClear), 4); }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PixelBlendTest, ::testing::Bool(), PathName);
 INSTANTIATE_TEST_SUITE_P(Paths, DirectCopyTest, ::testing::Bool(), PathName);
